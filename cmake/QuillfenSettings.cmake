@@ -1,0 +1,21 @@
+# Values that are ours to choose. Each one is a build-time default here and is
+# overridden at run time by the environment variable of the same name.
+# Nothing secret or site-specific lives in the source: an empty value means
+# "not configured" and the code that needs it says how to set it.
+set(QUILLFEN_WG_API_BASE "" CACHE STRING
+    "Origin of the Wargaming API (empty: the public host of QUILLFEN_WG_REGION)")
+set(QUILLFEN_LESTA_API_BASE "https://api.tanki.su" CACHE STRING
+    "Origin of the Lesta API")
+set(QUILLFEN_WG_APPLICATION_IDS "" CACHE STRING
+    "Comma-separated Wargaming application ids")
+set(QUILLFEN_LESTA_APPLICATION_IDS "" CACHE STRING
+    "Comma-separated Lesta application ids")
+set(QUILLFEN_TANKS_DB_BASE "https://quillfen.example.invalid/tanks/" CACHE STRING
+    "Base URL of tanks_wargaming.json and tanks_lesta.json")
+set(QUILLFEN_MANIFEST_URL "https://quillfen.example.invalid/version.json" CACHE STRING
+    "URL of the version manifest")
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
+               ${CMAKE_BINARY_DIR}/generated/quillfen/build_settings.h @ONLY)
+add_library(quillfen_build_settings INTERFACE)
+target_include_directories(quillfen_build_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)

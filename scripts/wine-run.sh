@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in a given prefix: wine-run.sh PREFIX PROGRAM [ARGS...]
+# ctest uses this as the cross-compiling emulator. The prefix is created on first use;
+# scripts/wine-prefix.sh start keeps a warm wineserver so each run starts fast.
+set -euo pipefail
+prefix=$1; shift
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/lib/wine-env.sh"
+wine_env "$prefix"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  "$here/wine-prefix.sh" create "$prefix" >/dev/null
+fi
+exec wine "$@"
