@@ -61,3 +61,54 @@ function(quillfen_add_benchmark name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark quillfen_warnings)
 endfunction()
+
+# quillfen_collect(OUT DIR [RECURSE]): the product sources of a folder. Tests
+# (*_test.cpp), fuzz targets (*_fuzz.cpp), benchmarks (*_bench.cpp) and program
+# entry points (*_main.cpp) are left out; *_win.cpp builds only for Windows and
+# *_posix.cpp only natively.
+function(quillfen_collect out dir)
+  cmake_parse_arguments(C "RECURSE" "" "" ${ARGN})
+  if(C_RECURSE)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.cpp)
+  else()
+    file(GLOB files CONFIGURE_DEPENDS ${dir}/*.cpp)
+  endif()
+  list(FILTER files EXCLUDE REGEX "_(test|fuzz|bench|main)\\.cpp$")
+  quillfen_platform_filter(files)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+function(quillfen_platform_filter var)
+  set(files ${${var}})
+  if(WIN32)
+    list(FILTER files EXCLUDE REGEX "_posix(_test)?\\.cpp$")
+  else()
+    list(FILTER files EXCLUDE REGEX "_win(_test)?\\.cpp$")
+  endif()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+# quillfen_module_checks(PREFIX DIR LIBS targets...): the checks that sit beside a
+# folder's code, found by name so that adding one needs no CMake edit:
+#   *_test.cpp   all together form the GoogleTest program PREFIX_test
+#   *_fuzz.cpp   one libFuzzer target each, named after the file (sanitize build);
+#                seed corpus in fuzz/corpus/<name>/
+#   *_bench.cpp  one Google Benchmark program each, named after the file (linux build)
+function(quillfen_module_checks prefix dir)
+  cmake_parse_arguments(M "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  quillfen_platform_filter(tests)
+  if(tests)
+    quillfen_add_test(${prefix}_test SOURCES ${tests} LIBS ${M_LIBS})
+  endif()
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${dir}/*_fuzz.cpp)
+  foreach(src IN LISTS fuzzers)
+    get_filename_component(stem ${src} NAME_WE)
+    quillfen_add_fuzzer(${stem} SOURCES ${src} LIBS ${M_LIBS})
+  endforeach()
+  file(GLOB benches CONFIGURE_DEPENDS ${dir}/*_bench.cpp)
+  foreach(src IN LISTS benches)
+    get_filename_component(stem ${src} NAME_WE)
+    quillfen_add_benchmark(${stem} SOURCES ${src} LIBS ${M_LIBS})
+  endforeach()
+endfunction()
