@@ -30,6 +30,7 @@ struct OverlayShared {
 
   std::atomic<bool> stop{false};   // ends the poller
   std::atomic<bool> dirty{false};  // a repaint is due; consumed by the battle timer
+  std::atomic<bool> poller_running{false};
 
   // Sets stop and wakes a sleeping poller.
   void request_stop();

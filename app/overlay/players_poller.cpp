@@ -64,10 +64,12 @@ std::chrono::milliseconds poll_players_once(OverlayShared& shared, const PollerH
 }
 
 void run_players_poller(std::shared_ptr<OverlayShared> shared, PollerHooks hooks) {
+  shared->poller_running.store(true);
   while (!shared->stop.load()) {
     const std::chrono::milliseconds pause = poll_players_once(*shared, hooks);
     if (!shared->sleep_unless_stopped(pause)) break;
   }
+  shared->poller_running.store(false);
 }
 
 }  // namespace quillfen::overlay
