@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "test_support/temp_dir.h"
 
@@ -43,13 +44,13 @@ TEST(ActiveRecordingFolder, StaleFoldersAreDeletedAndTheFreshOneFound) {
   TempDir dir;
   const fs::path old_one = dir / "recording_Old.wotbreplay";
   const fs::path new_one = dir / "recording_New.wotbreplay";
+  // Folder times cannot be set under Wine; write them a moment apart instead.
   fs::create_directories(old_one);
-  fs::create_directories(new_one);
   write_file(old_one / "data.wotreplay", "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  fs::create_directories(new_one);
   write_file(new_one / "data.replay", "x");
   fs::create_directories(dir / "not_a_recording");
-  touch_at(old_one, std::chrono::hours(2));
-  touch_at(new_one, std::chrono::seconds(1));
 
   EXPECT_EQ(find_active_recording_folder(dir.path()), new_one);
   EXPECT_FALSE(fs::exists(old_one));
