@@ -68,12 +68,20 @@ bool replace_file(const std::filesystem::path& path, std::string_view bytes) {
       return false;
     }
   }
-  if (!::MoveFileExW(temporary.c_str(), path.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ::DeleteFileW(temporary.c_str());
-    return false;
+  // A scanner or indexer may hold the target open for a moment without sharing
+  // deletion; give it a little time before the write is given up.
+  for (int attempt = 0;; ++attempt) {
+    if (::MoveFileExW(temporary.c_str(), path.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD error = ::GetLastError();
+    const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+    if (!busy || attempt == 4) break;
+    ::Sleep(20);
   }
-  return true;
+  ::DeleteFileW(temporary.c_str());
+  return false;
 }
 
 }  // namespace quillfen::config
