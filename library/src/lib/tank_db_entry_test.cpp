@@ -3,7 +3,8 @@
 #include "library/include/quillfen/library.h"
 #include "library/src/commands/export_players/tank_database.h"
 
-#include "test_support/scoped_env.h"
+#include "test_support/environment.h"
+#include "test_support/library_log_capture.h"
 #include "test_support/standin_api.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 TEST(TankDatabases, LoadOnceAndFollowTheSelector) {
   test::StandinApi api;
   test::LibraryLogCapture log;
-  test::ScopedEnv base("QUILLFEN_TANKS_DB_BASE", api.url("/tanks"));
+  test::ScopedEnvironment base("QUILLFEN_TANKS_DB_BASE", api.url("/tanks"));
   api.set_tank_list(false, R"({"10": {"level": 5, "short": "WG", "class": "c", "testTank": true},
                                "11": {"level": 6, "short": "WG2", "class": "c"}})");
   api.set_tank_list(true, R"({"10": {"level": 7, "short": "LS", "class": "c"},

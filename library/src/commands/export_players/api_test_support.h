@@ -7,7 +7,8 @@
 #include "library/src/commands/export_players/api_timing.h"
 #include "library/src/commands/export_players/player_record.h"
 
-#include "test_support/scoped_env.h"
+#include "test_support/environment.h"
+#include "test_support/library_log_capture.h"
 #include "test_support/standin_api.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,10 @@ class PublisherApiTest : public ::testing::Test {
  protected:
   test::StandinApi api;
   test::LibraryLogCapture log;
-  test::ScopedEnv wg_base{"QUILLFEN_WG_API_BASE", api.base_url()};
-  test::ScopedEnv lesta_base{"QUILLFEN_LESTA_API_BASE", api.base_url()};
-  test::ScopedEnv wg_ids{"QUILLFEN_WG_APPLICATION_IDS", "wg0,wg1,wg2,wg3,wg4,wg5,wg6,wg7"};
-  test::ScopedEnv lesta_ids{"QUILLFEN_LESTA_APPLICATION_IDS", "ls0, ls1 ,ls2,ls3,ls4"};
+  test::ScopedEnvironment wg_base{"QUILLFEN_WG_API_BASE", api.base_url()};
+  test::ScopedEnvironment lesta_base{"QUILLFEN_LESTA_API_BASE", api.base_url()};
+  test::ScopedEnvironment wg_ids{"QUILLFEN_WG_APPLICATION_IDS", "wg0,wg1,wg2,wg3,wg4,wg5,wg6,wg7"};
+  test::ScopedEnvironment lesta_ids{"QUILLFEN_LESTA_APPLICATION_IDS", "ls0, ls1 ,ls2,ls3,ls4"};
   std::vector<long long> pauses_ms;
   ApiTiming timing{std::chrono::milliseconds(2000),
                    [this](std::chrono::milliseconds pause) { pauses_ms.push_back(pause.count()); }};

@@ -129,7 +129,7 @@ TEST(StatisticsStatus, EachPublishersRules) {
 }
 
 TEST(ApiOrigin, RegionPicksTheWargamingHostUnlessABaseIsSet) {
-  test::ScopedEnv no_base("QUILLFEN_WG_API_BASE", std::nullopt);
+  test::ScopedEnvironment no_base("QUILLFEN_WG_API_BASE", std::nullopt);
   struct Case {
     std::optional<std::string> region;
     const char* origin;
@@ -142,10 +142,10 @@ TEST(ApiOrigin, RegionPicksTheWargamingHostUnlessABaseIsSet) {
       {std::string("eu"), "https://api.wotblitz.eu"},
   };
   for (const auto& c : cases) {
-    test::ScopedEnv region("QUILLFEN_WG_REGION", c.region);
+    test::ScopedEnvironment region("QUILLFEN_WG_REGION", c.region);
     EXPECT_EQ(api_origin(false), c.origin) << c.region.value_or("(unset)");
   }
-  test::ScopedEnv base("QUILLFEN_WG_API_BASE", "http://127.0.0.1:9/mirror/");
+  test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", "http://127.0.0.1:9/mirror/");
   EXPECT_EQ(api_origin(false), "http://127.0.0.1:9/mirror");
 }
 
@@ -166,7 +166,7 @@ TEST_F(StatisticsClient, BatchesOfHundredInListOrderWithRotatingIds) {
   };
   for (const auto& c : cases) {
     test::StandinApi fresh;  // a session of its own per case
-    test::ScopedEnv base("QUILLFEN_WG_API_BASE", fresh.base_url());
+    test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", fresh.base_url());
     PlayersList list = players(c.players);
     std::reverse(list.begin(), list.end());  // list order, not id order
     ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
@@ -224,8 +224,8 @@ TEST_F(StatisticsClient, FailedAttemptsAreRetriedWithGrowingPauses) {
 TEST_F(StatisticsClient, TenFailedAttemptsFailTheStep) {
   for (bool lesta : {false, true}) {
     test::StandinApi fresh;
-    test::ScopedEnv wg("QUILLFEN_WG_API_BASE", fresh.base_url());
-    test::ScopedEnv ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
+    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
+    test::ScopedEnvironment ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
     fresh.add_faults(R"([{"kind":"status","code":503,"times":-1}])");
     pauses_ms.clear();
     PlayersList list = players(3);
@@ -289,7 +289,7 @@ TEST_F(StatisticsClient, LestaFillsNicknamesAcrossBatches) {
 }
 
 TEST_F(StatisticsClient, WithoutApplicationIdsItFailsAtOnceAndSaysHowToSetThem) {
-  test::ScopedEnv none("QUILLFEN_WG_APPLICATION_IDS", " , ");
+  test::ScopedEnvironment none("QUILLFEN_WG_APPLICATION_IDS", " , ");
   PlayersList empty;
   EXPECT_FALSE(fetch_statistics(empty, false, timing).ok);
   EXPECT_TRUE(api.requests().empty());

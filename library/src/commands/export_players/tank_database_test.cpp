@@ -1,6 +1,7 @@
 #include "library/src/commands/export_players/tank_database.h"
 
-#include "test_support/scoped_env.h"
+#include "test_support/environment.h"
+#include "test_support/library_log_capture.h"
 #include "test_support/standin_api.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST(TankList, AnyBadEntryMakesTheWholeFileInvalid) {
 TEST(TankListDownload, LogsEachOutcome) {
   test::StandinApi api;
   test::LibraryLogCapture log;
-  test::ScopedEnv base("QUILLFEN_TANKS_DB_BASE", api.url("/tanks/"));
+  test::ScopedEnvironment base("QUILLFEN_TANKS_DB_BASE", api.url("/tanks/"));
   const std::string wg_url = api.url("/tanks/tanks_wargaming.json");
   const std::string lesta_url = api.url("/tanks/tanks_lesta.json");
   api.set_tank_list(true, R"({"7": {"level": 3, "short": "Т", "class": "c"},

@@ -33,8 +33,8 @@ TEST_F(TesterCheck, OneRequestPerTankAndBatchWithAlternatingIds) {
   const std::vector<std::uint16_t> tanks = {64001, 7, 65535};
   for (const auto& c : cases) {
     test::StandinApi fresh;
-    test::ScopedEnv wg("QUILLFEN_WG_API_BASE", fresh.base_url());
-    test::ScopedEnv ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
+    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
+    test::ScopedEnvironment ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
     PlayersList list = players(c.players);
     run_tester_check(list, c.lesta, tanks, timing);
     const auto seen = fresh.requests();
@@ -105,8 +105,8 @@ TEST_F(TesterCheck, AFailureEndsTheCheckButKeepsEarlierMarks) {
   };
   for (const auto& c : cases) {
     test::StandinApi fresh;
-    test::ScopedEnv wg("QUILLFEN_WG_API_BASE", fresh.base_url());
-    test::ScopedEnv ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
+    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
+    test::ScopedEnvironment ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
     test::LibraryLogCapture own_log;
     fresh.set_tankstats(R"({"1":{"1000":{"all":{"battles":3}}}})");
     fresh.add_faults(c.faults);
@@ -126,7 +126,7 @@ TEST_F(TesterCheck, AFailureEndsTheCheckButKeepsEarlierMarks) {
 }
 
 TEST_F(TesterCheck, WithoutApplicationIdsItLogsAnError) {
-  test::ScopedEnv none("QUILLFEN_WG_APPLICATION_IDS", "");
+  test::ScopedEnvironment none("QUILLFEN_WG_APPLICATION_IDS", "");
   PlayersList list = players(2);
   run_tester_check(list, false, {1}, timing);
   EXPECT_TRUE(api.requests().empty());
