@@ -2,6 +2,7 @@
 
 #include "app/update/update_check.h"
 #include "app/update/update_record.h"
+#include "test_support/environment.h"
 #include "test_support/standin_api.h"
 
 namespace quillfen::update {
@@ -69,6 +70,20 @@ TEST_F(UpdateCheck, FailuresAreQuietAndLeaveNothingToApply) {
     EXPECT_FALSE(info.update_available);
     EXPECT_EQ(nick_replacement_for("A", false), "");
   }
+}
+
+TEST_F(UpdateCheck, TheManifestUrlIsASetting) {
+  api_.set_manifest(R"({"version": "2"})");
+  {
+    quillfen::test::ScopedEnvironment url("QUILLFEN_MANIFEST_URL", api_.url("/version.json"));
+    UpdateInfo info = check_for_update();
+    EXPECT_FALSE(info.failed) << info.error;
+    EXPECT_TRUE(info.update_available);
+  }
+  quillfen::test::ScopedEnvironment url("QUILLFEN_MANIFEST_URL", api_.url("/missing/version.json"));
+  EXPECT_EQ(check_for_update().error, kNetworkError);
+  ASSERT_EQ(api_.requests().size(), 2u);
+  EXPECT_EQ(api_.requests()[1].path, "/missing/version.json");
 }
 
 }  // namespace
