@@ -1,10 +1,8 @@
 #include "library/src/commands/export_players/roster.h"
 
-#include "test_support/temp_dir.h"
+#include "test_support/library_log_capture.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace quillfen::export_players {
 namespace {
@@ -227,29 +225,19 @@ TEST(RosterDebugLine, FormatsUpToSixteenBytes) {
   EXPECT_EQ(vehicle_debug_line("N", {}), "[DEBUG] N serialized_veh_data[0..16]:  => tank_id=None");
 }
 
-void set_env(const char* name, const std::string& value) {
-#ifdef _WIN32
-  ::_putenv_s(name, value.c_str());
-#else
-  ::setenv(name, value.c_str(), 1);
-#endif
-}
-
 TEST(RosterDebugLine, LoggedOnlyForTheStrictReader) {
-  test::TempDir dir;
-  set_env("LOCALAPPDATA", dir.path().string());
+  const test::LibraryLogCapture log;
   Player p = player(1, "Nick", 1);
   p.serialized_veh_data = std::vector<std::uint8_t>{0x01};
   DecodedStream stream;
   stream.packets = {update({p, player(2, "no data", 1)})};
   stream.reader = data::ReaderKind::lenient;
   (void)build_roster(stream, {});
-  EXPECT_FALSE(std::filesystem::exists(dir / "Quillfen/log.txt"));
+  EXPECT_TRUE(log.lines().empty());
   stream.reader = data::ReaderKind::strict;
   (void)build_roster(stream, {});
-  EXPECT_EQ(test::read_file(dir / "Quillfen/log.txt"),
-            "[DEBUG] Nick serialized_veh_data[0..16]: 01 => tank_id=None\n");
-  set_env("LOCALAPPDATA", "");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{
+                             "[DEBUG] Nick serialized_veh_data[0..16]: 01 => tank_id=None"});
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// The export from one recording file to one players file:
+//   read the recording (archive member, bare stream, then the lenient reader),
+//   build the roster, create the output folder, fetch statistics (all or
+//   nothing), run the tester check (best effort), write the players file.
+// A failed export leaves any earlier file at the output path untouched.
+#pragma once
+
+#include "library/src/commands/export_players/step_result.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace quillfen::export_players {
+
+struct ExportRequest {
+  std::filesystem::path input;
+  std::filesystem::path output;
+  // Only the low byte counts for the publisher API: non-zero means Lesta.
+  std::int32_t kind = 0;
+};
+
+// Runs the whole export. The failure's message says which step failed; it is
+// for tests and tools only (the library logs no summary of its own).
+StepResult run_export(const ExportRequest& request);
+
+}  // namespace quillfen::export_players

@@ -1,0 +1,22 @@
+// The export's C entry point: argument checks, path conversion and the guarantee
+// that nothing thrown inside ever crosses into the caller.
+#include "quillfen/library.h"
+
+#include "library/src/commands/export_players/export_pipeline.h"
+#include "library/src/lib/utf16_path.h"
+
+extern "C" int32_t export_players(const quillfen_utf16* input_path,
+                                  const quillfen_utf16* output_path, int32_t kind) {
+  if (input_path == nullptr || output_path == nullptr) return -1;
+  try {
+    using quillfen::library::path_from_utf16;
+    using quillfen::library::utf16_until_nul;
+    quillfen::export_players::ExportRequest request;
+    request.input = path_from_utf16(utf16_until_nul(input_path));
+    request.output = path_from_utf16(utf16_until_nul(output_path));
+    request.kind = kind;
+    return quillfen::export_players::run_export(request) ? 0 : 1;
+  } catch (...) {
+    return 1;
+  }
+}

@@ -1,0 +1,46 @@
+// quillfen-export [--lesta] INPUT OUTPUT: one export through the library's own
+// C interface, exactly as the program calls it.
+#include "quillfen/library.h"
+#include "tools/quillfen-export/command_line.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace {
+
+void write_text(std::FILE* to, std::string_view text) {
+  (void)std::fwrite(text.data(), 1, text.size(), to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace quillfen::export_cli;
+  const auto args = program_arguments(argc, argv);
+  if (!args) {
+    std::fputs("quillfen-export: the arguments cannot be read as text\n", stderr);
+    write_text(stderr, usage_text());
+    return 2;
+  }
+  const ParsedCommandLine parsed = parse_command_line(*args);
+  if (std::holds_alternative<ShowHelp>(parsed)) {
+    write_text(stdout, help_text());
+    return 0;
+  }
+  if (const auto* error = std::get_if<UsageError>(&parsed)) {
+    std::fprintf(stderr, "quillfen-export: %s\n", error->message.c_str());
+    write_text(stderr, usage_text());
+    return 2;
+  }
+  const auto& request = std::get<ExportArguments>(parsed);
+  const int32_t kind = request.lesta ? 1 : 0;
+  tank_db_init_all();
+  set_client_kind(kind);
+  const int32_t result = export_players(request.input.c_str(), request.output.c_str(), kind);
+  if (result != 0) {
+    std::fputs("quillfen-export: the export failed\n", stderr);
+  }
+  return result == 0 ? 0 : 1;
+}

@@ -1,0 +1,150 @@
+// quillfen-export end to end: the real program (natively, or as .exe under Wine)
+// against the stand-in publisher API, checked byte for byte against the golden
+// players file.
+#include "test_support/child_process.h"
+#include "test_support/environment.h"
+#include "test_support/fixture_paths.h"
+#include "test_support/recording_builder.h"
+#include "test_support/standin_api.h"
+#include "test_support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quillfen::test;
+
+Player make_player(std::uint32_t account, std::string nick, std::uint32_t team,
+                   std::uint16_t tank) {
+  Player p;
+  p.account_id = account;
+  p.nickname = std::move(nick);
+  p.team_number = team;
+  p.serialized_veh_data =
+      std::vector<std::uint8_t>{std::uint8_t(tank & 0xFF), std::uint8_t(tank >> 8), 0x42};
+  return p;
+}
+
+// Six players over two teams: a platoon, a clan, boosters, gun marks, a test tank,
+// a tank the list does not know, a nickname that needs escaping, an account the
+// API does not know and one without battles.
+std::string battle_recording() {
+  Player author = make_player(1001, "Author_One", 1, 2561);
+  author.prebattle_id = 55;
+  author.clan_tag = "QF";
+  Player mate = make_player(1002, "Mate", 1, 2561);
+  mate.prebattle_id = 55;
+  mate.gun_marks = GunMarks{3};
+  Player tester = make_player(1003, "Tester", 1, 5000);
+  Player quoted = make_player(2001, "\xD0\x96uk \"the\" \\tank\\", 2, 1);
+  quoted.boosters = {"booster_a", "booster_b"};
+  Player nobody = make_player(2002, "Nobody", 2, 2561);
+  nobody.gunmarkerlevel = 2;
+  Player fresh = make_player(2003, "Fresh", 2, 2561);
+
+  BasePlayerCreateArgsSpec args;
+  args.accounts = {{2003, 2002, 2001, 1003, 1002, 1001}};
+  args.categories = {{{1001, 0}, {1002, 0}, {1003, 0}, {2001, 1}, {2002, 1}, {2003, 1}}};
+  RecordingBuilder rec;
+  rec.header("{\"clientVersionFromXml\":\"test\"}")
+      .packet(31, "\x00\x01")
+      .base_player_create("author_ONE", pickle_base_player_create_args(args))
+      .arena_update({author, mate, tester})
+      .arena_update({quoted, nobody, fresh});
+  return rec.bytes();
+}
+
+constexpr char kTankList[] = R"({
+  "2561": {"level": 10, "short": "T-62A", "class": "mediumTank"},
+  "5000": {"level": 8, "short": "Proto", "class": "heavyTank", "testTank": true}
+})";
+
+constexpr char kAccounts[] = R"({
+  "1001": {"statistics": {"all": {"battles": 200, "wins": 101, "damage_dealt": 250000}}},
+  "1002": {"statistics": {"all": {"battles": 3, "wins": 1, "damage_dealt": 1000}}},
+  "1003": {"statistics": {"all": {"battles": 12000, "wins": 7000, "damage_dealt": 19000000}}},
+  "2001": {"statistics": {"all": {"battles": 4, "wins": 1, "damage_dealt": 193}}},
+  "2002": null,
+  "2003": {"statistics": {"all": {"battles": 0, "wins": 0, "damage_dealt": 0}}}
+})";
+
+class QuillfenExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    api_.set_tank_list(false, kTankList);
+    api_.set_accounts(kAccounts);
+    api_.set_tankstats(R"({"5000": {"1003": {"all": {"battles": 3}}}})");
+  }
+
+  int run(const std::vector<fs::path>& args) {
+    const auto status = run_program(sibling_program("quillfen-export"), args);
+    EXPECT_TRUE(status) << "quillfen-export did not start";
+    return status.value_or(-1);
+  }
+
+  StandinApi api_;
+  TempDir dir_;
+  // The child inherits these. The tester check uses application ids 6 and 7.
+  ScopedEnvironment api_base_{"QUILLFEN_WG_API_BASE", api_.base_url()};
+  ScopedEnvironment tanks_base_{"QUILLFEN_TANKS_DB_BASE", api_.base_url()};
+  ScopedEnvironment ids_{"QUILLFEN_WG_APPLICATION_IDS", "a0,a1,a2,a3,a4,a5,a6,a7"};
+  ScopedEnvironment region_{"QUILLFEN_WG_REGION", std::nullopt};
+  ScopedEnvironment log_{"LOCALAPPDATA", (dir_ / "appdata").string()};
+};
+
+TEST_F(QuillfenExport, StreamBareStreamAndArchiveGiveTheGoldenFile) {
+  const std::string recording = battle_recording();
+  fs::create_directories(dir_ / "recording_1");
+  write_file(dir_ / "recording_1" / "data.wotreplay", recording);
+  write_file(dir_ / "data_1700000000000.wotreplay", recording);
+  write_file(dir_ / "battle.wotbreplay",
+             zip_archive({ZipEntry{"meta.json", "{}", ZipMethod::stored},
+                          ZipEntry{"data.wotreplay", recording, ZipMethod::deflated}}));
+  const std::string golden = read_file(
+      source_path("library/src/commands/export_players/testdata/players_golden.json"));
+
+  for (const fs::path& input : {dir_ / "recording_1" / "data.wotreplay",
+                               dir_ / "data_1700000000000.wotreplay", dir_ / "battle.wotbreplay"}) {
+    SCOPED_TRACE(input.filename().string());
+    const fs::path output = dir_ / "out" / "players.json";
+    fs::remove(output);
+    ASSERT_EQ(run({input, output}), 0);
+    EXPECT_EQ(read_file(output), golden);
+  }
+
+  // Per export: both tank lists, one statistics batch, one tank-stats request for
+  // the one test tank, with the tester check's first application id.
+  int info = 0, tankstats = 0;
+  for (const auto& request : api_.requests()) {
+    if (request.path == "/wotb/account/info/") ++info;
+    if (request.path == "/wotb/account/tankstats/") {
+      ++tankstats;
+      EXPECT_EQ(request.params.at("application_id"), "a6");
+      EXPECT_EQ(request.params.at("tank_id"), "5000");
+    }
+  }
+  EXPECT_EQ(info, 3);
+  EXPECT_EQ(tankstats, 3);
+}
+
+TEST_F(QuillfenExport, ExitStatusesForFailuresAndUsage) {
+  write_file(dir_ / "short.wotreplay", "abc");
+  write_file(dir_ / "players.json", "earlier");
+  EXPECT_EQ(run({dir_ / "short.wotreplay", dir_ / "players.json"}), 1);
+  EXPECT_EQ(read_file(dir_ / "players.json"), "earlier");
+
+  write_file(dir_ / "data.wotreplay", battle_recording());
+  api_.add_faults(R"([{"kind": "api_error", "code": 407, "message": "INVALID_APPLICATION_ID",
+                     "path": "/wotb/account/info/"}])");
+  EXPECT_EQ(run({dir_ / "data.wotreplay", dir_ / "players.json"}), 1);
+  EXPECT_EQ(read_file(dir_ / "players.json"), "earlier");
+
+  EXPECT_EQ(run({}), 2);
+  EXPECT_EQ(run({"--bogus", "a", "b"}), 2);
+  EXPECT_EQ(run({"--help"}), 0);
+}
+
+}  // namespace
