@@ -117,10 +117,8 @@ class MemberSource final : public ByteSource {
   bool failed_ = false;
 };
 
-Result<DecodedStream> read_archive(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) return fail("cannot open the archive");
-  zip::ArchiveFile archive(file);
+Result<DecodedStream> read_archive(std::istream& input) {
+  zip::ArchiveFile archive(input);
   auto member = zip::find_member(archive, "data.wotreplay");
   if (!member) return fail(member.error());
   if (member->uncompressed_size > kMaxArchiveMemberSize) return fail("member is too large");
@@ -134,12 +132,18 @@ Result<DecodedStream> read_archive(const std::filesystem::path& path) {
 
 }  // namespace
 
-Result<DecodedStream> read_archive_recording(const std::filesystem::path& path) {
+Result<DecodedStream> read_archive_recording(std::istream& archive) {
   try {
-    return read_archive(path);
+    return read_archive(archive);
   } catch (const std::bad_alloc&) {
     return fail("out of memory while reading the archive");
   }
+}
+
+Result<DecodedStream> read_archive_recording(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) return fail("cannot open the archive");
+  return read_archive_recording(file);  // the stream closes the file on every path
 }
 
 }  // namespace quillfen::data

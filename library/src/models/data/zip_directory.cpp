@@ -133,7 +133,7 @@ bool apply_zip64_extra(std::span<const std::byte> extra, std::uint64_t& usize,
 
 }  // namespace
 
-ArchiveFile::ArchiveFile(std::ifstream& file) : file_(file) {
+ArchiveFile::ArchiveFile(std::istream& file) : file_(file) {
   file_.seekg(0, std::ios::end);
   const auto end = file_.tellg();
   size_ = end < 0 ? 0 : static_cast<std::uint64_t>(end);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <istream>
 #include <span>
 #include <string_view>
 
@@ -14,7 +14,7 @@ namespace quillfen::data::zip {
 // Positioned reads over an open archive file.
 class ArchiveFile {
  public:
-  explicit ArchiveFile(std::ifstream& file);
+  explicit ArchiveFile(std::istream& file);
   std::uint64_t size() const noexcept { return size_; }
   // Reads exactly dst.size() bytes at `offset`; false if the file has fewer.
   bool read_at(std::uint64_t offset, std::span<std::byte> dst);
@@ -23,7 +23,7 @@ class ArchiveFile {
   std::size_t read_some(std::span<std::byte> dst);
 
  private:
-  std::ifstream& file_;
+  std::istream& file_;
   std::uint64_t size_ = 0;
 };
 
