@@ -78,10 +78,9 @@ void BM_WholeExport(benchmark::State& state) {
       break;
     }
   }
-  state.PauseTiming();
+  // Counted after the timed loop, so asking the server costs the figures nothing.
   const double requests = static_cast<double>(api.requests().size() - before);
   state.counters["requests"] = requests / static_cast<double>(state.iterations());
-  state.ResumeTiming();
 }
 
 BENCHMARK(BM_WholeExport)
