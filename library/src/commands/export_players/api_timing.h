@@ -1,0 +1,22 @@
+// How long the publisher-API steps wait for each request and between attempts.
+// The export uses the defaults; tests shorten the limit and record the pauses.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace quillfen::export_players {
+
+struct ApiTiming {
+  // Total time for one request (sending, waiting for and reading the response).
+  std::chrono::milliseconds request_limit{8000};
+  // Called for the pause after a failed attempt; the default sleeps.
+  std::function<void(std::chrono::milliseconds)> pause;
+};
+
+// 8 s per request, pauses slept on the calling thread.
+ApiTiming statistics_timing();
+// 10 s per request, pauses slept on the calling thread.
+ApiTiming tester_check_timing();
+
+}  // namespace quillfen::export_players

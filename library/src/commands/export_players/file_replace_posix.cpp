@@ -1,0 +1,59 @@
+#include "library/src/commands/export_players/file_replace.h"
+
+#include "common/owners.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quillfen::export_players {
+namespace {
+
+struct FileDescriptorTraits {
+  using type = int;
+  static type invalid() noexcept { return -1; }
+  static void close(type fd) noexcept { ::close(fd); }
+};
+using UniqueFd = UniqueResource<FileDescriptorTraits>;
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool replace_file(const std::filesystem::path& target, std::string_view bytes) noexcept {
+  try {
+    std::filesystem::path temp;
+    UniqueFd fd;
+    // O_EXCL: never write through a name that someone else created.
+    for (int attempt = 0; attempt < 8 && !fd; ++attempt) {
+      temp = target;
+      temp += temporary_suffix();
+      fd.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (!fd && errno != EEXIST) return false;
+    }
+    if (!fd) return false;
+
+    const bool written = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    const int closed = ::close(fd.release());
+    if (!written || closed != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+      ::unlink(temp.c_str());
+      return false;
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace quillfen::export_players

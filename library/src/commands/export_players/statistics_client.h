@@ -1,0 +1,36 @@
+// Fills battles, win rate and average damage of every record from the publisher's
+// account API (/wotb/account/info/), and for Lesta the missing nicknames.
+//
+// Contract:
+//  - Account ids go out in players-list order, in batches of 100; batch k uses the
+//    configured application id at position k modulo the list's length, starting
+//    again at 0 with every call. Wargaming answers come from QUILLFEN_WG_API_BASE,
+//    else the public host of QUILLFEN_WG_REGION ("asia", "na", anything else
+//    Europe); Lesta answers from QUILLFEN_LESTA_API_BASE.
+//  - Each batch gets up to 10 attempts with pauses of 400 ms x attempt in between.
+//  - All or nothing: any failed batch fails the step with one of the messages
+//    "wg api client builder failed", "wg api retries exhausted",
+//    "wg api error: CODE - MESSAGE", "lesta api ..." (see the .cpp), or the
+//    not-configured message when no application id is set. Records of batches
+//    answered before a failure stay changed.
+//  - An empty list makes no request and succeeds (ids must still be configured).
+//  - Log lines go through log_line with the application id masked.
+#pragma once
+
+#include "library/src/commands/export_players/api_timing.h"
+#include "library/src/commands/export_players/player_record.h"
+#include "library/src/commands/export_players/step_result.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace quillfen::export_players {
+
+StepResult fetch_statistics(PlayersList& players, bool lesta);
+StepResult fetch_statistics(PlayersList& players, bool lesta, const ApiTiming& timing);
+
+// The checks of one parsed answer, shared with the fuzz target. check_* returns
+// the step failure for a bad `status`; merge_* applies `data` to every record.
+StepResult check_statistics_status(const nlohmann::json& answer, bool lesta);
+void merge_statistics_answer(PlayersList& players, const nlohmann::json& answer, bool lesta);
+
+}  // namespace quillfen::export_players

@@ -1,0 +1,54 @@
+// The two tank lists (Wargaming and Lesta), downloaded once at start-up and only
+// read afterwards, and the selector that set_client_kind writes.
+//
+// Contract:
+//  - load_tank_databases loads the Wargaming list, then the Lesta one, each at
+//    most once per process, even when two threads call it at once. A failed
+//    download leaves that database empty for the rest of the process.
+//  - Lookups never start a load; a database that has not finished loading is
+//    empty to them. After loading, lookups take no lock.
+//  - The selector is 0 at start; 1 selects Lesta, any other value Wargaming.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillfen::export_players {
+
+struct TankInfo {
+  std::uint8_t level = 0;
+  std::string short_name;  // UTF-8, copied unchanged from the list
+  std::string tank_class;  // UTF-8, copied unchanged from the list
+  bool test_tank = false;
+};
+
+using TankMap = std::map<std::uint16_t, TankInfo>;
+
+// tank_db_init_all's work, without its two log lines.
+void load_tank_databases();
+
+// set_client_kind's work.
+void select_tank_database(std::int32_t kind);
+
+// The entry of `tank_id` in the selected database, or nothing.
+std::optional<TankInfo> lookup_tank(std::uint16_t tank_id);
+
+// The ids of the selected database's test tanks, ascending; empty when that
+// database is empty or not loaded.
+std::vector<std::uint16_t> test_tank_ids();
+
+// One tank file: a JSON object from decimal tank ids (0-65535) to entries with
+// `level` (integer 0-255), `short`, `class` (strings) and optional `testTank`
+// (boolean). Anything else makes the whole file invalid: nothing is returned.
+std::optional<TankMap> parse_tank_list(std::string_view json_text);
+
+// Downloads and parses one game's list from QUILLFEN_TANKS_DB_BASE, logging each
+// step; an empty map on any failure. Exposed for tests: it ignores the
+// once-per-process rule and touches no global state.
+TankMap download_tank_list(bool lesta);
+
+}  // namespace quillfen::export_players

@@ -1,0 +1,28 @@
+// Marks testers: accounts that have battles in any of the selected tank
+// database's test tanks, asked from /wotb/account/tankstats/ per test tank and
+// batch of 100 accounts.
+//
+// Contract: best-effort. Every failure is logged ("[tester_check] Error: ..." or
+// "[tester_check_lesta] Error: ...") and ends the check early; marks set before
+// it stay set. Nothing is reported to the caller. Wargaming uses the application
+// ids at positions 6 and 7 of its list, Lesta those at 0 and 1 (each position
+// taken modulo the list's length), alternating per batch and starting again for
+// every tank.
+#pragma once
+
+#include "library/src/commands/export_players/api_timing.h"
+#include "library/src/commands/export_players/player_record.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quillfen::export_players {
+
+// Uses test_tank_ids() of the selected tank database.
+void run_tester_check(PlayersList& players, bool lesta);
+
+// The same with an explicit list of test tanks, for tests.
+void run_tester_check(PlayersList& players, bool lesta,
+                      const std::vector<std::uint16_t>& test_tanks, const ApiTiming& timing);
+
+}  // namespace quillfen::export_players

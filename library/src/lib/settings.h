@@ -1,0 +1,30 @@
+// Values that are ours to choose: a build-time default (CMake cache value of the
+// same name) that the environment variable of the same name replaces at run time.
+// A variable that is set wins even when it is empty, so a test or a user can
+// switch a built-in value off.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quillfen::library {
+
+// QUILLFEN_WG_API_BASE: origin of the Wargaming API; empty when not configured
+// (the regional public host of QUILLFEN_WG_REGION is used then).
+std::string wg_api_base_setting();
+// QUILLFEN_LESTA_API_BASE: origin of the Lesta API.
+std::string lesta_api_base_setting();
+// QUILLFEN_WG_APPLICATION_IDS / QUILLFEN_LESTA_APPLICATION_IDS: the comma-separated
+// application ids, blanks around each id trimmed, empty entries dropped.
+std::vector<std::string> wg_application_ids_setting();
+std::vector<std::string> lesta_application_ids_setting();
+// QUILLFEN_TANKS_DB_BASE: base URL of tanks_wargaming.json and tanks_lesta.json,
+// without a trailing slash (one is removed if configured).
+std::string tanks_db_base_setting();
+// QUILLFEN_MANIFEST_URL: URL of version.json.
+std::string manifest_url_setting();
+
+// Splits a comma-separated list as the application-id settings are read.
+std::vector<std::string> split_id_list(const std::string& text);
+
+}  // namespace quillfen::library

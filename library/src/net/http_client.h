@@ -1,0 +1,62 @@
+// A small blocking HTTP GET client with one backend per platform: WinHTTP on
+// Windows (http_client_win.cpp) and libcurl elsewhere (http_client_posix.cpp).
+//
+// Every client verifies server certificates and follows redirects. One client
+// keeps its connection open between requests, so a step that sends several
+// requests to one host pays for the connection (and TLS) once.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quillfen::net {
+
+struct HttpClientOptions {
+  // Total time for one request: connecting, sending, waiting and reading the body.
+  std::chrono::milliseconds total_limit{8000};
+  // Sent as the User-Agent header; empty sends none at all.
+  std::string user_agent;
+  // A body larger than this is a body failure, so that a hostile or broken server
+  // cannot make us hold an arbitrary amount of memory.
+  std::size_t max_body_bytes = std::size_t{32} << 20;
+};
+
+enum class HttpOutcome {
+  ok,               // status 200-299 and the whole body read and decoded
+  network_failure,  // no response status: resolve, connect, TLS, send or time-out
+  bad_status,       // a status outside 200-299; its body is not read
+  body_failure,     // status 200-299, but reading the body failed or hit a limit
+};
+
+struct HttpResponse {
+  HttpOutcome outcome = HttpOutcome::network_failure;
+  int status = 0;    // the final status after redirects; 0 when none arrived
+  std::string body;  // UTF-8 (decoded by the Content-Type charset); only when ok
+};
+
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // One GET. Blocks until the response is complete, fails or the total limit
+  // passes. Never throws.
+  virtual HttpResponse get(std::string_view url) = 0;
+
+ protected:
+  HttpClient() = default;
+};
+
+// Builds a client of this platform's backend, or null when the platform's HTTP
+// stack cannot be initialised. Never throws.
+std::unique_ptr<HttpClient> make_http_client(const HttpClientOptions& options);
+
+// The status code followed by one space and its standard reason phrase, as the
+// library's log lines show it: "503 Service Unavailable", "599 <unknown status code>".
+std::string status_with_reason(int status);
+
+}  // namespace quillfen::net
