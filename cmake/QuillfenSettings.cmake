@@ -14,6 +14,8 @@ set(QUILLFEN_TANKS_DB_BASE "https://quillfen.example.invalid/tanks/" CACHE STRIN
     "Base URL of tanks_wargaming.json and tanks_lesta.json")
 set(QUILLFEN_MANIFEST_URL "https://quillfen.example.invalid/version.json" CACHE STRING
     "URL of the version manifest")
+set(QUILLFEN_CHANNEL_URL "https://quillfen.example.invalid/channel" CACHE STRING
+    "Link to the product's channel, shown in the credits lines")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/quillfen/build_settings.h @ONLY)
