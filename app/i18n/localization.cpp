@@ -1,0 +1,90 @@
+#include "app/i18n/localization.h"
+
+#include <functional>
+#include <unordered_map>
+
+#include "app/i18n/contact.h"
+#include "app/i18n/string_table.h"
+
+namespace quillfen::i18n {
+
+namespace {
+
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::wstring_view key) const noexcept {
+    return std::hash<std::wstring_view>{}(key);
+  }
+};
+
+using LocalizedTable = std::unordered_map<std::wstring, std::wstring, KeyHash, std::equal_to<>>;
+
+// Written only on the main thread before any other thread exists (see the header).
+LocalizedTable& table() {
+  static LocalizedTable instance;
+  return instance;
+}
+
+int& language() {
+  static int index = russian;
+  return index;
+}
+
+const std::wstring& fallback() {
+  static const std::wstring empty;
+  return empty;
+}
+
+void replace_all(std::wstring& text, std::wstring_view placeholder, std::wstring_view value) {
+  for (std::size_t at = text.find(placeholder); at != std::wstring::npos;
+       at = text.find(placeholder, at + value.size())) {
+    text.replace(at, placeholder.size(), value);
+  }
+}
+
+std::wstring_view text_of(const TableRow& row, int index) {
+  switch (index) {
+    case english: return row.english;
+    case ukrainian: return row.ukrainian;
+    default: return row.russian;
+  }
+}
+
+}  // namespace
+
+const std::wstring& localized(std::wstring_view key) {
+  const LocalizedTable& texts = table();
+  auto it = texts.find(key);
+  return it == texts.end() ? fallback() : it->second;
+}
+
+void load_language(int index) {
+  language() = index;
+  LocalizedTable& texts = table();
+  texts.clear();
+  for (const TableRow& row : table_rows()) {
+    std::wstring text(text_of(row, index));
+    replace_all(text, L"{telegram}", author_telegram);
+    replace_all(text, L"{discord}", author_discord);
+    texts.emplace(std::wstring(row.key), std::move(text));
+  }
+}
+
+int current_language() { return language(); }
+
+std::string_view language_code(int index) {
+  switch (index) {
+    case english: return "en";
+    case ukrainian: return "uk";
+    default: return "ru";
+  }
+}
+
+int language_from_setting(const std::string* stored) {
+  if (!stored) return russian;
+  if (*stored == "en") return english;
+  if (*stored == "uk") return ukrainian;
+  return russian;
+}
+
+}  // namespace quillfen::i18n

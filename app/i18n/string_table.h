@@ -1,0 +1,19 @@
+// The built-in texts of every key in the three languages.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace quillfen::i18n {
+
+struct TableRow {
+  std::wstring_view key;
+  std::wstring_view english;
+  std::wstring_view russian;
+  std::wstring_view ukrainian;
+};
+
+// Every row, one per key, each key once.
+std::span<const TableRow> table_rows();
+
+}  // namespace quillfen::i18n

@@ -1,0 +1,54 @@
+// Decoded packet payloads and the decoder both stream readers share.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "library/src/models/data/packet/base_player_create_args.h"
+#include "library/src/models/data/packet/update_arena.h"
+#include "library/src/models/data/result.h"
+
+namespace quillfen::data::packet {
+
+inline constexpr std::uint32_t kBasePlayerCreateType = 0;
+inline constexpr std::uint32_t kEntityMethodType = 8;
+
+// Method ids whose entity-method packets carry an UpdateArena message: 47, 48, 50,
+// 51, 54, 55 and 56.
+inline constexpr std::uint64_t kArenaUpdateMethodMask = 0x1CD800000000000ULL;
+constexpr bool is_arena_update_method(std::uint32_t method_id) noexcept {
+  return method_id < 64 && ((kArenaUpdateMethodMask >> method_id) & 1U) != 0;
+}
+
+// Type 0: the recording author's login packet.
+struct BasePlayerCreatePayload {
+  std::string author_nickname;
+  std::uint64_t value64 = 0;  // kept, meaning unknown
+  std::uint32_t value32 = 0;  // kept, meaning unknown
+  BasePlayerCreateArgs args;
+};
+
+// Type 8: a method call on an entity.
+struct EntityMethodPayload {
+  std::uint32_t method_id = 0;
+  // The varint after the fixed prefix; read only for arena-update methods.
+  std::optional<std::uint64_t> varint;
+  // Present only for arena-update methods whose message fits in the payload; it may
+  // still hold no player list.
+  std::optional<UpdateArena> roster;
+};
+
+// Any other type, or a packet the lenient reader could not decode.
+struct UnknownPayload {};
+
+using Payload = std::variant<UnknownPayload, BasePlayerCreatePayload, EntityMethodPayload>;
+
+// Decodes one payload by packet type. Types other than 0 and 8 give UnknownPayload
+// without looking at the bytes. Never throws.
+Result<Payload> decode_payload(std::uint32_t type, std::span<const std::byte> payload);
+
+}  // namespace quillfen::data::packet

@@ -1,0 +1,98 @@
+#include <new>
+#include <string>
+
+#include "library/src/models/data/byte_order.h"
+#include "library/src/models/data/packet/payload.h"
+#include "library/src/models/data/utf8.h"
+
+namespace quillfen::data::packet {
+namespace {
+
+using Bytes = std::span<const std::byte>;
+
+// One byte b; 0xFF means a 16-bit length follows, then a byte that must be zero.
+Result<std::size_t> read_length_prefix(Bytes p, std::size_t& pos) {
+  if (pos >= p.size()) return fail("length prefix missing");
+  const auto b = static_cast<std::uint8_t>(p[pos++]);
+  if (b != 0xFF) return std::size_t{b};
+  if (p.size() - pos < 3) return fail("long length prefix cut short");
+  const std::size_t length = load_le16(p.data() + pos);
+  if (p[pos + 2] != std::byte{0}) return fail("long length prefix has a non-zero third byte");
+  pos += 3;
+  return length;
+}
+
+// Protocol Buffers base-128 varint of at most 10 bytes that fits in 64 bits.
+Result<std::uint64_t> read_varint(Bytes p, std::size_t& pos) {
+  std::uint64_t value = 0;
+  for (unsigned i = 0; i < 10; ++i) {
+    if (pos >= p.size()) return fail(i == 0 ? "varint missing" : "varint cut short");
+    const auto b = static_cast<std::uint8_t>(p[pos++]);
+    if (i == 9 && b > 1) return fail("varint does not fit in 64 bits");
+    value |= static_cast<std::uint64_t>(b & 0x7F) << (7 * i);
+    if ((b & 0x80) == 0) return value;
+  }
+  return fail("varint longer than 10 bytes");
+}
+
+Result<Payload> decode_base_player_create(Bytes p) {
+  if (p.size() < 11) return fail("BasePlayerCreate payload shorter than 11 bytes");
+  const std::size_t n = static_cast<std::uint8_t>(p[10]);
+  if (p.size() - 11 < n) return fail("author nickname cut short");
+  const Bytes nick = p.subspan(11, n);
+  if (!is_valid_utf8(nick)) return fail("author nickname is not valid UTF-8");
+  std::size_t pos = 11 + n;
+  if (p.size() - pos < 13) return fail("BasePlayerCreate payload cut short after the nickname");
+  BasePlayerCreatePayload out;
+  out.author_nickname.assign(reinterpret_cast<const char*>(nick.data()), nick.size());
+  out.value64 = load_le64(p.data() + pos);
+  out.value32 = load_le32(p.data() + pos + 8);
+  pos += 12;
+  auto length = read_length_prefix(p, pos);
+  if (!length) return fail(length.error());
+  if (p.size() - pos < length.value()) return fail("pickled arguments cut short");
+  auto args = decode_base_player_create_args(p.subspan(pos, length.value()));
+  if (!args) return fail("BasePlayerCreate arguments: " + args.error());
+  out.args = std::move(args).value();
+  return Payload(std::move(out));
+}
+
+Result<Payload> decode_entity_method(Bytes p) {
+  if (p.size() < 8) return fail("entity-method payload shorter than 8 bytes");
+  EntityMethodPayload out;
+  out.method_id = load_le32(p.data() + 4);
+  if (!is_arena_update_method(out.method_id)) return Payload(std::move(out));
+  if (p.size() < 12) return fail("arena-update payload shorter than 12 bytes");
+  std::size_t pos = 12;
+  auto varint = read_varint(p, pos);
+  if (!varint) return fail(varint.error());
+  out.varint = varint.value();
+  auto length = read_length_prefix(p, pos);
+  if (!length) return fail(length.error());
+  // A message longer than the payload is how the game writes some updates; it is
+  // simply not a roster.
+  if (p.size() - pos < length.value()) return Payload(std::move(out));
+  auto arena = decode_update_arena(p.subspan(pos, length.value()));
+  if (!arena) return fail("UpdateArena: " + arena.error());
+  out.roster = std::move(arena).value();
+  return Payload(std::move(out));
+}
+
+}  // namespace
+
+Result<Payload> decode_payload(std::uint32_t type, std::span<const std::byte> payload) {
+  try {
+    switch (type) {
+      case kBasePlayerCreateType:
+        return decode_base_player_create(payload);
+      case kEntityMethodType:
+        return decode_entity_method(payload);
+      default:
+        return Payload(UnknownPayload{});
+    }
+  } catch (const std::bad_alloc&) {
+    return fail("out of memory while decoding a payload");
+  }
+}
+
+}  // namespace quillfen::data::packet
