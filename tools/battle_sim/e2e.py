@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""End-to-end test: the real quillfen.exe under Wine, a simulated game around it.
+
+usage: e2e.py BUILD_DIR OUT_DIR
+
+Plays, in one program run: a first start through the menus; a battle fetched with F1
+(console, log.txt, players file with the author mark, both overlay windows on the
+screenshot); the battle's end (overlay cleared, players file deleted); a second
+battle fetched without a key press; the opacity and size hotkeys; a recording whose
+copy fails; a statistics API that is down. The console captures, the screenshots and
+log.txt stay in OUT_DIR. Exit status 0 when every check passed.
+"""
+
+import json
+import os
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import recording  # noqa: E402
+from sim import Simulator, SimError, answer_first_start, log  # noqa: E402
+
+FIRST = recording.Battle("Sim_Author", [
+    recording.Player(5001, "Sim_Author", 1, 2561, clan="SIM"),
+    recording.Player(5002, "Ally_Two", 1, 6929, prebattle_id=77),
+    recording.Player(5003, "Ally_Three", 1, 1, prebattle_id=77),
+    recording.Player(6001, "Enemy_One", 2, 2561),
+    recording.Player(6002, "Enemy_Two", 2, 64001),
+    recording.Player(6003, "Enemy_Three", 2, 6929),
+])
+SECOND = recording.Battle("sim.author", [
+    recording.Player(7001, "Second_Ally", 1, 6929),
+    recording.Player(5001, "Sim_Author", 1, 2561),
+    recording.Player(8001, "Second_Enemy", 2, 1),
+    recording.Player(8002, "Third_Enemy", 2, 2561),
+])
+
+
+def check(condition, what):
+    if not condition:
+        raise SimError(what)
+    log(f"ok: {what}")
+
+
+def author_marks(players):
+    return [p.get("nickname") for p in players if p.get("is_author") is True]
+
+
+def wait_players_file(sim, exclude=(), timeout=40):
+    def fresh():
+        files = [f for f in sim.players_files() if f not in exclude]
+        return files[-1] if files else None
+    return sim.wait_for(fresh, "a new players file", timeout)
+
+
+def wait_overlay(sim, timeout=20):
+    return sim.wait_for(lambda: len(sim.windows()) == 2 and sim.windows(), "both overlay windows",
+                        timeout)
+
+
+def overlay_painted(sim, name):
+    """Screenshot; both windows must show more than a blank background."""
+    shot = sim.screenshot(name)
+    windows = sim.windows()
+    for title, box in windows.items():
+        colours = sim.region_colours(shot, box)
+        check(colours > 4, f"{title} window has drawn content ({colours} colours) in {name}.png")
+    return shot
+
+
+def first_battle(sim):
+    folder = sim.start_battle(FIRST)
+    sim.writer.join()
+    before = sim.count("Started fetching players list...")
+    sim.press("F1")
+    sim.wait_for_text("Started fetching players list...", after=before)
+    players_file = wait_players_file(sim)
+    players = sim.wait_for(lambda: author_marks(sim.read_players(players_file)) and
+                           sim.read_players(players_file), "the author mark", 15)
+    check(author_marks(players) == ["Sim_Author"], "the author is marked in the players file")
+    check(len(players) == 6, "the players file lists all six players")
+    check(all(isinstance(p.get("battles"), (int, float)) for p in players),
+          "every player has statistics")
+    wait_overlay(sim)
+    time.sleep(1.5)
+    overlay_painted(sim, "battle1-overlay")
+    text = sim.log_text()
+    check("Wrote " in text and "Annotated author in" in text, "log.txt has the export and the mark")
+    check(not [f for f in os.listdir(sim.app_dir) if f.startswith("data_")],
+          "the captured copy was cleaned up")
+    sim.save_screen("battle1")
+    return folder, players_file
+
+
+def end_battle(sim, folder, players_file):
+    sim.end_battle(folder)
+    sim.wait_for(lambda: not os.path.exists(players_file), "the overlay to delete the players file",
+                 15)
+    check(True, "the battle's end deleted the players file")
+    time.sleep(1)
+    sim.screenshot("battle1-ended")
+
+
+def second_battle(sim):
+    before = sim.count("[auto] Players list received")
+    folder = sim.start_battle(SECOND)
+    sim.wait_for_text("[auto] New battle detected", 20)
+    sim.wait_for_text("[auto] Players list received", 40, after=before)
+    players_file = wait_players_file(sim)
+    players = sim.read_players(players_file)
+    check(author_marks(players) == ["Sim_Author"],
+          "the automatic fetch marked the author whose folder name differs in case and dots")
+    wait_overlay(sim)
+    time.sleep(1.5)
+    overlay_painted(sim, "battle2-overlay")
+    sim.save_screen("battle2")
+    return folder, players_file
+
+
+def overlay_hotkeys(sim):
+    def stored(member):
+        return sim.config().get("overlay_positions", {}).get(member)
+    sim.press("F3")
+    sim.wait_for(lambda: stored("opacity") is not None and abs(stored("opacity") - 0.87) < 0.01,
+                 "F3 to store opacity 0.87", 10)
+    check(True, "F3 lowered the opacity to 0.87")
+    sim.press("F4")
+    sim.press("F4")
+    sim.wait_for(lambda: abs((stored("opacity") or 0) - 0.97) < 0.01, "F4 to raise it to 0.97", 10)
+    check(True, "F4 twice raised the opacity to 0.97")
+    sim.press("Ctrl+=")
+    sim.wait_for(lambda: abs((stored("scale") or 0) - 1.1) < 0.01, "Ctrl+plus to store scale 1.1", 10)
+    check(True, "Ctrl+plus enlarged the overlay to 1.1")
+    before = sim.windows()
+    sim.press("Ctrl+-")
+    sim.press("Ctrl+-")
+    sim.wait_for(lambda: abs((stored("scale") or 0) - 0.9) < 0.01, "Ctrl+minus to store scale 0.9", 10)
+    check(True, "Ctrl+minus twice shrank the overlay to 0.9")
+    time.sleep(1)
+    after = sim.windows()
+    check(all(after[t][2] < before[t][2] for t in after if t in before),
+          "the running overlay's windows became narrower")
+    sim.screenshot("hotkeys-overlay")
+
+
+def failed_copy(sim):
+    battle = recording.Battle("Broken_Copy", [recording.Player(9001, "Broken_Copy", 1, 1)])
+    bad = b"\x12\x34\x56\x78" + recording.stream(battle)[4:]
+    folder = sim.start_battle(battle, data=bad, background=False)
+    before = sim.count("Failed to copy data.wotreplay")
+    sim.press("F1")
+    sim.wait_for_text("Failed to copy data.wotreplay", 30, after=before)
+    screen = sim.wait_for_text("Do you have permissions to read the file?", 10)
+    check("Invalid magic (expected 0x12345678)" in screen, "a wrong magic is named on the console")
+    sim.save_screen("failed-copy")
+    sim.end_battle(folder)
+    time.sleep(2.5)  # six polls: the worker lets this battle go
+
+
+def api_down(sim):
+    sim.api_control("faults", {"faults": [{"kind": "status", "code": 503, "path": "/wotb/",
+                                           "times": -1}]})
+    battle = recording.Battle("Api_Down", [recording.Player(9101, "Api_Down", 1, 1),
+                                           recording.Player(9102, "Other", 2, 1)])
+    folder = sim.start_battle(battle, background=False)
+    before_files = set(sim.players_files())
+    before = sim.count("Started fetching players list...")
+    sim.press("F1")
+    sim.wait_for_text("Started fetching players list...", after=before)
+    # The export retries for a while, then the overlay shows the failure status.
+    sim.wait_for(lambda: "Failed to fetch players" in sim.log_text() or sim.windows(),
+                 "the failure display", 90)
+    wait_overlay(sim, 90)
+    time.sleep(2)
+    sim.screenshot("api-down-overlay")
+    check(set(sim.players_files()) <= before_files,
+          "a players file without statistics is not kept")
+    sim.save_screen("api-down")
+    sim.api_control("faults", {"faults": []})
+    sim.end_battle(folder)
+
+
+def main():
+    build_dir, out_dir = sys.argv[1], sys.argv[2]
+    failures = 0
+    with Simulator(build_dir, out_dir) as sim:
+        sim.launch()
+        try:
+            answer_first_start(sim)
+            screen = sim.save_screen("started")
+            check("Active recording folder not found" in screen, "the Run step watches the replays folder")
+            check(sim.config().get("lang") == "en" and sim.config().get("sort_mode") == "1",
+                  "config.json holds lang and the default sort_mode")
+            folder, players_file = first_battle(sim)
+            end_battle(sim, folder, players_file)
+            folder, players_file = second_battle(sim)
+            overlay_hotkeys(sim)
+            end_battle(sim, folder, players_file)
+            failed_copy(sim)
+            api_down(sim)
+            check("program exited" not in sim.screen(), "quillfen.exe is still running")
+        except Exception:
+            failures += 1
+            traceback.print_exc()
+    log("all checks passed" if not failures else "FAILED")
+    log(f"console captures, screenshots and log.txt are in {out_dir}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
