@@ -36,7 +36,7 @@ std::wstring keyed(std::wstring_view key, std::wstring_view tail = {}) {
   return line;
 }
 
-bool is_regular_file(const fs::path& p) {
+bool regular_file_exists(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
 }
@@ -108,7 +108,7 @@ void wait_for_content(UniqueFileHandle& source, fs::path& source_path, const fs:
   const ULONGLONG start = ::GetTickCount64();
   while (::GetTickCount64() - start < kWaitForContentMs) {
     if (file_size(source.get()).value_or(0) >= kEnoughToStart) return;
-    if (is_regular_file(other)) {
+    if (regular_file_exists(other)) {
       UniqueFileHandle candidate = open_recording_shared(other);
       if (candidate && file_size(candidate.get()).value_or(0) >= kEnoughToStart) {
         source = std::move(candidate);
@@ -152,7 +152,7 @@ CopyResult copy_snapshot(HANDLE source, HANDLE target) {
 std::optional<fs::path> capture_from_folder(const fs::path& folder, const fs::path& destination) {
   const fs::path wotreplay = folder / L"data.wotreplay";
   const fs::path replay = folder / L"data.replay";
-  fs::path source_path = is_regular_file(wotreplay) ? wotreplay : replay;
+  fs::path source_path = regular_file_exists(wotreplay) ? wotreplay : replay;
   fs::path other = source_path == wotreplay ? replay : wotreplay;
   note(keyed(i18n::keys::trying_open_file, source_path.wstring()));
 
