@@ -4,22 +4,11 @@
 
 namespace quillfen::shell {
 
-namespace {
-WPARAM as_wparam(int value) {
-  // -1 travels as the all-ones value and reads back as -1 on the other side.
-  return static_cast<WPARAM>(static_cast<INT_PTR>(value));
-}
-}  // namespace
-
-void post_to_overlay(UINT message, int wparam) {
-  if (overlay::overlay_thread_handle() == nullptr) return;
-  ::PostThreadMessageW(overlay::overlay_thread_id(), message, as_wparam(wparam), 0);
-}
+void post_to_overlay(UINT message, int wparam) { overlay::post_overlay_message(message, wparam); }
 
 void post_to_live_overlay(UINT message, int wparam) {
-  HANDLE thread = overlay::overlay_thread_handle();
-  if (thread == nullptr || ::WaitForSingleObject(thread, 0) != WAIT_TIMEOUT) return;
-  ::PostThreadMessageW(overlay::overlay_thread_id(), message, as_wparam(wparam), 0);
+  // A finished overlay reads config.json when it next starts; nothing to tell it.
+  if (overlay::overlay_thread_running()) overlay::post_overlay_message(message, wparam);
 }
 
 }  // namespace quillfen::shell

@@ -106,7 +106,7 @@ bool run_setup(monitor::RunContext& run) {
   show(localized(keys::search_replays));
   fs::path replays = search_replays(client_type);
   run.client_type = client_type;
-  overlay::set_client_is_lesta(client_type == monitor::kClientLesta);
+  overlay::set_overlay_client_is_lesta(client_type == monitor::kClientLesta);
   if (replays.empty()) replays = ask_replays_folder();
   note(keyed(keys::found_replays_dir, replays.wstring()));
 

@@ -20,7 +20,7 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import recording  # noqa: E402
-from sim import Simulator, SimError, answer_first_start, log  # noqa: E402
+from sim import Simulator, SimError, log  # noqa: E402
 
 FIRST = recording.Battle("Sim_Author", [
     recording.Player(5001, "Sim_Author", 1, 2561, clan="SIM"),
@@ -182,17 +182,53 @@ def api_down(sim):
     sim.end_battle(folder)
 
 
+def menus(sim):
+    """First start: language menu, then the main menu's screens as a user tries them,
+    then Run with one wrong answer at the client prompt."""
+    sim.wait_for_text(" Українська", 60)
+    sim.type_line("1")
+    sim.wait_for_text("Run Quillfen", 60)
+    n = sim.count("Main menu:")
+    sim.type_line("1 ")  # not exactly 1: the menu is only drawn again
+    sim.wait_for_text("Main menu:", after=n)
+    sim.type_line("3")
+    screen = sim.wait_for_text("Press Enter to continue...")
+    check("How to use:" in screen and "F1 — Fetch players" in screen, "the about screen")
+    n = sim.count("Main menu:")
+    sim.type_line("")
+    sim.wait_for_text("Main menu:", after=n)
+    sim.type_line("2")
+    sim.wait_for_text("Settings:")
+    sim.type_line("3")
+    sim.wait_for_text("Sort mode:")
+    sim.type_line("4")
+    n = sim.count("Settings:")
+    sim.wait_for_text("Settings:", after=n - 1)
+    sim.type_line("7")
+    n = sim.count("Main menu:")
+    sim.wait_for_text("Main menu:", after=n - 1)
+    check(sim.config().get("sort_mode") == "4", "the sort-mode screen stored sort_mode 4")
+    sim.type_line("1")
+    sim.wait_for_text("Choose client type:")
+    sim.type_line(" 1")
+    sim.wait_for_text("Invalid input. Please try again.")
+    sim.type_line("1")
+    sim.wait_for_text("Choose region:")
+    sim.type_line("2")
+    sim.wait_for_text("Exit: Ctrl+C", 30)
+    check(sim.config().get("wg_region") == "na", "the region menu stored wg_region na")
+
+
 def main():
     build_dir, out_dir = sys.argv[1], sys.argv[2]
     failures = 0
     with Simulator(build_dir, out_dir) as sim:
         sim.launch()
         try:
-            answer_first_start(sim)
+            menus(sim)
             screen = sim.save_screen("started")
             check("Active recording folder not found" in screen, "the Run step watches the replays folder")
-            check(sim.config().get("lang") == "en" and sim.config().get("sort_mode") == "1",
-                  "config.json holds lang and the default sort_mode")
+            check(sim.config().get("lang") == "en", "config.json holds the chosen language")
             folder, players_file = first_battle(sim)
             end_battle(sim, folder, players_file)
             folder, players_file = second_battle(sim)

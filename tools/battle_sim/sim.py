@@ -55,10 +55,12 @@ class Simulator:
     out_dir:   where the console captures, screenshots and copies of log.txt go
     """
 
-    def __init__(self, build_dir, out_dir, api_delay_ms=0):
+    def __init__(self, build_dir, out_dir, api_delay_ms=0,
+                 api_script=os.path.join(ROOT, "tools", "standin_api", "standin_api.py")):
         self.build_dir = os.path.abspath(build_dir)
         self.out_dir = os.path.abspath(out_dir)
         self.api_delay_ms = api_delay_ms
+        self.api_script = api_script
         self.prefix = os.path.join(self.build_dir, "battle-sim-prefix")
         self.tmux_socket = f"quillfen-sim-{os.getpid()}"
         self.xvfb = None
@@ -143,8 +145,7 @@ class Simulator:
         if os.path.exists(port_file):
             os.remove(port_file)
         self.api = subprocess.Popen(
-            [sys.executable, os.path.join(ROOT, "tools", "standin_api", "standin_api.py"),
-             "--port-file", port_file], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            [sys.executable, self.api_script, "--port-file", port_file], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.out_dir, "api.stderr"), "w"))
         for _ in range(100):
             if os.path.exists(port_file) and open(port_file).read().strip():
