@@ -45,7 +45,7 @@ std::wstring keyed(std::wstring_view key, std::wstring_view tail) {
   return line;
 }
 
-bool is_directory(const fs::path& p) {
+bool directory_exists(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
 }
@@ -57,7 +57,7 @@ std::string utf8_name(const fs::path& p) {
 
 // The watched path is either a recording folder or the replays folder around it.
 bool is_replays_folder(const fs::path& watched) {
-  return is_directory(watched) && !is_recording_folder_name(utf8_name(watched));
+  return directory_exists(watched) && !is_recording_folder_name(utf8_name(watched));
 }
 
 fs::path new_players_file(const fs::path& working_folder) {
@@ -87,15 +87,15 @@ void clean_working_folder(const fs::path& working_folder, const fs::path& captur
 
 void start_overlay_on(const fs::path& players_file, const fs::path& recording_path,
                       bool lesta) {
-  overlay::set_last_players_file(players_file);
-  overlay::overlay_busy.store(1);
-  overlay::launch_overlay(players_file, recording_path, lesta);
-  overlay::overlay_busy.store(0);
+  overlay::set_last_players_file(players_file.wstring());
+  overlay::overlay_busy().store(1);
+  overlay::launch_overlay(players_file.wstring(), recording_path.wstring(), lesta);
+  overlay::overlay_busy().store(0);
 }
 
 // The overlay's own status line instead of the tables, after a manual fetch failed.
 void show_fetch_failure(const fs::path& recording_path) {
-  overlay::stop_overlay(3000);
+  overlay::stop_overlay();
   overlay::OverlayStartParams params;
   params.watch_path = recording_path.wstring();
   params.config_path = config::config_path().wstring();

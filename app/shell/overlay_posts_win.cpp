@@ -4,11 +4,9 @@
 
 namespace quillfen::shell {
 
-void post_to_overlay(UINT message, int wparam) { overlay::post_overlay_message(message, wparam); }
-
-void post_to_live_overlay(UINT message, int wparam) {
-  // A finished overlay reads config.json when it next starts; nothing to tell it.
-  if (overlay::overlay_thread_running()) overlay::post_overlay_message(message, wparam);
+void post_to_overlay(UINT message, int wparam) {
+  // -1 travels as the all-ones value and reads back as -1 on the other side.
+  (void)overlay::post_overlay_message(message, static_cast<WPARAM>(static_cast<INT_PTR>(wparam)));
 }
 
 }  // namespace quillfen::shell

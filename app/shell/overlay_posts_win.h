@@ -5,12 +5,8 @@
 
 namespace quillfen::shell {
 
-// Posts `message` with `wparam` (lParam 0) to the overlay thread when one has been
-// started; otherwise the message is dropped. Used by the hotkeys.
+// Posts `message` with the signed `wparam` (lParam 0) to the overlay thread while
+// one runs; otherwise nothing is sent: an overlay started later reads config.json.
 void post_to_overlay(UINT message, int wparam);
-
-// The same, but only while that thread still runs (the settings screens, the Run
-// step): a finished overlay reads config.json when it next starts.
-void post_to_live_overlay(UINT message, int wparam);
 
 }  // namespace quillfen::shell

@@ -59,7 +59,7 @@ void dispatch_hotkey(WPARAM id, const monitor::RunContext& capture_run,
                      const std::filesystem::path& watched_path) {
   switch (static_cast<int>(id)) {
     case kCaptureHotkey: monitor::manual_fetch(capture_run); break;
-    case kOverlayHotkey: overlay::toggle_overlay(working_folder, watched_path); break;
+    case kOverlayHotkey: overlay::toggle_overlay(working_folder.wstring(), watched_path.wstring()); break;
     case kOpacityDownHotkey: post_to_overlay(overlay::WM_OVERLAY_OPACITY, -1); break;
     case kOpacityUpHotkey: post_to_overlay(overlay::WM_OVERLAY_OPACITY, 1); break;
     case kScaleDownHotkey:

@@ -67,7 +67,7 @@ fs::path search_replays(int client_type) {
   }
 }
 
-bool is_directory(const fs::path& p) {
+bool directory_exists(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
 }
@@ -78,7 +78,7 @@ fs::path ask_replays_folder() {
     show(localized(keys::cannot_auto_find_replays_dir));
     show(localized(keys::enter_replays_path_manually));
     const std::wstring typed = read_console_line();
-    if (!typed.empty() && is_directory(fs::path(typed))) {
+    if (!typed.empty() && directory_exists(fs::path(typed))) {
       note(keyed(keys::accepted_path, typed));
       return fs::path(typed);
     }
@@ -132,7 +132,7 @@ bool run_setup(monitor::RunContext& run) {
 
   if (const std::optional<std::string> stored = config::read_config_string("max_nick_chars")) {
     if (const std::optional<int> length = parse_decimal(*stored)) {
-      post_to_live_overlay(overlay::WM_OVERLAY_NICK_LENGTH, *length < 3 ? 3 : (*length > 24 ? 24 : *length));
+      post_to_overlay(overlay::WM_OVERLAY_NICK_LENGTH, *length < 3 ? 3 : (*length > 24 ? 24 : *length));
     }
   }
   return true;

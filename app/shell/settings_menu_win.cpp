@@ -56,7 +56,7 @@ void sort_mode_screen(monitor::RunContext& run) {
   if (mode == 0) return;
   run.sort_mode = mode;
   config::write_config_string("sort_mode", std::to_string(mode));
-  post_to_live_overlay(overlay::WM_OVERLAY_SORT_MODE, mode);
+  post_to_overlay(overlay::WM_OVERLAY_SORT_MODE, mode);
 }
 
 void nick_length_screen() {
@@ -66,7 +66,7 @@ void nick_length_screen() {
   if (!typed) return;
   const int length = *typed < 3 ? 3 : (*typed > 24 ? 24 : *typed);
   config::write_config_string("max_nick_chars", std::to_string(length));
-  post_to_live_overlay(overlay::WM_OVERLAY_NICK_LENGTH, length);
+  post_to_overlay(overlay::WM_OVERLAY_NICK_LENGTH, length);
 }
 
 DisplayFields stored_display_fields() {
@@ -135,11 +135,11 @@ void edit_display_fields() {
       field = !field;
       config::write_config_string("display_fields", fields.text());
       if (choice == 6) {
-        post_to_live_overlay(overlay::WM_OVERLAY_SMART_MODE, fields.on[DisplayFields::smart_display]);
+        post_to_overlay(overlay::WM_OVERLAY_SMART_MODE, fields.on[DisplayFields::smart_display]);
       }
     }
-    post_to_live_overlay(overlay::WM_OVERLAY_DISPLAY_FIELDS, static_cast<int>(fields.overlay_mask()));
-    post_to_live_overlay(overlay::WM_OVERLAY_SMART_MODE, fields.on[DisplayFields::smart_display]);
+    post_to_overlay(overlay::WM_OVERLAY_DISPLAY_FIELDS, static_cast<int>(fields.overlay_mask()));
+    post_to_overlay(overlay::WM_OVERLAY_SMART_MODE, fields.on[DisplayFields::smart_display]);
   }
 }
 
@@ -156,11 +156,11 @@ void choose_font_style() {
     switch (exact_choice(read_console_line(), 3)) {
       case 1:
         config::write_config_string("font_style", "bold");
-        post_to_live_overlay(overlay::WM_OVERLAY_FONT_STYLE, 1);
+        post_to_overlay(overlay::WM_OVERLAY_FONT_STYLE, 1);
         return;
       case 2:
         config::write_config_string("font_style", "normal");
-        post_to_live_overlay(overlay::WM_OVERLAY_FONT_STYLE, 0);
+        post_to_overlay(overlay::WM_OVERLAY_FONT_STYLE, 0);
         return;
       case 3:
         return;
