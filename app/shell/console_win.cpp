@@ -69,6 +69,13 @@ void toggle_row(int n, std::wstring_view label, bool on, std::wstring_view on_wo
   write(out, L"\r\n");
 }
 
+// Wine's console host (conhost in terminal mode) dies on SetCurrentConsoleFontEx,
+// taking the program's console with it; its terminal decides the font anyway.
+bool console_font_is_fixed_by_host() {
+  HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace
 
 bool has_console_output() { return output_handle() != nullptr; }
@@ -167,7 +174,7 @@ std::wstring read_console_line() {
 
 void set_console_font(std::wstring_view face, short height) {
   HANDLE out = output_handle();
-  if (out == nullptr) return;
+  if (out == nullptr || console_font_is_fixed_by_host()) return;
   CONSOLE_FONT_INFOEX font{};
   font.cbSize = sizeof(font);
   if (!::GetCurrentConsoleFontEx(out, FALSE, &font)) return;
