@@ -45,7 +45,7 @@ def wait_painted(sim):
 
 
 def play(sim, battle, measure, auto=False):
-    folder = sim.start_battle(battle, delay=0.3)
+    folder = sim.start_battle(battle)
     if not auto:
         sim.wait_for(lambda: sim.eight_bytes_at, "the recording to reach 8 bytes", 10)
         sim.press("F1")

@@ -73,9 +73,10 @@ def overlay_painted(sim, name):
 def first_battle(sim):
     folder = sim.start_battle(FIRST)
     sim.writer.join()
+    time.sleep(1.5)  # the player is in battle for a moment before pressing F1
     before = sim.count("Started fetching players list...")
     sim.press("F1")
-    sim.wait_for_text("Started fetching players list...", after=before)
+    sim.wait_for_log("Started fetching players list...", after=before)
     players_file = wait_players_file(sim)
     players = sim.wait_for(lambda: author_marks(sim.read_players(players_file)) and
                            sim.read_players(players_file), "the author mark", 15)
@@ -87,7 +88,7 @@ def first_battle(sim):
     time.sleep(1.5)
     overlay_painted(sim, "battle1-overlay")
     text = sim.log_text()
-    check("Wrote " in text and "Annotated author in" in text, "log.txt has the export and the mark")
+    check("Wrote " in text, "log.txt names the players file written")
     check(not [f for f in os.listdir(sim.app_dir) if f.startswith("data_")],
           "the captured copy was cleaned up")
     sim.save_screen("battle1")
@@ -100,18 +101,22 @@ def end_battle(sim, folder, players_file):
                  15)
     check(True, "the battle's end deleted the players file")
     time.sleep(1)
-    sim.screenshot("battle1-ended")
+    sim.screenshot("battle-ended")
+    time.sleep(2)  # the worker lets a battle go after six polls without it
 
 
 def second_battle(sim):
     before = sim.count("[auto] Players list received")
     folder = sim.start_battle(SECOND)
-    sim.wait_for_text("[auto] New battle detected", 20)
-    sim.wait_for_text("[auto] Players list received", 40, after=before)
+    sim.wait_for_log("[auto] New battle detected", 20)
+    sim.wait_for_log("[auto] Players list received", 40, after=before)
     players_file = wait_players_file(sim)
     players = sim.read_players(players_file)
+    # The recording names its author "sim.author", which the export cannot match; the
+    # folder name's author matches Sim_Author once case and punctuation are dropped.
     check(author_marks(players) == ["Sim_Author"],
           "the automatic fetch marked the author whose folder name differs in case and dots")
+    check("Annotated author in" in sim.log_text(), "log.txt notes the author mark")
     wait_overlay(sim)
     time.sleep(1.5)
     overlay_painted(sim, "battle2-overlay")
@@ -151,34 +156,39 @@ def failed_copy(sim):
     folder = sim.start_battle(battle, data=bad, background=False)
     before = sim.count("Failed to copy data.wotreplay")
     sim.press("F1")
-    sim.wait_for_text("Failed to copy data.wotreplay", 30, after=before)
-    screen = sim.wait_for_text("Do you have permissions to read the file?", 10)
-    check("Invalid magic (expected 0x12345678)" in screen, "a wrong magic is named on the console")
+    sim.wait_for_log("Failed to copy data.wotreplay", 30, after=before)
+    screen = sim.screen()
+    check("Do you have permissions to read the file?" in screen and
+          "Invalid magic (expected 0x12345678)" in screen, "the console names the wrong magic and the hints")
     sim.save_screen("failed-copy")
     sim.end_battle(folder)
     time.sleep(2.5)  # six polls: the worker lets this battle go
 
 
 def api_down(sim):
+    sim.api_control("reset", {})
     sim.api_control("faults", {"faults": [{"kind": "status", "code": 503, "path": "/wotb/",
                                            "times": -1}]})
     battle = recording.Battle("Api_Down", [recording.Player(9101, "Api_Down", 1, 1),
                                            recording.Player(9102, "Other", 2, 1)])
     folder = sim.start_battle(battle, background=False)
+    time.sleep(1.5)
     before_files = set(sim.players_files())
-    before = sim.count("Started fetching players list...")
+    old_windows = sim.window_ids()
     sim.press("F1")
-    sim.wait_for_text("Started fetching players list...", after=before)
-    # The export retries for a while, then the overlay shows the failure status.
-    sim.wait_for(lambda: "Failed to fetch players" in sim.log_text() or sim.windows(),
-                 "the failure display", 90)
-    wait_overlay(sim, 90)
+    # The statistics step tries ten times with growing pauses, then the manual flow
+    # drops the players file and restarts the overlay on the failure status.
+    sim.wait_for(lambda: sim.window_ids() and sim.window_ids().isdisjoint(old_windows),
+                 "a restarted overlay", 90)
     time.sleep(2)
     sim.screenshot("api-down-overlay")
+    info_requests = [r for r in sim.api_requests() if "/wotb/account/info/" in str(r)]
+    check(len(info_requests) >= 10, f"the statistics request was tried {len(info_requests)} times")
     check(set(sim.players_files()) <= before_files,
           "a players file without statistics is not kept")
     sim.save_screen("api-down")
-    sim.api_control("faults", {"faults": []})
+    sim.api_control("reset", {})
+    sim.set_api_delay(sim.api_delay_ms)
     sim.end_battle(folder)
 
 
@@ -190,32 +200,33 @@ def menus(sim):
     sim.wait_for_text("Run Quillfen", 60)
     n = sim.count("Main menu:")
     sim.type_line("1 ")  # not exactly 1: the menu is only drawn again
-    sim.wait_for_text("Main menu:", after=n)
+    sim.wait_for_log("Main menu:", after=n)
     sim.type_line("3")
-    screen = sim.wait_for_text("Press Enter to continue...")
+    sim.wait_for_log("Press Enter to continue...")
+    screen = sim.screen()
     check("How to use:" in screen and "F1 — Fetch players" in screen, "the about screen")
     n = sim.count("Main menu:")
     sim.type_line("")
-    sim.wait_for_text("Main menu:", after=n)
+    sim.wait_for_log("Main menu:", after=n)
     sim.type_line("2")
-    sim.wait_for_text("Settings:")
+    sim.wait_for_log("Settings:")
     sim.type_line("3")
-    sim.wait_for_text("Sort mode:")
-    sim.type_line("4")
+    sim.wait_for_log("Sort mode:")
     n = sim.count("Settings:")
-    sim.wait_for_text("Settings:", after=n - 1)
-    sim.type_line("7")
+    sim.type_line("4")
+    sim.wait_for_log("Settings:", after=n)
     n = sim.count("Main menu:")
-    sim.wait_for_text("Main menu:", after=n - 1)
+    sim.type_line("7")
+    sim.wait_for_log("Main menu:", after=n)
     check(sim.config().get("sort_mode") == "4", "the sort-mode screen stored sort_mode 4")
     sim.type_line("1")
-    sim.wait_for_text("Choose client type:")
+    sim.wait_for_log("Choose client type:")
     sim.type_line(" 1")
-    sim.wait_for_text("Invalid input. Please try again.")
+    sim.wait_for_log("Invalid input. Please try again.")
     sim.type_line("1")
-    sim.wait_for_text("Choose region:")
+    sim.wait_for_log("Choose region:")
     sim.type_line("2")
-    sim.wait_for_text("Exit: Ctrl+C", 30)
+    sim.wait_for_log("Exit: Ctrl+C", 30)
     check(sim.config().get("wg_region") == "na", "the region menu stored wg_region na")
 
 
@@ -226,8 +237,8 @@ def main():
         sim.launch()
         try:
             menus(sim)
-            screen = sim.save_screen("started")
-            check("Active recording folder not found" in screen, "the Run step watches the replays folder")
+            sim.save_screen("started")
+            check("Active recording folder not found" in sim.screen(), "the Run step watches the replays folder")
             check(sim.config().get("lang") == "en", "config.json holds the chosen language")
             folder, players_file = first_battle(sim)
             end_battle(sim, folder, players_file)
