@@ -105,6 +105,15 @@ def end_battle(sim, folder, players_file):
     time.sleep(2)  # the worker lets a battle go after six polls without it
 
 
+def f1_between_battles(sim):
+    before = sim.count("Active recording folder not found")
+    files = sim.players_files()
+    sim.press("F1")
+    sim.wait_for_log("Active recording folder not found", 15, after=before)
+    time.sleep(1)
+    check(sim.players_files() == files, "F1 between battles writes no file")
+
+
 def second_battle(sim):
     before = sim.count("[auto] Players list received")
     folder = sim.start_battle(SECOND)
@@ -242,6 +251,7 @@ def main():
             check(sim.config().get("lang") == "en", "config.json holds the chosen language")
             folder, players_file = first_battle(sim)
             end_battle(sim, folder, players_file)
+            f1_between_battles(sim)
             folder, players_file = second_battle(sim)
             overlay_hotkeys(sim)
             end_battle(sim, folder, players_file)
