@@ -17,16 +17,25 @@ if(QUILLFEN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# quillfen_add_test(NAME SOURCES files... LIBS targets...)
+# The stand-in publisher API's port file (tools/standin_api starts the server).
+set(QUILLFEN_STANDIN_PORT_FILE ${CMAKE_BINARY_DIR}/standin_api/port)
+
+# quillfen_add_test(NAME SOURCES files... LIBS targets... [STANDIN_API])
 # One GoogleTest program per module; ctest runs it (under Wine in the Windows build).
+# STANDIN_API: the program talks to the stand-in publisher API, which ctest starts
+# first (test_support/standin_api.h finds it).
 function(quillfen_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "STANDIN_API" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} quillfen_test_support GTest::gtest_main
                         quillfen_warnings)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QUILLFEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${T_PROPERTIES})
+      ENVIRONMENT "QUILLFEN_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUILLFEN_STANDIN_PORT_FILE=${QUILLFEN_STANDIN_PORT_FILE}"
+      ${T_PROPERTIES})
+  if(T_STANDIN_API)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED standin_api)
+  endif()
 endfunction()
 
 # quillfen_add_fuzzer(NAME SOURCES files... LIBS targets... [CORPUS dir])
@@ -94,12 +103,17 @@ endfunction()
 #   *_fuzz.cpp   one libFuzzer target each, named after the file (sanitize build);
 #                seed corpus in fuzz/corpus/<name>/
 #   *_bench.cpp  one Google Benchmark program each, named after the file (linux build)
+# STANDIN_API: the test program needs the stand-in publisher API (see quillfen_add_test).
 function(quillfen_module_checks prefix dir)
-  cmake_parse_arguments(M "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(M "STANDIN_API" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   quillfen_platform_filter(tests)
   if(tests)
-    quillfen_add_test(${prefix}_test SOURCES ${tests} LIBS ${M_LIBS})
+    set(standin)
+    if(M_STANDIN_API)
+      set(standin STANDIN_API)
+    endif()
+    quillfen_add_test(${prefix}_test SOURCES ${tests} LIBS ${M_LIBS} ${standin})
   endif()
   file(GLOB fuzzers CONFIGURE_DEPENDS ${dir}/*_fuzz.cpp)
   foreach(src IN LISTS fuzzers)

@@ -3,7 +3,7 @@
 # ctest uses this as the cross-compiling emulator. The prefix is created on first use;
 # scripts/wine-prefix.sh start keeps a warm wineserver so each run starts fast.
 set -euo pipefail
-prefix=$1; shift
+prefix=$(realpath -m "$1"); shift
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib/wine-env.sh"
 wine_env "$prefix"

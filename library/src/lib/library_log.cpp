@@ -1,8 +1,8 @@
 #include "library/src/lib/library_log.h"
 
+#include "library/src/lib/append_file.h"
 #include "library/src/lib/environment.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -15,17 +15,9 @@ void log_line(std::string_view text) noexcept {
     const std::filesystem::path folder = *base / "Quillfen";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);  // a failure shows at the open
-    const std::filesystem::path file = folder / "log.txt";
-#ifdef _WIN32
-    std::FILE* out = ::_wfopen(file.c_str(), L"ab");
-#else
-    std::FILE* out = std::fopen(file.c_str(), "ab");
-#endif
-    if (out == nullptr) return;
     std::string line(text);
     line.push_back('\n');
-    (void)std::fwrite(line.data(), 1, line.size(), out);
-    std::fclose(out);
+    (void)append_to_file(folder / "log.txt", line);  // a failed append is dropped
   } catch (...) {
     // Logging never affects a result.
   }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <thread>
 
 namespace quillfen::library {
 namespace {
@@ -32,6 +34,27 @@ TEST(LibraryLog, AppendsLinesUnderLocalAppDataCreatingTheFolder) {
   log_line("[tank_db] first");
   log_line("\xD0\x9F second");  // UTF-8 passes through untouched
   EXPECT_EQ(test::read_file(dir / "Quillfen/log.txt"), "[tank_db] first\n\xD0\x9F second\n");
+  unset_env("LOCALAPPDATA");
+}
+
+TEST(LibraryLog, LinesFromConcurrentWritersStayWhole) {
+  test::TempDir dir;
+  set_env("LOCALAPPDATA", dir.path().string());
+  constexpr int kLines = 200;
+  auto writer = [](char tag) {
+    for (int i = 0; i < kLines; ++i) log_line(std::string(40, tag) + std::to_string(i));
+  };
+  std::thread a(writer, 'a');
+  std::thread b(writer, 'b');
+  a.join();
+  b.join();
+  std::istringstream lines(test::read_file(dir / "Quillfen/log.txt"));
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    ASSERT_GE(line.size(), 41u) << line;
+    EXPECT_EQ(line.find_first_not_of(line[0]), 40u) << line;
+  }
+  EXPECT_EQ(count, 2 * kLines);
   unset_env("LOCALAPPDATA");
 }
 

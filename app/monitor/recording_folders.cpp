@@ -1,0 +1,149 @@
+#include "app/monitor/recording_folders.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace quillfen::monitor {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPrefix = "recording_";
+constexpr std::string_view kPrefixA = "recording___";
+constexpr std::string_view kWotbEnding = ".wotbreplay";
+constexpr std::string_view kMarkerA = "__.wotbreplay";
+constexpr std::string_view kTbEnding = ".tbreplay";
+
+std::string utf8_name(const fs::path& path) {
+  const std::u8string name = path.filename().u8string();
+  return std::string(name.begin(), name.end());
+}
+
+bool is_regular(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool holds_data_file(const fs::path& folder) {
+  return is_regular(folder / "data.wotreplay") || is_regular(folder / "data.replay");
+}
+
+long long now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The recording folders of `folder` in listing order. False when listing failed
+// part-way (the entries seen so far are kept).
+bool list_recording_folders(const fs::path& folder, std::vector<fs::path>& out) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code type_ec;
+    if (!it->is_directory(type_ec) || type_ec) continue;
+    if (is_recording_folder_name(utf8_name(it->path()))) out.push_back(it->path());
+  }
+  return !ec;
+}
+
+// The game leaves folders of crashed or aborted battles behind; only the one
+// written closest to now can belong to the battle that is loading.
+void remove_stale_recording_folders(const fs::path& replays_folder) {
+  std::vector<fs::path> folders;
+  if (!list_recording_folders(replays_folder, folders) || folders.size() < 2) return;
+  const long long now = now_ms();
+  std::size_t keep = 0;
+  long long best = -1;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const long long distance = std::llabs(last_write_ms(folders[i]) - now);
+    if (best < 0 || distance < best) {
+      best = distance;
+      keep = i;
+    }
+  }
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (i == keep) continue;
+    // TODO(log): "Cleanup extra recording folder: deleting '<path>'" once the log lands.
+    std::error_code ec;
+    fs::remove_all(folders[i], ec);
+  }
+}
+
+}  // namespace
+
+bool is_recording_folder_name(std::string_view name) {
+  if (name.starts_with(kPrefixA) && name.find(kMarkerA) != std::string_view::npos &&
+      name.size() >= 26) {
+    return true;
+  }
+  if (!name.starts_with(kPrefix)) return false;
+  if (name.ends_with(kWotbEnding) && name.size() >= 22) return true;
+  return name.ends_with(kTbEnding) && name.size() >= 20;
+}
+
+long long last_write_ms(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_time_type written = fs::last_write_time(path, ec);
+  if (ec) return 0;
+  using namespace std::chrono;
+  const auto system = file_clock::to_sys(written);
+  return duration_cast<milliseconds>(system.time_since_epoch()).count();
+}
+
+std::optional<fs::path> find_active_recording_folder(const fs::path& replays_folder) {
+  if (replays_folder.empty()) return std::nullopt;
+  std::error_code ec;
+  if (!fs::is_directory(replays_folder, ec)) return std::nullopt;
+
+  remove_stale_recording_folders(replays_folder);
+
+  std::vector<fs::path> folders;
+  (void)list_recording_folders(replays_folder, folders);
+  std::optional<fs::path> newest;
+  long long newest_ms = 0;
+  for (const fs::path& folder : folders) {
+    if (holds_data_file(folder)) return folder;
+    const long long written = last_write_ms(folder);
+    if (written > newest_ms) {
+      newest_ms = written;
+      newest = folder;
+    }
+  }
+  return newest;
+}
+
+bool recording_present(const fs::path& watched) {
+  std::error_code ec;
+  if (!fs::is_directory(watched, ec)) return is_regular(watched);
+  if (is_recording_folder_name(utf8_name(watched))) return holds_data_file(watched);
+  const std::optional<fs::path> active = find_active_recording_folder(watched);
+  return active && holds_data_file(*active);
+}
+
+std::optional<fs::path> find_newest_players_file(const fs::path& folder) {
+  std::optional<fs::path> newest;
+  long long newest_ms = 0;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code type_ec;
+    if (!it->is_regular_file(type_ec) || type_ec) continue;
+    std::string name = utf8_name(it->path());
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
+      return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    if (!name.starts_with("players_") || !name.ends_with(".json")) continue;
+    const long long written = last_write_ms(it->path());
+    if (written > newest_ms) {
+      newest_ms = written;
+      newest = it->path();
+    }
+  }
+  return newest;
+}
+
+}  // namespace quillfen::monitor

@@ -1,0 +1,102 @@
+#include "app/monitor/recording_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "test_support/temp_dir.h"
+
+namespace quillfen::monitor {
+namespace {
+namespace fs = std::filesystem;
+using quillfen::test::TempDir;
+using quillfen::test::write_file;
+
+TEST(RecordingFolderName, Shapes) {
+  struct Case {
+    const char* name;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"recording___Tanker__.wotbreplay", true},          // A
+      {"recording___Tanker__.wotbreplay.extra", true},    // A, text after the marker
+      {"recording_Tanker.wotbreplay", true},              // B
+      {"recording_T.wotbreplay", true},                   // B, 22 bytes
+      {"recording_.wotbreplay", false},                   // B without a nickname
+      {"recording_T.tbreplay", true},                     // C, 20 bytes
+      {"recording_.tbreplay", false},
+      {"Recording_Tanker.wotbreplay", false},             // case-sensitive
+      {"recording_Tanker.wotbreplay.bak", false},
+      {"replay_Tanker.wotbreplay", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_recording_folder_name(c.name), c.expected) << c.name;
+}
+
+void touch_at(const fs::path& path, std::chrono::seconds age) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+}
+
+TEST(ActiveRecordingFolder, StaleFoldersAreDeletedAndTheFreshOneFound) {
+  TempDir dir;
+  const fs::path old_one = dir / "recording_Old.wotbreplay";
+  const fs::path new_one = dir / "recording_New.wotbreplay";
+  // Folder times cannot be set under Wine; write them a moment apart instead.
+  fs::create_directories(old_one);
+  write_file(old_one / "data.wotreplay", "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  fs::create_directories(new_one);
+  write_file(new_one / "data.replay", "x");
+  fs::create_directories(dir / "not_a_recording");
+
+  EXPECT_EQ(find_active_recording_folder(dir.path()), new_one);
+  EXPECT_FALSE(fs::exists(old_one));
+  EXPECT_TRUE(fs::exists(dir / "not_a_recording"));
+  EXPECT_TRUE(recording_present(dir.path()));
+}
+
+TEST(ActiveRecordingFolder, FolderWithoutDataFileIsFoundButNotPresent) {
+  TempDir dir;
+  const fs::path folder = dir / "recording___Nick__.wotbreplay";
+  fs::create_directories(folder);
+  EXPECT_EQ(find_active_recording_folder(dir.path()), folder);
+  EXPECT_FALSE(recording_present(dir.path()));
+  EXPECT_FALSE(recording_present(folder));
+  write_file(folder / "data.wotreplay", "x");
+  EXPECT_TRUE(recording_present(folder));
+}
+
+TEST(ActiveRecordingFolder, NothingForMissingOrEmptyPaths) {
+  TempDir dir;
+  EXPECT_FALSE(find_active_recording_folder(fs::path()));
+  EXPECT_FALSE(find_active_recording_folder(dir / "missing"));
+  EXPECT_FALSE(find_active_recording_folder(dir.path()));
+  EXPECT_FALSE(recording_present(dir.path()));
+  EXPECT_FALSE(recording_present(dir / "missing"));
+}
+
+TEST(RecordingPresent, FinishedArchiveFileCounts) {
+  TempDir dir;
+  write_file(dir / "recording_Nick.wotbreplay", "PK");
+  EXPECT_TRUE(recording_present(dir / "recording_Nick.wotbreplay"));
+}
+
+TEST(NewestPlayersFile, PicksLatestMatchingName) {
+  TempDir dir;
+  EXPECT_FALSE(find_newest_players_file(dir.path()));
+  write_file(dir / "players_1.json", "[]");
+  write_file(dir / "PLAYERS_2.JSON", "[]");
+  write_file(dir / "players_3.json.tmp", "[]");
+  write_file(dir / "other.json", "[]");
+  fs::create_directories(dir / "players_4.json");
+  touch_at(dir / "players_1.json", std::chrono::minutes(5));
+  touch_at(dir / "PLAYERS_2.JSON", std::chrono::minutes(1));
+  EXPECT_EQ(find_newest_players_file(dir.path()), dir / "PLAYERS_2.JSON");
+  EXPECT_FALSE(find_newest_players_file(dir / "missing"));
+}
+
+}  // namespace
+}  // namespace quillfen::monitor

@@ -1,0 +1,42 @@
+// The overlay's palette and the rules that colour a cell by its value. Colours are
+// plain RGB triples here; the painter turns them into COLORREFs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace quillfen::overlay {
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+namespace palette {
+inline constexpr Rgb background{32, 32, 32};
+inline constexpr Rgb white{255, 255, 255};
+inline constexpr Rgb red{255, 68, 68};
+inline constexpr Rgb green{102, 187, 106};
+inline constexpr Rgb blue{79, 195, 247};
+inline constexpr Rgb purple{181, 107, 255};
+inline constexpr Rgb staff{102, 204, 255};
+inline constexpr Rgb yellow{255, 255, 0};
+inline constexpr Rgb message_grey{204, 204, 204};
+inline constexpr Rgb missing_grey{187, 187, 187};
+inline constexpr Rgb tank_grey{221, 221, 221};
+inline constexpr Rgb separator{51, 51, 51};
+inline constexpr Rgb platoon_placeholder{122, 177, 255};
+}  // namespace palette
+
+// HSV (hue in degrees, saturation and value in 0..1) to RGB, channels rounded.
+Rgb hsv_to_rgb(float hue, float saturation, float value);
+
+// The animated colour of very experienced players and special names: one turn of
+// the hue every 3.6 s of `tick_ms` (a millisecond tick count).
+Rgb rainbow_colour(std::uint32_t tick_ms);
+
+Rgb battles_colour(std::uint32_t battles, std::uint32_t tick_ms);
+Rgb win_rate_colour(std::optional<float> win_rate);
+Rgb avg_damage_colour(std::optional<float> avg_damage);
+
+}  // namespace quillfen::overlay

@@ -1,0 +1,27 @@
+// Thread messages by which the rest of the program reaches a running overlay. They
+// are posted with PostThreadMessageW to the overlay thread (see overlay_launch.h for
+// the sender); wParam is read as a signed 32-bit number.
+#pragma once
+
+namespace quillfen::overlay {
+
+// wParam -1 toggles, 0 hides, any other value shows.
+inline constexpr unsigned WM_OVERLAY_VISIBILITY = 0x8001;
+// wParam < 0: opacity - 0.05; > 0: + 0.05; 0: apply and store the current value again.
+inline constexpr unsigned WM_OVERLAY_OPACITY = 0x8002;
+// wParam < 0: scale - 0.1; > 0: + 0.1; 0: re-create the fonts and store again.
+inline constexpr unsigned WM_OVERLAY_SCALE = 0x8003;
+// Repaint both windows (the overlay posts it to itself).
+inline constexpr unsigned WM_OVERLAY_REFRESH = 0x8004;
+// wParam: sort mode 1..5; others are ignored.
+inline constexpr unsigned WM_OVERLAY_SORT_MODE = 0x8005;
+// wParam: maximum nickname length, clamped to 3..24.
+inline constexpr unsigned WM_OVERLAY_NICK_LENGTH = 0x8006;
+// wParam bits 0..5: nick, tank, battles, win rate, average damage, team averages.
+inline constexpr unsigned WM_OVERLAY_DISPLAY_FIELDS = 0x8007;
+// wParam: 0 off, other on.
+inline constexpr unsigned WM_OVERLAY_SMART_MODE = 0x8008;
+// wParam: 0 normal, other bold.
+inline constexpr unsigned WM_OVERLAY_FONT_STYLE = 0x8009;
+
+}  // namespace quillfen::overlay

@@ -1,0 +1,34 @@
+// One player of the players file as the overlay keeps it. Optional fields are
+// absent when the file lacks the key or holds a value of another JSON type.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillfen::overlay {
+
+struct OverlayPlayer {
+  std::uint32_t account_id = 0;
+  std::string nickname;  // UTF-8
+  std::optional<std::string> clan_tag;
+  std::optional<std::int32_t> team_number;
+  std::optional<std::uint32_t> battles;
+  std::optional<float> win_rate;  // percent
+  std::optional<float> avg_damage;
+  std::optional<std::int32_t> tank_level;
+  std::optional<std::string> tank_short;
+  std::optional<std::string> tank_class;
+  bool is_author = false;
+  std::optional<std::int32_t> platoon_id;
+  std::vector<std::int32_t> platoon_mate_ids;
+  std::optional<std::int32_t> gunmarks;
+  bool is_test_tank = false;
+  bool is_tester = false;
+
+  bool in_platoon() const { return platoon_id.has_value() && !platoon_mate_ids.empty(); }
+  bool has_gunmarks() const { return gunmarks.has_value() && *gunmarks != 0; }
+};
+
+}  // namespace quillfen::overlay

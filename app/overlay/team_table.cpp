@@ -1,0 +1,298 @@
+#include "app/overlay/team_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "app/overlay/utf16.h"
+
+namespace quillfen::overlay {
+
+namespace {
+
+constexpr std::u16string_view kStar = u"\u2605 ";
+constexpr std::u16string_view kEllipsis = u"...";
+constexpr std::u16string_view kRainbowName = u"__Zorvik__";
+constexpr std::u16string_view kPressAccount = u"Press Acc/Error";
+
+std::u16string cut(std::u16string text, std::size_t limit) {
+  if (text.size() > limit) {
+    text.resize(limit);
+    text += kEllipsis;
+  }
+  return text;
+}
+
+template <typename... Args>
+std::u16string format(const char* pattern, Args... args) {
+  char buffer[64];
+  const int n = std::snprintf(buffer, sizeof buffer, pattern, args...);
+  if (n < 0) return {};
+  return ascii_to_utf16(std::string_view(buffer, std::min<std::size_t>(n, sizeof buffer - 1)));
+}
+
+int class_rank(const std::optional<std::string>& tank_class) {
+  if (!tank_class) return 5;
+  if (*tank_class == "heavyTank") return 1;
+  if (*tank_class == "mediumTank") return 2;
+  if (*tank_class == "lightTank") return 3;
+  if (*tank_class == "AT-SPG") return 4;
+  return 5;
+}
+
+// Byte-wise after folding ASCII capitals, so "_" sorts before both "a" and "A".
+int compare_ascii_folded(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto fold = [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+    };
+    const unsigned char x = fold(a[i]);
+    const unsigned char y = fold(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+const std::string& tank_or_empty(const OverlayPlayer& p) {
+  static const std::string empty;
+  return p.tank_short ? *p.tank_short : empty;
+}
+
+bool less_like_in_game(const OverlayPlayer& a, const OverlayPlayer& b, bool by_class) {
+  const int la = a.tank_level.value_or(0);
+  const int lb = b.tank_level.value_or(0);
+  if (la != lb) return la > lb;
+  if (by_class) {
+    const int ca = class_rank(a.tank_class);
+    const int cb = class_rank(b.tank_class);
+    if (ca != cb) return ca < cb;
+  }
+  if (const int c = tank_or_empty(a).compare(tank_or_empty(b)); c != 0) return c < 0;
+  return a.nickname < b.nickname;
+}
+
+template <typename Key>
+bool less_by_value(Key ka, Key kb, const OverlayPlayer& a, const OverlayPlayer& b) {
+  if (ka != kb) return ka > kb;
+  return compare_ascii_folded(a.nickname, b.nickname) < 0;
+}
+
+// The nickname as the manifest wants it shown, before the author's star.
+std::u16string display_name(const OverlayPlayer& player, const TextContext& context) {
+  if (context.nick_replacement) {
+    const std::string replacement = context.nick_replacement(player.nickname);
+    if (!replacement.empty()) return utf8_to_utf16(replacement);
+  }
+  return utf8_to_utf16(player.nickname);
+}
+
+bool is_staff_tag(const std::optional<std::string>& clan_tag) {
+  if (!clan_tag) return false;
+  std::u16string tag = utf8_to_utf16(*clan_tag);
+  for (char16_t& c : tag) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return tag == u"WG" || tag == u"LESTA";
+}
+
+// The rules the nick and a stand-in tank share; nothing when none applies.
+std::optional<Rgb> special_colour(const OverlayPlayer& player, const std::u16string& name,
+                                  std::uint32_t tick_ms) {
+  if (name == kRainbowName) return rainbow_colour(tick_ms);
+  if (is_staff_tag(player.clan_tag)) return palette::staff;
+  if (player.is_test_tank) return palette::yellow;
+  if (player.is_tester) return palette::red;
+  return std::nullopt;
+}
+
+int clamp_nick_chars(int n) { return std::clamp(n, 3, 24); }
+
+}  // namespace
+
+int my_team(const std::vector<OverlayPlayer>& players) {
+  for (const OverlayPlayer& p : players) {
+    if (p.is_author && p.team_number && (*p.team_number == 1 || *p.team_number == 2)) {
+      return *p.team_number;
+    }
+  }
+  return 2;
+}
+
+std::vector<OverlayPlayer> players_of_window(const std::vector<OverlayPlayer>& players,
+                                             int window_team) {
+  const int mine = my_team(players);
+  std::vector<OverlayPlayer> out;
+  for (const OverlayPlayer& p : players) {
+    if (!p.team_number) continue;
+    const int team = *p.team_number;
+    const bool ours = team == mine;
+    const bool theirs = (team == 1 || team == 2) && team != mine;
+    if (window_team == kAlliesTeam ? ours : theirs) out.push_back(p);
+  }
+  return out;
+}
+
+void sort_players(std::vector<OverlayPlayer>& players, int sort_mode) {
+  auto by = [&](auto less) { std::sort(players.begin(), players.end(), less); };
+  switch (sort_mode) {
+    case 2:
+      return by([](const auto& a, const auto& b) { return less_like_in_game(a, b, false); });
+    case 3:
+      return by([](const auto& a, const auto& b) {
+        return less_by_value(a.win_rate.value_or(-10000.0f), b.win_rate.value_or(-10000.0f), a, b);
+      });
+    case 4:
+      return by([](const auto& a, const auto& b) {
+        return less_by_value(a.avg_damage.value_or(-1000000.0f),
+                             b.avg_damage.value_or(-1000000.0f), a, b);
+      });
+    case 5:
+      return by([](const auto& a, const auto& b) {
+        return less_by_value(a.battles.value_or(0u), b.battles.value_or(0u), a, b);
+      });
+    default:
+      return by([](const auto& a, const auto& b) { return less_like_in_game(a, b, true); });
+  }
+}
+
+Columns effective_columns(const std::vector<OverlayPlayer>& window_players,
+                          const DisplayFields& fields) {
+  if (!fields.smart_mode) return Columns{fields.show_nick, fields.show_tank};
+  std::unordered_map<std::string, int> seen;
+  bool repeated = false;
+  for (const OverlayPlayer& p : window_players) {
+    if (p.tank_short && ++seen[*p.tank_short] >= 2) repeated = true;
+  }
+  return Columns{repeated, true};
+}
+
+std::u16string shown_nickname(const OverlayPlayer& player, const TextContext& context) {
+  std::u16string text = display_name(player, context);
+  if (player.is_author) text.insert(0, kStar);
+  return cut(std::move(text), static_cast<std::size_t>(clamp_nick_chars(context.max_nick_chars)));
+}
+
+std::u16string shown_tank(const OverlayPlayer& player, const TextContext& context, bool star) {
+  std::u16string text =
+      player.tank_short ? utf8_to_utf16(*player.tank_short) : context.not_available;
+  if (star && player.is_author) text.insert(0, kStar);
+  return cut(std::move(text), player.has_gunmarks() ? 7 : 10);
+}
+
+std::u16string win_rate_text(const OverlayPlayer& player) {
+  return format("%.2f%%", static_cast<double>(player.win_rate.value_or(0.0f)));
+}
+
+std::u16string battles_text(const OverlayPlayer& player) {
+  return format("%u", static_cast<unsigned>(player.battles.value_or(0u)));
+}
+
+std::u16string avg_damage_text(const OverlayPlayer& player, const TextContext& context) {
+  if (!player.avg_damage) return context.not_available;
+  return format("%.0f", static_cast<double>(*player.avg_damage));
+}
+
+Rgb nickname_colour(const OverlayPlayer& player, const TextContext& context,
+                    std::uint32_t tick_ms) {
+  if (auto special = special_colour(player, display_name(player, context), tick_ms)) {
+    return *special;
+  }
+  if (shown_nickname(player, context) == kPressAccount) return palette::red;
+  return palette::white;
+}
+
+std::map<std::int32_t, int> platoon_numbers(const std::vector<OverlayPlayer>& sorted) {
+  std::map<std::int32_t, int> numbers;
+  int next = 0;
+  for (const OverlayPlayer& p : sorted) {
+    if (!p.in_platoon() || numbers.count(*p.platoon_id) != 0) continue;
+    numbers[*p.platoon_id] = next % 3 + 1;
+    ++next;
+  }
+  return numbers;
+}
+
+TeamAverages team_averages(const std::vector<OverlayPlayer>& players,
+                           const TextContext& context, std::uint32_t tick_ms) {
+  double battles = 0, win_rate = 0, damage = 0;
+  int n_battles = 0, n_win_rate = 0, n_damage = 0;
+  for (const OverlayPlayer& p : players) {
+    if (p.battles) battles += *p.battles, ++n_battles;
+    if (p.win_rate) win_rate += *p.win_rate, ++n_win_rate;
+    if (p.avg_damage) damage += *p.avg_damage, ++n_damage;
+  }
+  TeamAverages out;
+  if (n_battles > 0) {
+    const double avg = battles / n_battles;
+    out.battles = format("%.0f", avg);
+    out.battles_colour = battles_colour(static_cast<std::uint32_t>(std::llround(avg)), tick_ms);
+  } else {
+    out.battles = context.not_available;
+    out.battles_colour = palette::missing_grey;
+  }
+  if (n_win_rate > 0) {
+    const double avg = win_rate / n_win_rate;
+    out.win_rate = format("%.2f%%", avg);
+    out.win_rate_colour = win_rate_colour(static_cast<float>(avg));
+  } else {
+    out.win_rate = context.not_available;
+    out.win_rate_colour = palette::missing_grey;
+  }
+  if (n_damage > 0) {
+    const double avg = damage / n_damage;
+    out.avg_damage = format("%.0f", avg);
+    out.avg_damage_colour = avg_damage_colour(static_cast<float>(avg));
+  } else {
+    out.avg_damage = context.not_available;
+    out.avg_damage_colour = palette::missing_grey;
+  }
+  return out;
+}
+
+WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int window_team,
+                               int sort_mode, const DisplayFields& fields,
+                               const TextContext& context, std::uint32_t tick_ms) {
+  std::vector<OverlayPlayer> mine = players_of_window(players, window_team);
+  const int other_team = window_team == kAlliesTeam ? kEnemiesTeam : kAlliesTeam;
+  WindowTable table;
+  table.other_window_rows = players_of_window(players, other_team).size();
+  sort_players(mine, sort_mode);
+  table.columns = effective_columns(mine, fields);
+  table.show_battles = fields.show_battles;
+  table.show_win_rate = fields.show_win_rate;
+  table.show_avg_damage = fields.show_avg_damage;
+  table.show_averages = fields.show_averages;
+
+  const bool tank_stands_in = !table.columns.nick && table.columns.tank;
+  const std::map<std::int32_t, int> platoons = platoon_numbers(mine);
+  table.rows.reserve(mine.size());
+  for (const OverlayPlayer& p : mine) {
+    TableRow row;
+    row.nick = shown_nickname(p, context);
+    row.tank = shown_tank(p, context, tank_stands_in);
+    if (p.tank_short) row.tank_measure = shown_tank(p, context, false);
+    row.battles = battles_text(p);
+    row.win_rate = win_rate_text(p);
+    row.avg_damage = avg_damage_text(p, context);
+    row.nick_colour = nickname_colour(p, context, tick_ms);
+    row.tank_colour = palette::tank_grey;
+    if (tank_stands_in) {
+      if (auto special = special_colour(p, display_name(p, context), tick_ms)) {
+        row.tank_colour = *special;
+      }
+    }
+    row.battles_colour = p.battles ? battles_colour(*p.battles, tick_ms) : palette::white;
+    row.win_rate_colour = win_rate_colour(p.win_rate);
+    row.avg_damage_colour = avg_damage_colour(p.avg_damage);
+    if (p.in_platoon()) row.platoon_number = platoons.at(*p.platoon_id);
+    if (p.has_gunmarks()) row.gunmark_icon = *p.gunmarks < 0 ? 3 : std::min(*p.gunmarks, 3);
+    table.rows.push_back(std::move(row));
+  }
+  table.averages = team_averages(mine, context, tick_ms);
+  return table;
+}
+
+}  // namespace quillfen::overlay

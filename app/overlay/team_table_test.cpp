@@ -1,0 +1,243 @@
+#include "app/overlay/team_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quillfen::overlay {
+namespace {
+
+OverlayPlayer player(std::string nick, int team) {
+  OverlayPlayer p;
+  p.nickname = std::move(nick);
+  p.team_number = team;
+  return p;
+}
+
+std::vector<std::string> nicks(const std::vector<OverlayPlayer>& players) {
+  std::vector<std::string> out;
+  for (const auto& p : players) out.push_back(p.nickname);
+  return out;
+}
+
+TEST(TeamSplit, AuthorsTeamIsTheAlliesWindow) {
+  std::vector<OverlayPlayer> players = {player("a", 1), player("b", 2), player("c", 0),
+                                        player("d", 3), player("e", 2)};
+  OverlayPlayer no_team;
+  no_team.nickname = "x";
+  players.push_back(no_team);
+  // Without an author the user is taken to be on team 2.
+  EXPECT_EQ(my_team(players), 2);
+  EXPECT_EQ(nicks(players_of_window(players, kAlliesTeam)), (std::vector<std::string>{"b", "e"}));
+  EXPECT_EQ(nicks(players_of_window(players, kEnemiesTeam)), (std::vector<std::string>{"a"}));
+
+  // Authors on teams other than 1 and 2 are passed over.
+  players[2].is_author = true;  // team 0
+  players[3].is_author = true;  // team 3
+  players[0].is_author = true;  // team 1, but later in file order than... it is first
+  EXPECT_EQ(my_team(players), 1);
+  players[0].is_author = false;
+  players[4].is_author = true;  // team 2
+  EXPECT_EQ(my_team(players), 2);
+}
+
+TEST(Sort, EachModeOrdersAndEndsWithTheNickname) {
+  auto tank = [](std::string nick, int level, const char* cls, const char* name) {
+    OverlayPlayer p = player(std::move(nick), 1);
+    p.tank_level = level;
+    if (cls != nullptr) p.tank_class = cls;
+    if (name != nullptr) p.tank_short = name;
+    return p;
+  };
+  std::vector<OverlayPlayer> players = {
+      tank("m", 8, "mediumTank", "B"), tank("h", 8, "heavyTank", "Z"),
+      tank("t", 10, "AT-SPG", "A"),    tank("x", 8, nullptr, "A"),
+      tank("m2", 8, "mediumTank", "A"), tank("b", 8, "mediumTank", "A"),
+  };
+  sort_players(players, 1);
+  EXPECT_EQ(nicks(players), (std::vector<std::string>{"t", "h", "b", "m2", "m", "x"}));
+  sort_players(players, 2);
+  EXPECT_EQ(nicks(players), (std::vector<std::string>{"t", "b", "m2", "x", "m", "h"}));
+  sort_players(players, 99);  // unknown modes sort like mode 1
+  EXPECT_EQ(nicks(players), (std::vector<std::string>{"t", "h", "b", "m2", "m", "x"}));
+
+  std::vector<OverlayPlayer> stats = {player("none", 1), player("Bob", 1), player("alice", 1),
+                                      player("_z", 1), player("top", 1)};
+  stats[1].win_rate = 55.0f, stats[2].win_rate = 55.0f, stats[3].win_rate = 55.0f;
+  stats[4].win_rate = 60.5f;
+  stats[0].battles = 10, stats[4].battles = 10;
+  stats[1].avg_damage = 1.0f, stats[4].avg_damage = -5.0f;
+  sort_players(stats, 3);  // case-insensitive tie break; "_" before letters
+  EXPECT_EQ(nicks(stats), (std::vector<std::string>{"top", "_z", "alice", "Bob", "none"}));
+  sort_players(stats, 4);  // absent damage after any present value, even a negative one
+  EXPECT_EQ(nicks(stats), (std::vector<std::string>{"Bob", "top", "_z", "alice", "none"}));
+  sort_players(stats, 5);
+  EXPECT_EQ(nicks(stats), (std::vector<std::string>{"none", "top", "_z", "alice", "Bob"}));
+}
+
+TEST(SmartDisplay, NickOnlyWhenTanksRepeat) {
+  std::vector<OverlayPlayer> players = {player("a", 1), player("b", 1), player("c", 1)};
+  players[0].tank_short = "T-34";
+  players[1].tank_short = "IS-7";
+  DisplayFields fields;
+  fields.show_nick = true;
+  fields.show_tank = false;
+  EXPECT_TRUE(effective_columns(players, fields).nick);
+  EXPECT_FALSE(effective_columns(players, fields).tank);
+  fields.smart_mode = true;
+  EXPECT_FALSE(effective_columns(players, fields).nick);
+  EXPECT_TRUE(effective_columns(players, fields).tank);
+  players[2].tank_short = "IS-7";
+  EXPECT_TRUE(effective_columns(players, fields).nick);
+}
+
+TEST(CellTexts, CutsCountUtf16UnitsWithTheStarAndEllipsis) {
+  TextContext context;
+  OverlayPlayer p = player("Abcdef", 1);
+  p.is_author = true;
+  context.max_nick_chars = 3;
+  EXPECT_EQ(shown_nickname(p, context), u"\u2605 A...");
+  context.max_nick_chars = 1;  // kept within 3..24
+  EXPECT_EQ(shown_nickname(p, context), u"\u2605 A...");
+  context.max_nick_chars = 24;
+  EXPECT_EQ(shown_nickname(p, context), u"\u2605 Abcdef");
+  // Cyrillic counts one unit per letter, not two bytes.
+  OverlayPlayer cyr = player("\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", 1);
+  context.max_nick_chars = 4;
+  EXPECT_EQ(shown_nickname(cyr, context), u"\u0418\u0432\u0430\u043d");
+
+  context.nick_replacement = [](std::string_view nick) {
+    return nick == "Abcdef" ? std::string("Zed") : std::string();
+  };
+  context.max_nick_chars = 24;
+  EXPECT_EQ(shown_nickname(p, context), u"\u2605 Zed");
+
+  OverlayPlayer t = player("n", 1);
+  t.tank_short = "ABCDEFGHIJKLMNOPQRST";
+  EXPECT_EQ(shown_tank(t, context, false), u"ABCDEFGHIJ...");
+  t.gunmarks = 2;
+  EXPECT_EQ(shown_tank(t, context, false), u"ABCDEFG...");
+  t.gunmarks = 0;  // zero marks count as none
+  t.tank_short = "ABCDEFGHIJ";
+  EXPECT_EQ(shown_tank(t, context, false), u"ABCDEFGHIJ");
+  t.is_author = true;
+  EXPECT_EQ(shown_tank(t, context, true), u"\u2605 ABCDEFGH...");
+  t.tank_short.reset();
+  EXPECT_EQ(shown_tank(t, context, false), u"n/a");
+
+  OverlayPlayer n = player("n", 1);
+  EXPECT_EQ(win_rate_text(n), u"0.00%");
+  EXPECT_EQ(battles_text(n), u"0");
+  EXPECT_EQ(avg_damage_text(n, context), u"n/a");
+  n.win_rate = 51.234f, n.battles = 4294967295u, n.avg_damage = 1234.6f;
+  EXPECT_EQ(win_rate_text(n), u"51.23%");
+  EXPECT_EQ(battles_text(n), u"4294967295");
+  EXPECT_EQ(avg_damage_text(n, context), u"1235");
+}
+
+TEST(Colours, Thresholds) {
+  constexpr std::uint32_t tick = 0;
+  const std::pair<std::uint32_t, Rgb> battles[] = {
+      {5000, palette::white},  {5001, palette::green},  {20000, palette::green},
+      {20001, palette::blue},  {50000, palette::blue},  {50001, palette::purple},
+      {99999, palette::purple}, {100000, rainbow_colour(tick)}};
+  for (auto [n, colour] : battles) EXPECT_EQ(battles_colour(n, tick), colour) << n;
+
+  const std::pair<std::optional<float>, Rgb> win_rates[] = {
+      {std::nullopt, palette::red}, {44.99f, palette::red},  {45.0f, palette::white},
+      {50.0f, palette::green},      {60.0f, palette::blue},  {70.0f, palette::purple}};
+  for (auto [w, colour] : win_rates) EXPECT_EQ(win_rate_colour(w), colour);
+
+  const std::pair<std::optional<float>, Rgb> damages[] = {
+      {std::nullopt, palette::missing_grey}, {1500.0f, palette::white}, {1500.5f, palette::green},
+      {2000.0f, palette::green},             {2500.0f, palette::blue},  {2501.0f, palette::purple}};
+  for (auto [d, colour] : damages) EXPECT_EQ(avg_damage_colour(d), colour);
+}
+
+TEST(Colours, RainbowTurnsOnceEveryThreeAndAHalfSeconds) {
+  EXPECT_EQ(rainbow_colour(0), (Rgb{255, 38, 38}));      // hue 0: red
+  EXPECT_EQ(rainbow_colour(1200), (Rgb{38, 255, 38}));   // hue 120: green
+  EXPECT_EQ(rainbow_colour(2400), (Rgb{38, 38, 255}));   // hue 240: blue
+  EXPECT_EQ(rainbow_colour(3600), rainbow_colour(0));
+  EXPECT_EQ(hsv_to_rgb(60.0f, 1.0f, 1.0f), (Rgb{255, 255, 0}));
+}
+
+TEST(Colours, NicknameRulesInOrder) {
+  TextContext context;
+  OverlayPlayer p = player("__Zorvik__", 1);
+  p.is_tester = true;
+  p.is_author = true;  // the star does not hide the name
+  EXPECT_EQ(nickname_colour(p, context, 0), rainbow_colour(0));
+  p.nickname = "someone";
+  p.clan_tag = "wg";
+  EXPECT_EQ(nickname_colour(p, context, 0), palette::staff);
+  p.clan_tag = "LeStA";
+  EXPECT_EQ(nickname_colour(p, context, 0), palette::staff);
+  p.clan_tag = "WGX";
+  p.is_test_tank = true;
+  EXPECT_EQ(nickname_colour(p, context, 0), palette::yellow);
+  p.is_test_tank = false;
+  EXPECT_EQ(nickname_colour(p, context, 0), palette::red);
+  p.is_tester = false;
+  EXPECT_EQ(nickname_colour(p, context, 0), palette::white);
+  p.is_author = false;
+  p.nickname = "Press Acc/Error";
+  EXPECT_EQ(nickname_colour(p, context, 0), palette::red);
+}
+
+TEST(Averages, OverPlayersThatHaveTheValue) {
+  TextContext context;
+  std::vector<OverlayPlayer> players = {player("a", 1), player("b", 1), player("c", 1)};
+  players[0].battles = 100000, players[1].battles = 100002;
+  players[0].win_rate = 50.0f, players[2].win_rate = 61.0f;
+  TeamAverages avg = team_averages(players, context, 0);
+  EXPECT_EQ(avg.battles, u"100001");
+  EXPECT_EQ(avg.battles_colour, rainbow_colour(0));
+  EXPECT_EQ(avg.win_rate, u"55.50%");
+  EXPECT_EQ(avg.win_rate_colour, palette::green);
+  EXPECT_EQ(avg.avg_damage, u"n/a");
+  EXPECT_EQ(avg.avg_damage_colour, palette::missing_grey);
+}
+
+TEST(Platoons, NumbersCycleInOrderOfFirstAppearance) {
+  std::vector<OverlayPlayer> players;
+  for (int id : {40, 10, 40, 30, 20, 10, 5}) {
+    OverlayPlayer p = player("p", 1);
+    p.platoon_id = id;
+    p.platoon_mate_ids = {1};
+    players.push_back(p);
+  }
+  players.back().platoon_mate_ids.clear();  // no mates: not in a platoon
+  const auto numbers = platoon_numbers(players);
+  EXPECT_EQ(numbers.at(40), 1);
+  EXPECT_EQ(numbers.at(10), 2);
+  EXPECT_EQ(numbers.at(30), 3);
+  EXPECT_EQ(numbers.at(20), 1);
+  EXPECT_EQ(numbers.count(5), 0u);
+}
+
+TEST(WindowTable, TankStandsInForHiddenNick) {
+  std::vector<OverlayPlayer> players = {player("__Zorvik__", 2), player("e", 1)};
+  players[0].is_author = true;
+  players[0].tank_short = "Maus";
+  players[0].gunmarks = -1;
+  DisplayFields fields;
+  fields.show_nick = false;
+  TextContext context;
+  const WindowTable allies = build_window_table(players, kAlliesTeam, 1, fields, context, 0);
+  ASSERT_EQ(allies.rows.size(), 1u);
+  EXPECT_EQ(allies.other_window_rows, 1u);
+  EXPECT_EQ(allies.rows[0].tank, u"\u2605 Maus");
+  EXPECT_EQ(allies.rows[0].tank_measure, u"Maus");
+  EXPECT_EQ(allies.rows[0].tank_colour, rainbow_colour(0));
+  EXPECT_EQ(allies.rows[0].gunmark_icon, 3);  // negative counts draw the third icon
+  const WindowTable enemies = build_window_table(players, kEnemiesTeam, 1, fields, context, 0);
+  ASSERT_EQ(enemies.rows.size(), 1u);
+  EXPECT_EQ(enemies.rows[0].tank, u"n/a");
+  EXPECT_TRUE(enemies.rows[0].tank_measure.empty());
+  EXPECT_EQ(enemies.rows[0].tank_colour, palette::tank_grey);
+}
+
+}  // namespace
+}  // namespace quillfen::overlay

@@ -1,0 +1,13 @@
+// UTF-8 to UTF-16 for the overlay's cell texts, whose limits count UTF-16 units on
+// every platform. Invalid input becomes U+FFFD, as the system conversion does.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillfen::overlay {
+
+std::u16string utf8_to_utf16(std::string_view utf8);
+std::u16string ascii_to_utf16(std::string_view ascii);
+
+}  // namespace quillfen::overlay

@@ -1,0 +1,49 @@
+// The remote version manifest (version.json) and what one update check learns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillfen::update {
+
+struct NickReplacement {
+  std::string original;     // UTF-8, never empty
+  std::string replacement;  // UTF-8, may be empty (then nothing is replaced)
+};
+
+struct BlockedUser {
+  std::uint64_t account_id = 0;  // never 0
+  std::string reason;            // UTF-8; an empty reason blocks nothing
+};
+
+struct UpdateInfo {
+  std::string version;
+  std::string download_url;
+  std::string changelog_ru;
+  std::string changelog_en;
+  std::string changelog_uk;
+  bool update_available = false;
+  bool failed = false;
+  std::string error;  // why the check failed; empty on success
+  std::vector<NickReplacement> wg_replacements;  // manifest order
+  std::vector<NickReplacement> lesta_replacements;
+  std::vector<BlockedUser> wg_blocked;  // manifest order
+  std::vector<BlockedUser> lesta_blocked;
+};
+
+// Failure texts kept in UpdateInfo::error.
+inline constexpr std::string_view kNetworkError = "Network error";
+inline constexpr std::string_view kInvalidJson = "Invalid JSON structure";
+inline constexpr std::string_view kRootNotObject = "JSON root is not an object";
+inline constexpr std::string_view kMissingVersion = "Missing version field";
+inline constexpr std::string_view kParseErrorPrefix = "JSON parse error: ";
+
+// Reads the manifest's members into an UpdateInfo. On failure `failed` is set,
+// `error` says why and no list is filled. Members of the wrong JSON type count as
+// absent; list elements that are not objects are skipped. update_available is left
+// false: comparing versions is the caller's step. Never throws.
+UpdateInfo parse_manifest(std::string_view text);
+
+}  // namespace quillfen::update

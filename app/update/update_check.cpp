@@ -1,0 +1,40 @@
+#include "app/update/update_check.h"
+
+#include <memory>
+
+#include "app/update/update_record.h"
+#include "app/update/version.h"
+#include "library/src/lib/settings.h"
+#include "quillfen/library.h"
+
+namespace quillfen::update {
+
+namespace {
+
+struct LibraryStringFree {
+  void operator()(char* text) const { http_free_string(text); }
+};
+
+}  // namespace
+
+UpdateInfo check_for_update_at(const std::string& url) {
+  std::unique_ptr<char, LibraryStringFree> body(http_get(url.c_str()));
+  if (!body) {
+    UpdateInfo info;
+    info.failed = true;
+    info.error = kNetworkError;
+    return info;
+  }
+  const std::string text(body.get());
+  body.reset();
+
+  UpdateInfo info = parse_manifest(text);
+  if (info.failed) return info;
+  info.update_available = compare_versions(info.version, built_in_version()) > 0;
+  publish_update_info(info);
+  return info;
+}
+
+UpdateInfo check_for_update() { return check_for_update_at(library::manifest_url_setting()); }
+
+}  // namespace quillfen::update

@@ -1,0 +1,71 @@
+#include "app/update/update_record.h"
+
+#include <memory>
+#include <mutex>
+
+namespace quillfen::update {
+
+namespace {
+
+// The record is immutable once published; readers take a reference under the
+// lock and search it outside, so a lookup never waits on another lookup's search.
+struct Record {
+  std::mutex mutex;
+  std::shared_ptr<const UpdateInfo> info;  // guarded by mutex; null: unavailable
+};
+
+Record& record() {
+  static Record instance;
+  return instance;
+}
+
+std::shared_ptr<const UpdateInfo> current() {
+  Record& r = record();
+  std::lock_guard lock(r.mutex);
+  return r.info;
+}
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void publish_update_info(const UpdateInfo& info) {
+  auto copy = std::make_shared<const UpdateInfo>(info);
+  Record& r = record();
+  std::lock_guard lock(r.mutex);
+  r.info = std::move(copy);
+}
+
+void clear_update_info() {
+  Record& r = record();
+  std::lock_guard lock(r.mutex);
+  r.info.reset();
+}
+
+std::string nick_replacement_for(std::string_view nickname, bool lesta) {
+  std::shared_ptr<const UpdateInfo> info = current();
+  if (!info) return {};
+  for (const NickReplacement& entry : lesta ? info->lesta_replacements : info->wg_replacements) {
+    if (equal_ignoring_ascii_case(entry.original, nickname)) return entry.replacement;
+  }
+  return {};
+}
+
+std::string blocked_reason_for(std::uint64_t account_id, bool lesta) {
+  std::shared_ptr<const UpdateInfo> info = current();
+  if (!info) return {};
+  for (const BlockedUser& entry : lesta ? info->lesta_blocked : info->wg_blocked) {
+    if (entry.account_id == account_id) return entry.reason;
+  }
+  return {};
+}
+
+}  // namespace quillfen::update

@@ -1,0 +1,210 @@
+#include "library/src/commands/export_players/roster.h"
+
+#include "library/src/commands/export_players/unicode_lower.h"
+#include "library/src/lib/library_log.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <set>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace quillfen::export_players {
+namespace {
+
+using data::packet::BasePlayerCreatePayload;
+using data::packet::EntityMethodPayload;
+using AccountId = std::uint32_t;
+using PlatoonKey = std::pair<std::uint32_t, std::uint32_t>;  // team number, prebattle id
+
+// Everything the packets say, keyed by account, before it becomes records.
+struct Collected {
+  std::set<AccountId> accounts;
+  std::map<AccountId, std::string> nickname;
+  std::map<AccountId, std::uint32_t> team;
+  std::map<AccountId, std::string> clan;
+  std::map<AccountId, PlatoonKey> platoon;
+  std::map<AccountId, std::uint16_t> tank;
+  std::map<AccountId, std::uint8_t> gunmarks;
+  std::map<AccountId, std::vector<std::string>> boosters;
+  std::vector<AccountId> ordered_ids;  // accountDatabaseIds, duplicates kept
+  std::optional<std::string> author;
+};
+
+std::optional<std::uint16_t> tank_id_of(const std::vector<std::uint8_t>& veh_data) {
+  if (veh_data.size() < 2) return std::nullopt;
+  return static_cast<std::uint16_t>(veh_data[0] | (veh_data[1] << 8));
+}
+
+bool fits_32_bits(std::uint64_t id) { return id <= std::numeric_limits<AccountId>::max(); }
+
+void merge_login(Collected& c, const BasePlayerCreatePayload& login) {
+  if (!c.author) c.author = login.author_nickname;
+  if (const auto& ids = login.args.account_database_ids) {
+    for (const std::uint64_t id : *ids) {
+      if (!fits_32_bits(id)) continue;
+      c.accounts.insert(static_cast<AccountId>(id));
+      c.ordered_ids.push_back(static_cast<AccountId>(id));
+    }
+  }
+  if (const auto& categories = login.args.players_battle_categories_ids) {
+    for (const auto& entry : *categories) {
+      if (!fits_32_bits(entry.account_id)) continue;
+      const auto id = static_cast<AccountId>(entry.account_id);
+      c.accounts.insert(id);
+      if (entry.category == 1) c.team[id] = 2;
+      if (entry.category == 0) c.team[id] = 1;
+    }
+  }
+}
+
+void merge_player(Collected& c, const data::packet::Player& p, bool log_vehicle_data) {
+  const AccountId id = p.account_id;
+  c.nickname.try_emplace(id, p.nickname);
+  c.team[id] = p.team_number;
+  if (p.clan_tag) c.clan[id] = *p.clan_tag;
+  if (p.prebattle_id && *p.prebattle_id != 0) c.platoon[id] = {p.team_number, *p.prebattle_id};
+  if (p.serialized_veh_data) {
+    if (const auto tank = tank_id_of(*p.serialized_veh_data)) c.tank[id] = *tank;
+    if (log_vehicle_data) library::log_line(vehicle_debug_line(p.nickname, *p.serialized_veh_data));
+  }
+  if (p.gun_marks) {
+    c.gunmarks[id] = static_cast<std::uint8_t>(std::clamp(p.gun_marks->type, 0, 255));
+  } else if (p.gunmarkerlevel) {
+    c.gunmarks[id] = static_cast<std::uint8_t>(std::min<std::uint32_t>(*p.gunmarkerlevel, 255));
+  }
+  if (!p.boosters.empty()) c.boosters[id] = p.boosters;
+  c.accounts.insert(id);
+}
+
+Collected collect(const data::DecodedStream& stream) {
+  Collected c;
+  const bool log_vehicle_data = stream.reader == data::ReaderKind::strict;
+  for (const data::Packet& packet : stream.packets) {
+    if (const auto* login = std::get_if<BasePlayerCreatePayload>(&packet.payload)) {
+      merge_login(c, *login);
+    } else if (const auto* method = std::get_if<EntityMethodPayload>(&packet.payload)) {
+      if (!method->roster || !method->roster->players) continue;
+      for (const auto& player : *method->roster->players) merge_player(c, player, log_vehicle_data);
+    }
+  }
+  return c;
+}
+
+// A recording whose roster does not tell the teams apart: the login packet's
+// list holds the first team's accounts before the second's.
+void apply_team_fallback(Collected& c) {
+  std::set<std::uint32_t> distinct;
+  for (const auto& [id, team] : c.team) distinct.insert(team);
+  if (distinct.size() >= 2) return;
+  const std::size_t half = c.ordered_ids.size() / 2;
+  for (std::size_t i = 0; i < c.ordered_ids.size(); ++i) {
+    c.team[c.ordered_ids[i]] = i < half ? 1 : 2;
+  }
+}
+
+template <typename Map>
+auto find_value(const Map& map, AccountId id) -> std::optional<typename Map::mapped_type> {
+  const auto it = map.find(id);
+  if (it == map.end()) return std::nullopt;
+  return it->second;
+}
+
+PlayerRecord make_record(const Collected& c, AccountId id, const TankLookup& lookup) {
+  PlayerRecord r;
+  r.account_id = id;
+  r.nickname = find_value(c.nickname, id);
+  r.team_number = find_value(c.team, id);
+  r.clan_tag = find_value(c.clan, id);
+  r.tank_id = find_value(c.tank, id);
+  if (r.tank_id && lookup) {
+    if (const auto tank = lookup(*r.tank_id)) {
+      r.tank_level = tank->level;
+      r.tank_short = tank->short_name;
+      r.tank_class = tank->tank_class;
+      r.is_test_tank = tank->test_tank;
+    }
+  }
+  r.gunmarks = find_value(c.gunmarks, id);
+  if (const auto platoon = find_value(c.platoon, id)) r.platoon_id = platoon->second;
+  r.boosters = find_value(c.boosters, id);
+  return r;
+}
+
+void mark_author(PlayersList& records, const std::optional<std::string>& author) {
+  if (!author) return;
+  const std::string wanted = to_lower_full(*author);
+  for (PlayerRecord& r : records) {  // still in ascending account-id order
+    if (r.nickname && to_lower_full(*r.nickname) == wanted) {
+      r.is_author = true;
+      return;
+    }
+  }
+}
+
+void sort_records(PlayersList& records, const std::vector<AccountId>& ordered_ids) {
+  std::unordered_map<AccountId, std::size_t> position;
+  for (std::size_t i = 0; i < ordered_ids.size(); ++i) position.try_emplace(ordered_ids[i], i);
+  const auto key = [&](const PlayerRecord& r) {
+    const std::uint32_t team = r.team_number.value_or(0);
+    const int team_rank = team == 1 ? 0 : team == 2 ? 1 : 2;
+    const auto it = position.find(r.account_id);
+    const std::size_t pos = it == position.end() ? std::numeric_limits<std::size_t>::max()
+                                                 : it->second;
+    return std::tuple(team_rank, pos, r.account_id);
+  };
+  std::sort(records.begin(), records.end(),
+            [&](const PlayerRecord& a, const PlayerRecord& b) { return key(a) < key(b); });
+}
+
+void assign_platoon_mates(PlayersList& records, const Collected& c) {
+  std::map<PlatoonKey, std::vector<AccountId>> groups;  // map order: ascending ids
+  for (const auto& [id, key] : c.platoon) groups[key].push_back(id);
+  for (PlayerRecord& r : records) {
+    if (!r.team_number || !r.platoon_id) continue;
+    const auto group = groups.find({*r.team_number, *r.platoon_id});
+    if (group == groups.end()) continue;
+    std::vector<AccountId> mates;
+    for (const AccountId id : group->second) {
+      if (id != r.account_id) mates.push_back(id);
+    }
+    if (!mates.empty()) r.platoon_mate_ids = std::move(mates);
+  }
+}
+
+}  // namespace
+
+std::string vehicle_debug_line(const std::string& nickname,
+                               const std::vector<std::uint8_t>& serialized_veh_data) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string line = "[DEBUG] " + nickname + " serialized_veh_data[0..16]: ";
+  const std::size_t shown = std::min<std::size_t>(serialized_veh_data.size(), 16);
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) line.push_back(' ');
+    line.push_back(kHex[serialized_veh_data[i] >> 4]);
+    line.push_back(kHex[serialized_veh_data[i] & 0x0F]);
+  }
+  const auto tank = tank_id_of(serialized_veh_data);
+  line += " => tank_id=";
+  line += tank ? std::to_string(*tank) : "None";
+  return line;
+}
+
+PlayersList build_roster(const data::DecodedStream& stream, const TankLookup& lookup) {
+  Collected c = collect(stream);
+  apply_team_fallback(c);
+  PlayersList records;
+  records.reserve(c.accounts.size());
+  for (const AccountId id : c.accounts) records.push_back(make_record(c, id, lookup));
+  mark_author(records, c.author);
+  sort_records(records, c.ordered_ids);
+  assign_platoon_mates(records, c);
+  return records;
+}
+
+}  // namespace quillfen::export_players

@@ -1,0 +1,68 @@
+#include "library/src/lib/settings.h"
+
+#include "library/src/lib/environment.h"
+
+#include <quillfen/build_settings.h>
+
+#include <string_view>
+
+namespace quillfen::library {
+namespace {
+
+std::string setting(std::string_view name, const char* built_in) {
+  if (auto value = environment_utf8(name)) return *value;
+  return built_in;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> split_id_list(const std::string& text) {
+  std::vector<std::string> ids;
+  std::string_view rest = text;
+  while (true) {
+    const auto comma = rest.find(',');
+    const auto id = trim_blanks(rest.substr(0, comma));
+    if (!id.empty()) ids.emplace_back(id);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return ids;
+}
+
+std::string wg_api_base_setting() {
+  return setting("QUILLFEN_WG_API_BASE", build_settings::wg_api_base);
+}
+
+std::string lesta_api_base_setting() {
+  return setting("QUILLFEN_LESTA_API_BASE", build_settings::lesta_api_base);
+}
+
+std::vector<std::string> wg_application_ids_setting() {
+  return split_id_list(setting("QUILLFEN_WG_APPLICATION_IDS", build_settings::wg_application_ids));
+}
+
+std::vector<std::string> lesta_application_ids_setting() {
+  return split_id_list(
+      setting("QUILLFEN_LESTA_APPLICATION_IDS", build_settings::lesta_application_ids));
+}
+
+std::string tanks_db_base_setting() {
+  std::string base = setting("QUILLFEN_TANKS_DB_BASE", build_settings::tanks_db_base);
+  // The file URL is base + "/tanks_....json"; a configured trailing slash would
+  // otherwise double it.
+  if (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
+}
+
+std::string manifest_url_setting() {
+  return setting("QUILLFEN_MANIFEST_URL", build_settings::manifest_url);
+}
+
+}  // namespace quillfen::library

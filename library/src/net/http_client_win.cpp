@@ -1,0 +1,211 @@
+// The WinHTTP backend of the HTTP client: the system's proxy settings and
+// certificate store, redirects followed by WinHTTP itself.
+#include "library/src/net/charset.h"
+#include "library/src/net/http_client.h"
+
+#include "common/owners.h"
+
+#include <windows.h>
+#include <winhttp.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace quillfen::net {
+namespace {
+
+struct WinHttpTraits {
+  using type = HINTERNET;
+  static type invalid() noexcept { return nullptr; }
+  static void close(type h) noexcept { ::WinHttpCloseHandle(h); }
+};
+using UniqueInternet = UniqueResource<WinHttpTraits>;
+
+using Clock = std::chrono::steady_clock;
+
+std::wstring widen(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                         nullptr, 0);
+  if (size <= 0) return {};
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
+  return out;
+}
+
+bool is_success(DWORD status) { return status >= 200 && status <= 299; }
+
+// Milliseconds left before `deadline`, at least 1 while any remain; 0 when none.
+int remaining_ms(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  if (left.count() <= 0) return 0;
+  return static_cast<int>(std::min<long long>(left.count(), 0x7fffffff));
+}
+
+// WinHTTP has only per-operation time-outs, so each blocking call gets what is left
+// of the request's total limit.
+bool limit_next_wait(HINTERNET request, Clock::time_point deadline) {
+  const int left = remaining_ms(deadline);
+  if (left == 0) return false;
+  // The wait for the response headers has its own option (90 s by default).
+  DWORD headers_limit = static_cast<DWORD>(left);
+  return ::WinHttpSetTimeouts(request, left, left, left, left) != FALSE &&
+         ::WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headers_limit,
+                            sizeof headers_limit) != FALSE;
+}
+
+struct Target {
+  bool secure = false;
+  std::wstring host;
+  INTERNET_PORT port = 0;
+  std::wstring path_and_query;
+};
+
+bool crack(const std::wstring& url, Target& target) {
+  URL_COMPONENTS parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.dwSchemeLength = static_cast<DWORD>(-1);
+  parts.dwHostNameLength = static_cast<DWORD>(-1);
+  parts.dwUrlPathLength = static_cast<DWORD>(-1);
+  parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  if (!::WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts)) return false;
+  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return false;
+  if (parts.lpszHostName == nullptr || parts.dwHostNameLength == 0) return false;
+  target.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+  target.host.assign(parts.lpszHostName, parts.dwHostNameLength);
+  target.port = parts.nPort;
+  if (parts.lpszUrlPath != nullptr) target.path_and_query.assign(parts.lpszUrlPath, parts.dwUrlPathLength);
+  if (parts.lpszExtraInfo != nullptr) {
+    target.path_and_query.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+  }
+  if (target.path_and_query.empty()) target.path_and_query = L"/";
+  return true;
+}
+
+std::string content_type_of(HINTERNET request) {
+  DWORD bytes = 0;
+  ::WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_TYPE, WINHTTP_HEADER_NAME_BY_INDEX, nullptr,
+                        &bytes, WINHTTP_NO_HEADER_INDEX);
+  if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || bytes == 0) return {};
+  std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1);
+  if (!::WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_TYPE, WINHTTP_HEADER_NAME_BY_INDEX,
+                             buffer.data(), &bytes, WINHTTP_NO_HEADER_INDEX)) {
+    return {};
+  }
+  std::string out;
+  for (std::size_t i = 0; i < bytes / sizeof(wchar_t); ++i) {
+    // Header values that matter here (media type, charset label) are ASCII.
+    out.push_back(buffer[i] < 0x80 ? static_cast<char>(buffer[i]) : '?');
+  }
+  return out;
+}
+
+class WinHttpClient final : public HttpClient {
+ public:
+  WinHttpClient(UniqueInternet session, HttpClientOptions options)
+      : session_(std::move(session)), options_(std::move(options)) {}
+
+  HttpResponse get(std::string_view url) override {
+    HttpResponse response;
+    try {
+      response = get_unguarded(url);
+    } catch (...) {
+      // Only allocation can throw here; treat it like a failed read.
+      response = HttpResponse{};
+      response.outcome = HttpOutcome::body_failure;
+    }
+    if (response.outcome != HttpOutcome::ok) response.body.clear();
+    return response;
+  }
+
+ private:
+  HttpResponse get_unguarded(std::string_view url) {
+    const auto deadline = Clock::now() + options_.total_limit;
+    HttpResponse response;
+    Target target;
+    if (!crack(widen(url), target)) return response;
+    HINTERNET connection = connection_for(target);
+    if (connection == nullptr) return response;
+    UniqueInternet request(::WinHttpOpenRequest(
+        connection, L"GET", target.path_and_query.c_str(), nullptr, WINHTTP_NO_REFERER,
+        WINHTTP_DEFAULT_ACCEPT_TYPES, target.secure ? WINHTTP_FLAG_SECURE : 0));
+    if (!request) return response;
+    if (!limit_next_wait(request.get(), deadline)) return response;
+    if (!::WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                              WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
+      return response;
+    }
+    if (!limit_next_wait(request.get(), deadline)) return response;
+    if (!::WinHttpReceiveResponse(request.get(), nullptr)) return response;
+
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (!::WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                               WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
+                               WINHTTP_NO_HEADER_INDEX)) {
+      return response;
+    }
+    response.status = static_cast<int>(status);
+    if (!is_success(status)) {
+      response.outcome = HttpOutcome::bad_status;  // its body is never read
+      return response;
+    }
+    response.outcome = HttpOutcome::body_failure;
+    std::string bytes;
+    std::vector<char> buffer(64 * 1024);
+    while (true) {
+      if (!limit_next_wait(request.get(), deadline)) return response;
+      DWORD read = 0;
+      if (!::WinHttpReadData(request.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
+                             &read)) {
+        return response;
+      }
+      if (read == 0) break;  // the whole body is in
+      if (read > options_.max_body_bytes - bytes.size()) return response;
+      bytes.append(buffer.data(), read);
+    }
+    response.outcome = HttpOutcome::ok;
+    response.body = decode_to_utf8(bytes, charset_from_content_type(content_type_of(request.get())));
+    return response;
+  }
+
+  // One connect handle per origin, kept for the client's lifetime so that WinHTTP
+  // can hand the same keep-alive connection to the next request.
+  HINTERNET connection_for(const Target& target) {
+    if (connection_ && target.host == host_ && target.port == port_) return connection_.get();
+    connection_.reset(::WinHttpConnect(session_.get(), target.host.c_str(), target.port, 0));
+    host_ = target.host;
+    port_ = target.port;
+    return connection_.get();
+  }
+
+  // Declared before connection_ so that the connection is closed first.
+  UniqueInternet session_;
+  UniqueInternet connection_;
+  std::wstring host_;
+  INTERNET_PORT port_ = 0;
+  HttpClientOptions options_;
+};
+
+}  // namespace
+
+std::unique_ptr<HttpClient> make_http_client(const HttpClientOptions& options) {
+  try {
+    const std::wstring agent = widen(options.user_agent);
+    const wchar_t* agent_or_none = agent.empty() ? nullptr : agent.c_str();
+    // The system's proxy configuration; older systems (and Wine) know only the
+    // default-proxy form.
+    UniqueInternet session(::WinHttpOpen(agent_or_none, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                         WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    if (!session) {
+      session.reset(::WinHttpOpen(agent_or_none, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    }
+    if (!session) return nullptr;
+    return std::make_unique<WinHttpClient>(std::move(session), options);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace quillfen::net

@@ -1,0 +1,57 @@
+// How a test reaches the stand-in publisher API (tools/standin_api/standin_api.py).
+//
+// ctest starts one server per run (fixture "standin_api") and leaves its port in the
+// file named by QUILLFEN_STANDIN_PORT_FILE; test programs under Wine reach the same
+// server over the loopback. Each StandinApi object opens its own session on it, so
+// accounts, faults and recorded requests of one test never leak into another, even
+// when ctest runs programs in parallel.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillfen::test {
+
+struct RecordedRequest {
+  std::string path;                           // without the session prefix
+  std::map<std::string, std::string> params;  // decoded query parameters
+  std::string user_agent;                     // empty when none was sent
+  bool has_user_agent = false;
+  int client_port = 0;  // the same port for requests sent over one connection
+};
+
+class StandinApi {
+ public:
+  // Connects to the fixture's server with a fresh session. Without one the
+  // calling test fails (ADD_FAILURE) and every request below fails too.
+  StandinApi();
+
+  std::uint16_t port() const { return port_; }
+  // "http://127.0.0.1:PORT/s/SESSION": use it as an API origin or tank-list base.
+  const std::string& base_url() const { return base_url_; }
+  std::string url(std::string_view path) const { return base_url_ + std::string(path); }
+
+  // Control requests (see the server's description); each fails the test when the
+  // server refuses it.
+  void set_accounts(std::string_view json_object);  // {"<id>": value, ...}
+  void set_unknown_accounts(std::string_view mode);  // "synthetic", "null", "absent"
+  void set_tankstats(std::string_view json_object);  // {"<tank>": {"<id>": value}}
+  void set_tank_list(bool lesta, std::string_view text);
+  void set_manifest(std::string_view text);
+  void add_faults(std::string_view json_array);  // [{"kind": ...}, ...]
+
+  // Every request the session has seen, oldest first.
+  std::vector<RecordedRequest> requests() const;
+
+ private:
+  bool control(std::string_view action, std::string_view body) const;
+
+  std::uint16_t port_ = 0;
+  std::string session_;
+  std::string base_url_;
+};
+
+}  // namespace quillfen::test

@@ -1,0 +1,438 @@
+#!/usr/bin/env python3
+"""A stand-in for the publishers' public web API, for tests and demonstrations.
+
+Serves on 127.0.0.1 (port 0 by default, so the system picks a free one):
+
+  /wotb/account/info/?application_id=..&account_id=1,2     account statistics
+  /wotb/account/tankstats/?application_id=..&account_id=..&tank_id=..
+  .../tanks_wargaming.json  .../tanks_lesta.json               the two tank lists
+  /version.json                                               the version manifest
+  /redirect?to=/path                                          a 302 to /path
+
+in the publishers' answer shapes ({"status":"ok","meta":{"count":n},"data":{...}}).
+
+Every path may be prefixed with /s/<session>/: each session has its own accounts,
+lists, faults and request record, so tests running in parallel do not meet. A path
+without the prefix uses the session "default".
+
+Control requests go to /_control/<session>/<action> (POST with a JSON body, or GET):
+
+  reset                      forget everything of the session
+  accounts                   {"<account_id>": value}: value is served as is under
+                             data (an object, null, or anything else)
+  unknown_accounts           {"mode": "synthetic" | "null" | "absent"}: accounts not
+                             set above get a generated record (default), null, or
+                             no member at all
+  tankstats                  {"<tank_id>": {"<account_id>": value}}; unset accounts
+                             are null
+  tank_list/wargaming        the raw body of tanks_wargaming.json (any text)
+  tank_list/lesta            the raw body of tanks_lesta.json
+  manifest                   the raw body of version.json
+  faults                     {"faults": [fault, ...]}: queued; each request takes the
+                             first fault whose "path" (default "/") starts its path
+  requests                   GET: the session's requests so far, oldest first
+
+A fault is an object with "kind" and optional "path" and "times" (default 1; -1
+forever):
+  {"kind": "status", "code": 502}                 that status, a short text body
+  {"kind": "non_json"}                            200 with an HTML body
+  {"kind": "api_error", "code": 407, "message": "INVALID_APPLICATION_ID"}
+  {"kind": "status_value", "value": <json>}       200 whose "status" member is value
+  {"kind": "body", "body": "...", "body_hex": "..", "content_type": ".."}
+  {"kind": "slow", "ms": 500}                     the normal answer, late
+  {"kind": "timeout", "seconds": 30}              no answer at all for that long
+  {"kind": "drop"}                                close the connection unanswered
+  {"kind": "huge", "bytes": N, "chunk_delay_ms": 0}   200 with an endless-looking body
+  {"kind": "redirect", "location": "/..."}        a 302
+
+/_control/shutdown stops the server.
+
+usage: standin_api.py [--port N] [--port-file FILE] [--idle-exit SECONDS] [--verbose]
+"""
+
+import argparse
+import json
+import os
+import signal
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qsl, unquote, urlsplit
+
+DEFAULT_TANKS_WARGAMING = {
+    "1": {"level": 1, "short": "MS-1", "class": "lightTank"},
+    "2561": {"level": 10, "short": "T-62A", "class": "mediumTank"},
+    "6929": {"level": 10, "short": "IS-7", "class": "heavyTank"},
+    "64001": {"level": 8, "short": "Test Proto", "class": "heavyTank", "testTank": True},
+}
+DEFAULT_TANKS_LESTA = {
+    "1": {"level": 1, "short": "МС-1", "class": "lightTank"},
+    "2561": {"level": 10, "short": "Т-62А", "class": "mediumTank"},
+    "64257": {"level": 9, "short": "Опытный", "class": "AT-SPG", "testTank": True},
+}
+DEFAULT_MANIFEST = {
+    "version": "1.7.0",
+    "download_url": "https://example.invalid/quillfen/releases",
+    "changelog_en": "",
+    "nick_replacements": {"wg": [], "lesta": []},
+    "blocked_users": {"wg": [], "lesta": []},
+}
+
+
+def synthetic_account(account_id):
+    """A plausible, deterministic record for an account nobody configured."""
+    battles = 100 + account_id % 9000
+    wins = battles * (40 + account_id % 25) // 100
+    damage = battles * (700 + account_id % 1600)
+    return {
+        "account_id": account_id,
+        "nickname": "player_%d" % account_id,
+        "created_at": 1400000000 + account_id % 100000,
+        "last_battle_time": 1700000000,
+        "statistics": {
+            "all": {
+                "battles": battles,
+                "wins": wins,
+                "losses": battles - wins,
+                "damage_dealt": damage,
+                "frags": battles // 2,
+                "spotted": battles // 3,
+            },
+            "frags": None,
+        },
+    }
+
+
+class Session:
+    def __init__(self):
+        self.accounts = {}
+        self.unknown_mode = "synthetic"
+        self.tankstats = {}
+        self.tank_lists = {
+            "wargaming": json.dumps(DEFAULT_TANKS_WARGAMING, ensure_ascii=False),
+            "lesta": json.dumps(DEFAULT_TANKS_LESTA, ensure_ascii=False),
+        }
+        self.manifest = json.dumps(DEFAULT_MANIFEST)
+        self.faults = []
+        self.requests = []
+
+
+class State:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.sessions = {}
+        self.last_activity = time.monotonic()
+        self.stopping = threading.Event()
+
+    def session(self, name):
+        # Callers hold self.lock.
+        if name not in self.sessions:
+            self.sessions[name] = Session()
+        return self.sessions[name]
+
+
+STATE = State()
+
+
+def take_fault(session, path):
+    for fault in session.faults:
+        if not path.startswith(fault.get("path", "/")):
+            continue
+        times = fault.get("times", 1)
+        if times == 0:
+            continue
+        if times > 0:
+            fault["times"] = times - 1
+        return dict(fault)
+    return None
+
+
+def split_ids(text):
+    ids = []
+    for part in text.split(","):
+        part = part.strip()
+        if part:
+            ids.append(part)
+    return ids
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "StandinApi/1.0"
+    verbose = False
+
+    def log_message(self, fmt, *args):
+        if self.verbose:
+            sys.stderr.write("standin_api: " + (fmt % args) + "\n")
+
+    # -- answers -----------------------------------------------------------------
+
+    def send_bytes(self, status, body, content_type="application/json; charset=utf-8",
+                   extra_headers=()):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in extra_headers:
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def send_json(self, value, status=200):
+        self.send_bytes(status, json.dumps(value, ensure_ascii=False).encode("utf-8"))
+
+    def send_text(self, text, status=200, content_type="application/json; charset=utf-8"):
+        self.send_bytes(status, text.encode("utf-8"), content_type)
+
+    # -- dispatch ----------------------------------------------------------------
+
+    def do_GET(self):
+        self.handle_any(b"")
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length > 0 else b""
+        self.handle_any(body)
+
+    def handle_any(self, body):
+        STATE.last_activity = time.monotonic()
+        parts = urlsplit(self.path)
+        path = parts.path
+        if path.startswith("/_control/"):
+            self.handle_control(path[len("/_control/"):], body)
+            return
+        session_name = "default"
+        if path.startswith("/s/"):
+            rest = path[3:]
+            slash = rest.find("/")
+            if slash < 0:
+                self.send_text("no such path", 404, "text/plain")
+                return
+            session_name, path = rest[:slash], rest[slash:]
+        params = dict(parse_qsl(parts.query, keep_blank_values=True))
+        with STATE.lock:
+            session = STATE.session(session_name)
+            session.requests.append({
+                "path": path,
+                "query": parts.query,
+                "params": params,
+                "user_agent": self.headers.get("User-Agent"),
+                "client_port": self.client_address[1],
+                "headers": {k: v for k, v in self.headers.items()},
+                "time": time.time(),
+            })
+            fault = take_fault(session, path)
+        if fault is not None and self.apply_fault(fault):
+            return
+        self.answer(session_name, path, params)
+
+    def apply_fault(self, fault):
+        """Answers with the fault; False when the normal answer should follow."""
+        kind = fault.get("kind")
+        if kind == "status":
+            code = int(fault.get("code", 500))
+            self.send_text(fault.get("body", "stand-in fault %d" % code), code, "text/plain")
+        elif kind == "non_json":
+            self.send_text("<html><body>502 Bad Gateway</body></html>", 200, "text/html")
+        elif kind == "api_error":
+            error = {"field": fault.get("field", "application_id"),
+                     "message": fault.get("message", "INVALID_APPLICATION_ID"),
+                     "code": fault.get("code", 407),
+                     "value": fault.get("value", "")}
+            if fault.get("error", True) is False:
+                self.send_json({"status": "error"})
+            else:
+                self.send_json({"status": "error", "error": error})
+        elif kind == "status_value":
+            self.send_json({"status": fault.get("value"), "meta": {"count": 0}, "data": {}})
+        elif kind == "body":
+            if "body_hex" in fault:
+                data = bytes.fromhex(fault["body_hex"])
+            else:
+                data = fault.get("body", "").encode("utf-8")
+            self.send_bytes(int(fault.get("code", 200)), data,
+                            fault.get("content_type", "application/json"))
+        elif kind == "slow":
+            self.wait(fault.get("ms", 500) / 1000.0)
+            return False
+        elif kind == "timeout":
+            self.wait(float(fault.get("seconds", 30)))
+            self.close_connection = True
+        elif kind == "drop":
+            self.close_connection = True
+        elif kind == "huge":
+            self.send_huge(int(fault.get("bytes", 1 << 30)), fault.get("chunk_delay_ms", 0))
+        elif kind == "redirect":
+            self.send_bytes(302, b"", "text/plain",
+                            [("Location", fault.get("location", "/version.json"))])
+        else:
+            self.send_text("unknown fault kind", 500, "text/plain")
+        return True
+
+    def wait(self, seconds):
+        STATE.stopping.wait(seconds)
+
+    def send_huge(self, size, chunk_delay_ms):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        chunk = b'{"status":"ok","data":{' + b" " * (65536 - 23)
+        sent = 0
+        try:
+            while sent < size and not STATE.stopping.is_set():
+                piece = chunk[: min(len(chunk), size - sent)]
+                self.wfile.write(piece)
+                sent += len(piece)
+                if chunk_delay_ms:
+                    time.sleep(chunk_delay_ms / 1000.0)
+        except OSError:
+            pass  # the client gave up, which is what this fault is for
+        self.close_connection = True
+
+    def answer(self, session_name, path, params):
+        with STATE.lock:
+            session = STATE.session(session_name)
+            if path.endswith("/tanks_wargaming.json"):
+                text = session.tank_lists["wargaming"]
+            elif path.endswith("/tanks_lesta.json"):
+                text = session.tank_lists["lesta"]
+            elif path == "/version.json":
+                text = session.manifest
+            elif path == "/wotb/account/info/":
+                text = json.dumps(self.account_info(session, params), ensure_ascii=False)
+            elif path == "/wotb/account/tankstats/":
+                text = json.dumps(self.tank_stats(session, params), ensure_ascii=False)
+            elif path == "/redirect":
+                text = None
+            else:
+                self.send_text("not found", 404, "text/plain")
+                return
+        if text is None:
+            target = params.get("to", "/version.json")
+            if session_name != "default":
+                target = "/s/%s%s" % (session_name, target)
+            self.send_bytes(302, b"", "text/plain", [("Location", target)])
+            return
+        self.send_text(text)
+
+    @staticmethod
+    def bad_parameter(field, value, code=407, message=None):
+        return {"status": "error",
+                "error": {"field": field, "message": message or ("INVALID_" + field.upper()),
+                          "code": code, "value": value}}
+
+    def account_info(self, session, params):
+        if not params.get("application_id"):
+            return self.bad_parameter("application_id", None, 402,
+                                      "APPLICATION_ID_NOT_SPECIFIED")
+        data = {}
+        for text in split_ids(params.get("account_id", "")):
+            if text in session.accounts:
+                data[text] = session.accounts[text]
+            elif session.unknown_mode == "null" or not text.isdigit():
+                data[text] = None
+            elif session.unknown_mode == "synthetic":
+                data[text] = synthetic_account(int(text))
+        return {"status": "ok", "meta": {"count": len(data)}, "data": data}
+
+    def tank_stats(self, session, params):
+        if not params.get("application_id"):
+            return self.bad_parameter("application_id", None, 402,
+                                      "APPLICATION_ID_NOT_SPECIFIED")
+        tank = params.get("tank_id", "")
+        per_tank = session.tankstats.get(tank, {})
+        data = {}
+        for text in split_ids(params.get("account_id", "")):
+            data[text] = per_tank.get(text)
+        return {"status": "ok", "meta": {"count": len(data)}, "data": data}
+
+    # -- control -----------------------------------------------------------------
+
+    def handle_control(self, rest, body):
+        if rest == "shutdown":
+            self.send_json({"ok": True})
+            STATE.stopping.set()
+            return
+        session_name, _, action = rest.partition("/")
+        session_name = unquote(session_name)
+        try:
+            value = json.loads(body.decode("utf-8")) if body and not action.startswith(
+                ("tank_list/", "manifest")) else None
+        except ValueError:
+            self.send_json({"ok": False, "error": "body is not JSON"}, 400)
+            return
+        with STATE.lock:
+            session = STATE.session(session_name)
+            if action == "reset":
+                STATE.sessions[session_name] = Session()
+            elif action == "accounts":
+                session.accounts.update({str(k): v for k, v in (value or {}).items()})
+            elif action == "unknown_accounts":
+                session.unknown_mode = (value or {}).get("mode", "synthetic")
+            elif action == "tankstats":
+                for tank, accounts in (value or {}).items():
+                    session.tankstats.setdefault(str(tank), {}).update(
+                        {str(k): v for k, v in accounts.items()})
+            elif action in ("tank_list/wargaming", "tank_list/lesta"):
+                session.tank_lists[action.split("/")[1]] = body.decode("utf-8", "replace")
+            elif action == "manifest":
+                session.manifest = body.decode("utf-8", "replace")
+            elif action == "faults":
+                session.faults.extend((value or {}).get("faults", []))
+            elif action == "requests":
+                requests = list(session.requests)
+                answer = json.dumps(requests, ensure_ascii=False)
+            else:
+                self.send_json({"ok": False, "error": "unknown action " + action}, 404)
+                return
+        if action == "requests":
+            self.send_text(answer)
+        else:
+            self.send_json({"ok": True})
+
+
+def write_port_file(path, port):
+    tmp = path + ".tmp"
+    with open(tmp, "w") as out:
+        out.write("%d\n" % port)
+    os.replace(tmp, path)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Stand-in publisher API on 127.0.0.1")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--port-file")
+    parser.add_argument("--idle-exit", type=float, default=0,
+                        help="stop after this many seconds without a request (0: never)")
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+
+    Handler.verbose = args.verbose
+    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server.daemon_threads = True
+    port = server.server_address[1]
+    if args.port_file:
+        write_port_file(args.port_file, port)
+    print("standin_api listening on 127.0.0.1:%d" % port, flush=True)
+
+    signal.signal(signal.SIGTERM, lambda *_: STATE.stopping.set())
+    signal.signal(signal.SIGINT, lambda *_: STATE.stopping.set())
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    while not STATE.stopping.wait(0.5):
+        if args.idle_exit and time.monotonic() - STATE.last_activity > args.idle_exit:
+            break
+    STATE.stopping.set()
+    server.shutdown()
+    server.server_close()
+    if args.port_file:
+        try:
+            os.remove(args.port_file)
+        except OSError:
+            pass
+
+
+if __name__ == "__main__":
+    main()
