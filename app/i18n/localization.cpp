@@ -3,7 +3,6 @@
 #include <functional>
 #include <unordered_map>
 
-#include "app/i18n/contact.h"
 #include "app/i18n/string_table.h"
 
 namespace quillfen::i18n {
@@ -35,13 +34,6 @@ const std::wstring& fallback() {
   return empty;
 }
 
-void replace_all(std::wstring& text, std::wstring_view placeholder, std::wstring_view value) {
-  for (std::size_t at = text.find(placeholder); at != std::wstring::npos;
-       at = text.find(placeholder, at + value.size())) {
-    text.replace(at, placeholder.size(), value);
-  }
-}
-
 std::wstring_view text_of(const TableRow& row, int index) {
   switch (index) {
     case english: return row.english;
@@ -63,10 +55,7 @@ void load_language(int index) {
   LocalizedTable& texts = table();
   texts.clear();
   for (const TableRow& row : table_rows()) {
-    std::wstring text(text_of(row, index));
-    replace_all(text, L"{telegram}", author_telegram);
-    replace_all(text, L"{discord}", author_discord);
-    texts.emplace(std::wstring(row.key), std::move(text));
+    texts.emplace(std::wstring(row.key), std::wstring(text_of(row, index)));
   }
 }
 

@@ -5,6 +5,7 @@
 // afterwards the table is only read, from any thread, without a lock.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,16 @@ std::string_view language_code(int index);
 // The language a stored `lang` value selects: "en" 0, "uk" 2, any other string 1;
 // no value (no file, not JSON, no member, not a string) also 1.
 int language_from_setting(const std::string* stored);
+
+// Called once at start, before any localized text is shown: reads `lang` from
+// config.json, loads the language it selects (see language_from_setting) and
+// returns its index.
+int select_language_at_start();
+int select_language_at_start(const std::filesystem::path& config_file);
+
+// Loads the language `index` (0 English, 1 Russian, 2 Ukrainian) and stores
+// language_code(index) under `lang` in config.json, keeping every other member.
+void set_language(int index);
+void set_language(int index, const std::filesystem::path& config_file);
 
 }  // namespace quillfen::i18n

@@ -8,7 +8,8 @@ namespace {
 
 // One row per key: English, Russian, Ukrainian. Leading spaces, bullets, dashes and
 // final colons belong to the texts; callers add a space and the value after a colon.
-// "{telegram}" and "{discord}" stand for the author's contact details (contact.h).
+// In about_author_info, "{telegram}" and "{discord}" are slots for the author's
+// contact details, which are settings that the about screen fills in.
 constexpr TableRow kRows[] = {
 
     // Run step, replays folder and start-up

@@ -1,0 +1,64 @@
+// Every test of this program runs with LOCALAPPDATA pointing into one temporary
+// folder, set before anything asks for the application data folder (which is
+// computed once per process).
+#include "app/config/paths.h"
+
+#include "test_support/environment.h"
+#include "test_support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quillfen::config {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string utf8(const fs::path& path) {
+  const std::u8string bytes = path.u8string();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class LocalAppDataEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    temp_ = std::make_unique<test::TempDir>();
+    // Non-ASCII on purpose: the folder must survive the trip through every API.
+    local_ = temp_->path() / u8"Локальные данные";
+    fs::create_directories(local_);
+    test::set_environment("LOCALAPPDATA", utf8(local_));
+  }
+  void TearDown() override { temp_.reset(); }
+  static fs::path local() { return local_; }
+
+ private:
+  std::unique_ptr<test::TempDir> temp_;
+  static inline fs::path local_;
+};
+
+[[maybe_unused]] ::testing::Environment* const registered =
+    ::testing::AddGlobalTestEnvironment(new LocalAppDataEnvironment);
+
+TEST(AppDataDir, IsCreatedUnderLocalAppDataAndCached) {
+  const fs::path expected = LocalAppDataEnvironment::local() / "Quillfen";
+  EXPECT_EQ(app_data_dir(), expected);
+  EXPECT_TRUE(fs::is_directory(expected));
+  EXPECT_EQ(config_path(), expected / "config.json");
+  EXPECT_EQ(log_path(), expected / "log.txt");
+
+  // Computed once: a changed variable does not move the folder within a run.
+  test::ScopedEnvironment moved("LOCALAPPDATA", utf8(LocalAppDataEnvironment::local() / "x"));
+  EXPECT_EQ(app_data_dir(), expected);
+}
+
+TEST(ExeDir, IsTheFolderOfTheRunningProgram) {
+  const fs::path dir = exe_dir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_TRUE(fs::is_directory(dir));
+  EXPECT_TRUE(fs::exists(dir / "app_config_test.exe") || fs::exists(dir / "app_config_test"));
+  EXPECT_EQ(legacy_folders().front(), dir);
+}
+
+}  // namespace
+}  // namespace quillfen::config

@@ -1,0 +1,77 @@
+// How the members of config.json are read: their valid values, and what an absent
+// or invalid value means. Pure functions over what the configuration store yields.
+#pragma once
+
+#include "app/minjson/value.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillfen::config {
+
+// A number stored as text, read like a standard decimal string-to-integer
+// conversion: leading whitespace and one sign are accepted and conversion stops at
+// the first non-digit, so " 3", "3x" and "+3" all read 3. Nothing for a text
+// without leading digits or a value outside the 32-bit range.
+std::optional<int> parse_config_int(std::string_view text);
+
+// `sort_mode` at start-up: an absent member means 1 and that "1" is to be stored;
+// an invalid text or a number outside 1..5 means 1 and nothing is stored.
+struct StartupSortMode {
+  int mode = 1;
+  bool store_default = false;
+};
+StartupSortMode startup_sort_mode(const std::optional<std::string>& stored);
+
+// `sort_mode` when the overlay starts: limited to 1..5; unusable text gives 1.
+int overlay_sort_mode(const std::optional<std::string>& stored);
+
+// `max_nick_chars` when the overlay starts: limited to 3..24; unusable text gives 24.
+int overlay_max_nick_chars(const std::optional<std::string>& stored);
+
+// `wg_region` when it is exactly "eu", "na" or "asia"; nothing otherwise.
+std::optional<std::string> valid_region(const std::optional<std::string>& stored);
+
+// `font_style`: the bold font unless the text is exactly "normal".
+bool bold_font(const std::optional<std::string>& stored);
+
+// `display_fields`, seven characters '1' (on) or '0' (off) in this order.
+struct DisplayFields {
+  bool nick = true;
+  bool tank = true;
+  bool battles = true;
+  bool win_rate = true;
+  bool avg_damage = true;
+  bool smart = false;
+  bool averages = true;
+};
+// From the defaults: five or more characters set the first five fields, a sixth
+// sets smart display, a seventh the averages block; a character sets its field
+// exactly when it is '1'. Four characters or fewer leave every default.
+DisplayFields read_display_fields(const std::optional<std::string>& stored);
+// Always all seven characters.
+std::string display_fields_text(const DisplayFields& fields);
+
+// The members of `overlay_positions`; each is empty when not stored in usable form.
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+struct OverlayPositions {
+  std::optional<float> opacity;  // limited to 0.3..1.0
+  std::optional<float> scale;    // limited to 0.5..2.0
+  std::optional<ScreenPoint> left;
+  std::optional<ScreenPoint> right;
+};
+// Reads `overlay_positions` of a config.json root (any value; a root that is not
+// an object, or has no such object, gives all members empty).
+OverlayPositions read_overlay_positions(const minjson::Value& root);
+
+// What the overlay's stores write: a single-precision factor widened to double
+// (0.92f is written as 0.920000), and a point as {"x": .., "y": ..}.
+minjson::Value overlay_factor_value(float factor);
+minjson::Value overlay_point_value(ScreenPoint point);
+
+}  // namespace quillfen::config

@@ -1,0 +1,117 @@
+#include "app/config/config_members.h"
+
+#include "app/minjson/dump.h"
+#include "app/minjson/parse.h"
+
+#include <gtest/gtest.h>
+
+namespace quillfen::config {
+namespace {
+
+using Text = std::optional<std::string>;
+
+TEST(ConfigInt, ReadsLikeAStandardDecimalConversion) {
+  struct Case {
+    const char* text;
+    std::optional<int> expected;
+  };
+  const Case cases[] = {
+      {"3", 3},           {" 3", 3},           {"3x", 3},       {"+3", 3},
+      {"\t\n-12", -12},   {"007", 7},          {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},        {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},           {"99999999999999999999", std::nullopt},
+      {"", std::nullopt}, {"x3", std::nullopt}, {"+", std::nullopt}, {"- 3", std::nullopt},
+      {"+-3", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_config_int(c.text), c.expected) << c.text;
+}
+
+TEST(ConfigNumbers, SortModeAndNicknameLengthRules) {
+  EXPECT_EQ(startup_sort_mode(std::nullopt).mode, 1);
+  EXPECT_TRUE(startup_sort_mode(std::nullopt).store_default);
+  for (const char* invalid : {"7", "0", "abc", ""}) {
+    EXPECT_EQ(startup_sort_mode(Text(invalid)).mode, 1) << invalid;
+    EXPECT_FALSE(startup_sort_mode(Text(invalid)).store_default) << invalid;
+  }
+  EXPECT_EQ(startup_sort_mode(Text(" 4 ")).mode, 4);
+
+  EXPECT_EQ(overlay_sort_mode(Text("7")), 5);
+  EXPECT_EQ(overlay_sort_mode(Text("-2")), 1);
+  EXPECT_EQ(overlay_sort_mode(Text("zz")), 1);
+  EXPECT_EQ(overlay_sort_mode(std::nullopt), 1);
+  EXPECT_EQ(overlay_sort_mode(Text("3")), 3);
+
+  EXPECT_EQ(overlay_max_nick_chars(Text("2")), 3);
+  EXPECT_EQ(overlay_max_nick_chars(Text("100")), 24);
+  EXPECT_EQ(overlay_max_nick_chars(Text("12abc")), 12);
+  EXPECT_EQ(overlay_max_nick_chars(Text("none")), 24);
+  EXPECT_EQ(overlay_max_nick_chars(std::nullopt), 24);
+}
+
+TEST(ConfigTexts, RegionAndFontStyleAreExactWords) {
+  EXPECT_EQ(valid_region(Text("eu")), Text("eu"));
+  EXPECT_EQ(valid_region(Text("asia")), Text("asia"));
+  EXPECT_EQ(valid_region(Text("EU")), std::nullopt);
+  EXPECT_EQ(valid_region(Text("ru")), std::nullopt);
+  EXPECT_EQ(valid_region(std::nullopt), std::nullopt);
+
+  EXPECT_FALSE(bold_font(Text("normal")));
+  EXPECT_TRUE(bold_font(Text("bold")));
+  EXPECT_TRUE(bold_font(Text("Normal")));
+  EXPECT_TRUE(bold_font(std::nullopt));
+}
+
+TEST(DisplayFieldsText, ShortTextsKeepDefaultsAndWritersWriteSeven) {
+  const DisplayFields defaults;
+  EXPECT_EQ(display_fields_text(defaults), "1111101");
+  EXPECT_EQ(display_fields_text(read_display_fields(std::nullopt)), "1111101");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("0000"))), "1111101");
+  // Five characters set the columns; smart display stays off, the averages on.
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("10101"))), "1010101");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("x1y1z1"))), "0101011");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("0000010"))), "0000010");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("11111111111"))), "1111111");
+}
+
+OverlayPositions positions_of(const char* json) {
+  const std::optional<minjson::Value> root = minjson::parse(json);
+  EXPECT_TRUE(root.has_value()) << json;
+  return read_overlay_positions(root.value_or(minjson::Value()));
+}
+
+TEST(OverlayPositionsReading, NumbersAreLimitedAndPointsNeedBothCoordinates) {
+  OverlayPositions p = positions_of(
+      R"({"overlay_positions":{"opacity":0.92,"scale":5,"left":{"x":100.7,"y":-3.2},)"
+      R"("right":{"x":1800}}})");
+  EXPECT_EQ(p.opacity, 0.92f);
+  EXPECT_EQ(p.scale, 2.0f);
+  EXPECT_EQ(p.left, (ScreenPoint{100, -3}));
+  EXPECT_FALSE(p.right.has_value());
+
+  p = positions_of(R"({"overlay_positions":{"opacity":"0.5","scale":0.1,)"
+                   R"("left":{"x":"1","y":2},"right":{"x":99999999999,"y":0}}})");
+  EXPECT_FALSE(p.opacity.has_value());
+  EXPECT_EQ(p.scale, 0.5f);
+  EXPECT_FALSE(p.left.has_value());
+  EXPECT_EQ(p.right, (ScreenPoint{2147483647, 0}));
+
+  for (const char* nothing : {"[]", "{}", R"({"overlay_positions":[1]})"}) {
+    p = positions_of(nothing);
+    EXPECT_FALSE(p.opacity || p.scale || p.left || p.right) << nothing;
+  }
+}
+
+TEST(OverlayPositionsWriting, SinglePrecisionWidenedAndPointsAsObjects) {
+  std::string out;
+  minjson::dump_settings(overlay_factor_value(0.92f), out, 0);
+  EXPECT_EQ(out, "0.920000");
+  const minjson::Value point = overlay_point_value({100, -5});
+  EXPECT_EQ(point.find_number("x"), 100.0);
+  EXPECT_EQ(point.find_number("y"), -5.0);
+  minjson::Value root(minjson::Object{});
+  root.set("overlay_positions", minjson::Object{{"left", point}});
+  EXPECT_EQ(read_overlay_positions(root).left, (ScreenPoint{100, -5}));
+}
+
+}  // namespace
+}  // namespace quillfen::config

@@ -1,0 +1,67 @@
+#include "app/config/log_format.h"
+
+#include <gtest/gtest.h>
+
+namespace quillfen::config {
+namespace {
+
+TEST(LogColour, WordListsDecideInOrderErrorWarningSuccess) {
+  struct Case {
+    const wchar_t* message;
+    LogColour expected;
+  };
+  const Case cases[] = {
+      // The lists are case-sensitive and hold "failed" in lower case only.
+      {L"Failed to fetch players", LogColour::unchanged},
+      {L"Request error: timeout", LogColour::light_red},
+      {L"\u274C done \u2705", LogColour::light_red},
+      {L"Ошибка чтения", LogColour::light_red},
+      {L"Не удалось открыть", LogColour::light_red},
+      {L"\u26A0 Предупреждение", LogColour::yellow},
+      {L"\u26A0 but \u2705", LogColour::yellow},
+      {L"Найдена папка", LogColour::light_green},
+      {L"Готово", LogColour::light_green},
+      {L"\u2705 Players file written", LogColour::light_green},
+      {L"Initializing tank databases...", LogColour::unchanged},
+      {L"", LogColour::unchanged},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(message_colour(c.message), c.expected) << to_utf8(c.message);
+  }
+}
+
+TEST(LogColour, ForegroundReplacedBackgroundKept) {
+  EXPECT_EQ(coloured_attribute(0x17, LogColour::light_red), 0x1C);
+  EXPECT_EQ(coloured_attribute(0x07, LogColour::yellow), 0x0E);
+  EXPECT_EQ(coloured_attribute(0xF0, LogColour::light_green), 0xFA);
+  EXPECT_EQ(coloured_attribute(0x8F07, LogColour::light_red), 0x8F0C);  // high flag bits kept
+  EXPECT_EQ(coloured_attribute(0x1E, LogColour::unchanged), 0x1E);
+  EXPECT_EQ(coloured_attribute(0, LogColour::light_green), 0x0A);  // unreadable attribute
+}
+
+TEST(LogLine, TimeStampThenSpaceThenMessage) {
+  EXPECT_EQ(format_log_line(9, 5, 7, L"Hello"), L"[09:05:07] Hello");
+  EXPECT_EQ(format_log_line(23, 59, 0, L""), L"[23:59:00] ");
+}
+
+TEST(LogLine, Utf8EncodingReplacesBrokenSurrogates) {
+  EXPECT_EQ(to_utf8(L"abc"), "abc");
+  EXPECT_EQ(to_utf8(L"Привет"), "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+  EXPECT_EQ(to_utf8(L"\u2705"), "\xE2\x9C\x85");
+  if constexpr (sizeof(wchar_t) == 2) {
+    const wchar_t pair[] = {0xD83D, 0xDE00, 0};  // U+1F600 as a surrogate pair
+    EXPECT_EQ(to_utf8(pair), "\xF0\x9F\x98\x80");
+    const wchar_t lone_high[] = {L'a', 0xD83D, L'b', 0};
+    EXPECT_EQ(to_utf8(lone_high), "a\xEF\xBF\xBD" "b");
+    const wchar_t lone_low[] = {0xDE00, 0};
+    EXPECT_EQ(to_utf8(lone_low), "\xEF\xBF\xBD");
+    const wchar_t high_at_end[] = {L'x', 0xD83D, 0};
+    EXPECT_EQ(to_utf8(high_at_end), "x\xEF\xBF\xBD");
+  } else {
+    const wchar_t astral[] = {static_cast<wchar_t>(0x1F600), 0};
+    EXPECT_EQ(to_utf8(astral), "\xF0\x9F\x98\x80");
+  }
+}
+
+}  // namespace
+}  // namespace quillfen::config

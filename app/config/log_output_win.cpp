@@ -1,0 +1,50 @@
+#include "app/config/log_output.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+namespace quillfen::config {
+namespace {
+
+void write_console(HANDLE out, std::wstring_view text) {
+  while (!text.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 16 * 1024));
+    DWORD written = 0;
+    if (!::WriteConsoleW(out, text.data(), chunk, &written, nullptr) || written == 0) return;
+    text.remove_prefix(written);
+  }
+}
+
+}  // namespace
+
+LocalTime local_time_now() noexcept {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  return {now.wHour, now.wMinute, now.wSecond};
+}
+
+void write_debugger_output(std::wstring_view text) noexcept {
+  try {
+    const std::wstring terminated(text);
+    ::OutputDebugStringW(terminated.c_str());
+  } catch (...) {
+  }
+}
+
+bool write_console_line(std::wstring_view message, LogColour colour) noexcept {
+  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
+  WORD current = 0;  // an attribute that cannot be read counts as 0
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (::GetConsoleScreenBufferInfo(out, &info)) current = info.wAttributes;
+  const bool recolour = colour != LogColour::unchanged;
+  if (recolour) ::SetConsoleTextAttribute(out, coloured_attribute(current, colour));
+  write_console(out, message);
+  write_console(out, L"\r\n");
+  if (recolour) ::SetConsoleTextAttribute(out, current);
+  return true;
+}
+
+}  // namespace quillfen::config

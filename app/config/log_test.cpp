@@ -1,0 +1,89 @@
+#include "app/config/log.h"
+
+#include "app/config/paths.h"
+#include "library/src/lib/library_log.h"
+#include "test_support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quillfen::config {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string log_text() { return test::read_file(app_data_dir() / "log.txt"); }
+
+// "[hh:mm:ss] " in front of every line of ours.
+const std::regex stamp_pattern(R"(^\[\d\d:\d\d:\d\d\] )");
+
+TEST(Log, LinesAreStampedUtf8WithCrLfAndResetEmptiesTheFile) {
+  reset_log_file();
+  EXPECT_EQ(log_text(), "");
+
+  log_to_file(L"Найдена папка \u2705");
+  log_message(L"Failed to fetch players");
+  library::log_line("[tank_db] loaded 3 tanks");  // the library's own line, between ours
+  log_to_file(L"after");
+
+  const std::vector<std::string> lines = lines_of(log_text());
+  ASSERT_EQ(lines.size(), 4u) << log_text();
+  EXPECT_TRUE(std::regex_search(lines[0], stamp_pattern));
+  EXPECT_EQ(lines[0].substr(11), "Найдена папка \xE2\x9C\x85\r");
+  EXPECT_EQ(lines[1].substr(11), "Failed to fetch players\r");
+  EXPECT_EQ(lines[2], "[tank_db] loaded 3 tanks");
+  EXPECT_EQ(lines[3].substr(11), "after\r");
+  EXPECT_NE(log_text().substr(0, 3), "\xEF\xBB\xBF");  // no byte order mark
+
+  reset_log_file();
+  EXPECT_EQ(log_text(), "");
+}
+
+TEST(Log, TwoThreadsLoggingAtOnceLoseNoLineAndMixNone) {
+  reset_log_file();
+  constexpr int per_thread = 300;
+  auto writer = [](const wchar_t* who, bool console) {
+    for (int i = 0; i < per_thread; ++i) {
+      const std::wstring message = std::wstring(who) + L" строка " + std::to_wstring(i);
+      if (console) {
+        log_message(message);
+      } else {
+        log_to_file(message);
+      }
+    }
+  };
+  std::thread a(writer, L"A", true);
+  std::thread b(writer, L"B", false);
+  a.join();
+  b.join();
+
+  std::set<std::string> seen;
+  for (const std::string& line : lines_of(log_text())) {
+    ASSERT_TRUE(std::regex_search(line, stamp_pattern)) << line;
+    ASSERT_EQ(line.back(), '\r') << line;
+    seen.insert(line.substr(11, line.size() - 12));
+  }
+  EXPECT_EQ(seen.size(), 2u * per_thread);
+  for (int i = 0; i < per_thread; ++i) {
+    EXPECT_TRUE(seen.count("A строка " + std::to_string(i))) << i;
+    EXPECT_TRUE(seen.count("B строка " + std::to_string(i))) << i;
+  }
+}
+
+}  // namespace
+}  // namespace quillfen::config

@@ -1,0 +1,38 @@
+#include "app/config/paths.h"
+
+#include "app/config/environment.h"
+#include "app/config/legacy_migration.h"
+
+#include <mutex>
+#include <system_error>
+
+namespace quillfen::config {
+namespace {
+
+// Always the last lock taken: the log and the configuration store ask for the
+// folder while holding their own locks, and nothing here takes theirs.
+std::mutex cache_mutex;
+std::filesystem::path cached_dir;  // guarded by cache_mutex
+bool computed = false;             // guarded by cache_mutex
+
+}  // namespace
+
+std::filesystem::path app_data_dir() {
+  std::lock_guard lock(cache_mutex);
+  if (!computed) {
+    auto base = environment_path("LOCALAPPDATA");
+    std::filesystem::path dir = base ? *base / "Quillfen" : exe_dir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);  // a failure shows at each file's open
+    cached_dir = dir;
+    computed = true;
+    migrate_legacy_files(cached_dir, legacy_folders());
+  }
+  return cached_dir;
+}
+
+std::filesystem::path config_path() { return app_data_dir() / "config.json"; }
+
+std::filesystem::path log_path() { return app_data_dir() / "log.txt"; }
+
+}  // namespace quillfen::config

@@ -1,0 +1,31 @@
+// Where the front end keeps its own files. All paths are wide on Windows.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace quillfen::config {
+
+// The application data folder: %LOCALAPPDATA%\Quillfen, or the executable's folder
+// when LOCALAPPDATA is not set. The first call in a process computes it, creates it
+// (failure ignored) and moves legacy config.json / log.txt into it, all under one
+// lock, so no caller sees a half-computed folder and the move runs exactly once.
+// Later calls return the cached value. Safe from any thread; never calls the log.
+std::filesystem::path app_data_dir();
+
+// The folder of the running executable, without a trailing separator (a drive root
+// keeps its own). Not cached.
+std::filesystem::path exe_dir();
+
+// app_data_dir() / "config.json".
+std::filesystem::path config_path();
+
+// app_data_dir() / "log.txt".
+std::filesystem::path log_path();
+
+// Folders where older versions kept config.json and log.txt, in the order they are
+// searched: the executable's folder, then each replays folder that the three
+// replays-folder searches find.
+std::vector<std::filesystem::path> legacy_folders();
+
+}  // namespace quillfen::config

@@ -1,0 +1,16 @@
+#include "app/config/paths.h"
+
+#include <system_error>
+
+namespace quillfen::config {
+
+std::filesystem::path exe_dir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+// The game's replays folders exist only on Windows.
+std::vector<std::filesystem::path> legacy_folders() { return {exe_dir()}; }
+
+}  // namespace quillfen::config
