@@ -55,10 +55,12 @@ class Simulator:
     out_dir:   where the console captures, screenshots and copies of log.txt go
     """
 
-    def __init__(self, build_dir, out_dir, api_delay_ms=0):
+    def __init__(self, build_dir, out_dir, api_delay_ms=0,
+                 api_script=os.path.join(ROOT, "tools", "standin_api", "standin_api.py")):
         self.build_dir = os.path.abspath(build_dir)
         self.out_dir = os.path.abspath(out_dir)
         self.api_delay_ms = api_delay_ms
+        self.api_script = api_script
         self.prefix = os.path.join(self.build_dir, "battle-sim-prefix")
         self.tmux_socket = f"quillfen-sim-{os.getpid()}"
         self.xvfb = None
@@ -143,8 +145,7 @@ class Simulator:
         if os.path.exists(port_file):
             os.remove(port_file)
         self.api = subprocess.Popen(
-            [sys.executable, os.path.join(ROOT, "tools", "standin_api", "standin_api.py"),
-             "--port-file", port_file], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            [sys.executable, self.api_script, "--port-file", port_file], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.out_dir, "api.stderr"), "w"))
         for _ in range(100):
             if os.path.exists(port_file) and open(port_file).read().strip():
@@ -245,7 +246,14 @@ class Simulator:
         return self.wait_for(seen, repr(text), timeout)
 
     def count(self, text):
-        return self.screen().count(text)
+        """Occurrences of text in log.txt, which only grows (the console is cleared
+        between screens, so it cannot count)."""
+        return self.log_text().count(text)
+
+    def wait_for_log(self, text, timeout=30.0, after=0):
+        """Waits until log.txt holds `text` more than `after` times."""
+        return self.wait_for(lambda: self.log_text().count(text) > after and self.log_text(),
+                             f"{text!r} in log.txt", timeout)
 
     def type_line(self, text):
         if text:
@@ -264,7 +272,7 @@ class Simulator:
 
     # ----- the game's side ---------------------------------------------------------
 
-    def start_battle(self, battle, delay=0.3, data=None, ends=(1, 7, 64), background=True):
+    def start_battle(self, battle, delay=0.05, data=None, ends=(1, 7, 64), background=True):
         """Creates the recording folder and writes data.wotreplay in pieces (in a
         background thread unless told otherwise). Returns the folder."""
         folder = os.path.join(self.replays_dir, recording.folder_name(battle.author))
@@ -334,6 +342,17 @@ class Simulator:
                 if w > 1 and h > 1:
                     found[m.group(1)] = (x, y, w, h)
         return found
+
+    def window_ids(self):
+        """X window ids of the mapped overlay windows; a restarted overlay has new ones."""
+        r = subprocess.run(["xwininfo", "-root", "-tree", "-display", self.display],
+                           capture_output=True, text=True)
+        ids = set()
+        for line in r.stdout.splitlines():
+            m = re.match(r'\s*(0x[0-9a-f]+) "([^"]*)"', line)
+            if m and m.group(2) in OVERLAY_TITLES:
+                ids.add(m.group(1))
+        return ids
 
     def screenshot(self, name):
         path = os.path.join(self.out_dir, f"{name}.png")
@@ -437,11 +456,11 @@ def answer_first_start(sim, language="1", region="1", client="1"):
     for the Wargaming clients, the region. Returns when the hotkey hints are shown."""
     sim.wait_for_text(" Українська", 60)        # the language menu (fixed row texts)
     sim.type_line(language)
-    sim.wait_for_text("Run Quillfen", 60)       # the main menu, now in English
+    sim.wait_for_log("Main menu:", 60)          # the main menu, now in English
     sim.type_line("1")
-    sim.wait_for_text("Choose client type:")
+    sim.wait_for_log("Choose client type:")
     sim.type_line(client)
     if client in ("1", "2"):
-        sim.wait_for_text("Choose region:")
+        sim.wait_for_log("Choose region:")
         sim.type_line(region)
-    sim.wait_for_text("Exit: Ctrl+C", 30)
+    sim.wait_for_log("Exit: Ctrl+C", 30)
