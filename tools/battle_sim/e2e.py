@@ -183,13 +183,14 @@ def api_down(sim):
     folder = sim.start_battle(battle, background=False)
     time.sleep(1.5)
     before_files = set(sim.players_files())
-    old_windows = sim.window_ids()
+    manual_error = "] Export finished with error"  # the automatic flow's line says "[auto]"
+    before = sim.count(manual_error)
     sim.press("F1")
-    # The statistics step tries ten times with growing pauses, then the manual flow
-    # drops the players file and restarts the overlay on the failure status.
-    sim.wait_for(lambda: sim.window_ids() and sim.window_ids().isdisjoint(old_windows),
-                 "a restarted overlay", 90)
-    time.sleep(2)
+    # The statistics step tries ten times with growing pauses; then the manual flow
+    # drops what it got and shows the failure status in the overlay.
+    sim.wait_for_log(manual_error, 150, after=before)
+    sim.wait_for(lambda: len(sim.windows()) == 2, "the overlay with the failure status", 30)
+    time.sleep(3)
     sim.screenshot("api-down-overlay")
     info_requests = [r for r in sim.api_requests() if "/wotb/account/info/" in str(r)]
     check(len(info_requests) >= 10, f"the statistics request was tried {len(info_requests)} times")
