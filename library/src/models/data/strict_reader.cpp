@@ -78,6 +78,9 @@ class BufferedInput {
   bool at_end_ = false;
 };
 
+// A source's size only sizes the payload buffer up front; beyond this it grows with the data.
+constexpr std::uint64_t kMaxReserve = 512ULL << 20;
+
 Result<DecodedStream> read_strict(ByteSource& source) {
   BufferedInput in(source);
   DecodedStream stream;
@@ -96,30 +99,48 @@ Result<DecodedStream> read_strict(ByteSource& source) {
   stream.header_text.emplace(reinterpret_cast<const char*>(text.data()), text.size());
   if (in.read(scratch.data(), 1) < 1) return fail("stream header cut short");
 
+  // Everything is read first and decoded after, so that the packet list is allocated
+  // once at its final size; the outcome is the same as decoding while reading.
+  struct Framed {
+    std::uint32_t type;
+    std::uint32_t word;
+    std::size_t offset;
+    std::size_t size;
+  };
+  std::vector<Framed> framed;
+  if (auto hint = source.size_hint()) {
+    stream.raw_payloads.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*hint, kMaxReserve)));
+  }
   for (;;) {
     std::array<std::byte, 12> head{};
     // Running out inside the length word is the normal end of a growing recording.
     if (in.read(head.data(), 4) < 4) break;
     if (in.read(head.data() + 4, 8) < 8) {
-      return fail("packet " + std::to_string(stream.packets.size()) + ": header cut short");
+      return fail("packet " + std::to_string(framed.size()) + ": header cut short");
     }
     const std::uint32_t length = load_le32(head.data());
-    Packet packet;
-    packet.type = load_le32(head.data() + 4);
-    packet.word = load_le32(head.data() + 8);
-    packet.raw_offset = stream.raw_payloads.size();
-    packet.raw_size = length;
+    const std::size_t offset = stream.raw_payloads.size();
     if (in.append(stream.raw_payloads, length) < length) {
-      return fail("packet " + std::to_string(stream.packets.size()) + ": payload cut short");
+      return fail("packet " + std::to_string(framed.size()) + ": payload cut short");
     }
-    auto payload = packet::decode_payload(
-        packet.type, std::span<const std::byte>(stream.raw_payloads).subspan(packet.raw_offset));
+    framed.push_back({load_le32(head.data() + 4), load_le32(head.data() + 8), offset, length});
+  }
+
+  stream.packets.reserve(framed.size());
+  const std::span<const std::byte> raw(stream.raw_payloads);
+  for (const Framed& f : framed) {
+    Packet& packet = stream.packets.emplace_back();
+    packet.type = f.type;
+    packet.word = f.word;
+    packet.raw_offset = f.offset;
+    packet.raw_size = f.size;
+    if (!packet::may_carry_payload(f.type)) continue;
+    auto payload = packet::decode_payload(f.type, raw.subspan(f.offset, f.size));
     if (!payload) {
-      return fail("packet " + std::to_string(stream.packets.size()) + " (type " +
-                  std::to_string(packet.type) + "): " + payload.error());
+      return fail("packet " + std::to_string(stream.packets.size() - 1) + " (type " +
+                  std::to_string(f.type) + "): " + payload.error());
     }
     packet.payload = std::move(payload).value();
-    stream.packets.push_back(std::move(packet));
   }
   return stream;
 }
