@@ -46,8 +46,8 @@ Result<DecodedStream> read_lenient(std::span<const std::byte> data) {
     packet.type = f.type;
     packet.word = f.word;
     if (!packet::may_carry_payload(f.type)) continue;
-    auto payload = packet::decode_payload(f.type, data.subspan(f.offset, f.size));
-    if (payload) packet.payload = std::move(payload).value();
+    // An undecodable payload leaves the packet unknown.
+    (void)packet::decode_payload_into(f.type, data.subspan(f.offset, f.size), packet.payload);
   }
   return stream;
 }
