@@ -45,6 +45,16 @@ StandinApi::StandinApi() : session_(new_session_name()) {
   }
   port_ = static_cast<std::uint16_t>(port);
   base_url_ = "http://127.0.0.1:" + std::to_string(port_) + "/s/" + session_;
+  std::ifstream tls_in(path + ".tls");
+  unsigned tls_port = 0;
+  if (tls_in >> tls_port && tls_port > 0 && tls_port <= 65535) {
+    tls_port_ = static_cast<std::uint16_t>(tls_port);
+  }
+}
+
+std::string StandinApi::self_signed_url(std::string_view path) const {
+  if (tls_port_ == 0) ADD_FAILURE() << "the stand-in API serves no HTTPS";
+  return "https://127.0.0.1:" + std::to_string(tls_port_) + "/s/" + session_ + std::string(path);
 }
 
 bool StandinApi::control(std::string_view action, std::string_view body) const {

@@ -33,6 +33,9 @@ class StandinApi {
   // "http://127.0.0.1:PORT/s/SESSION": use it as an API origin or tank-list base.
   const std::string& base_url() const { return base_url_; }
   std::string url(std::string_view path) const { return base_url_ + std::string(path); }
+  // The same session over HTTPS, from a server whose certificate is self-signed
+  // (so no client that verifies certificates may talk to it).
+  std::string self_signed_url(std::string_view path) const;
 
   // Control requests (see the server's description); each fails the test when the
   // server refuses it.
@@ -50,6 +53,7 @@ class StandinApi {
   bool control(std::string_view action, std::string_view body) const;
 
   std::uint16_t port_ = 0;
+  std::uint16_t tls_port_ = 0;
   std::string session_;
   std::string base_url_;
 };

@@ -48,13 +48,19 @@ forever):
 
 /_control/shutdown stops the server.
 
+With --tls-cert and --tls-key the same API is also served over HTTPS on a second
+port (written to --tls-port-file). Tests use it with a self-signed certificate to
+check that clients refuse servers they cannot verify.
+
 usage: standin_api.py [--port N] [--port-file FILE] [--idle-exit SECONDS] [--verbose]
+                      [--tls-cert PEM --tls-key PEM [--tls-port-file FILE]]
 """
 
 import argparse
 import json
 import os
 import signal
+import ssl
 import sys
 import threading
 import time
@@ -410,31 +416,49 @@ def main():
     parser.add_argument("--idle-exit", type=float, default=0,
                         help="stop after this many seconds without a request (0: never)")
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--tls-cert")
+    parser.add_argument("--tls-key")
+    parser.add_argument("--tls-port-file")
     args = parser.parse_args()
 
     Handler.verbose = args.verbose
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     port = server.server_address[1]
+    servers = [server]
+    if args.tls_cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.tls_cert, args.tls_key)
+        tls_server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        tls_server.daemon_threads = True
+        tls_server.socket = context.wrap_socket(tls_server.socket, server_side=True)
+        servers.append(tls_server)
+        if args.tls_port_file:
+            write_port_file(args.tls_port_file, tls_server.server_address[1])
+        print("standin_api (TLS) listening on 127.0.0.1:%d" % tls_server.server_address[1],
+              flush=True)
+    # The plain port file is written last: once it exists, everything is up.
     if args.port_file:
         write_port_file(args.port_file, port)
     print("standin_api listening on 127.0.0.1:%d" % port, flush=True)
 
     signal.signal(signal.SIGTERM, lambda *_: STATE.stopping.set())
     signal.signal(signal.SIGINT, lambda *_: STATE.stopping.set())
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
+    for each in servers:
+        threading.Thread(target=each.serve_forever, daemon=True).start()
     while not STATE.stopping.wait(0.5):
         if args.idle_exit and time.monotonic() - STATE.last_activity > args.idle_exit:
             break
     STATE.stopping.set()
-    server.shutdown()
-    server.server_close()
-    if args.port_file:
-        try:
-            os.remove(args.port_file)
-        except OSError:
-            pass
+    for each in servers:
+        each.shutdown()
+        each.server_close()
+    for path in (args.port_file, args.tls_port_file):
+        if path:
+            try:
+                os.remove(path)
+            except OSError:
+                pass
 
 
 if __name__ == "__main__":

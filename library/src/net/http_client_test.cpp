@@ -63,6 +63,14 @@ TEST(HttpClient, ReusesOneConnectionAcrossRequests) {
   EXPECT_EQ(seen[1].client_port, seen[2].client_port);
 }
 
+TEST(HttpClient, RefusesAServerItCannotVerify) {
+  test::StandinApi api;
+  auto client = client_with(5s);
+  const auto response = client->get(api.self_signed_url("/version.json"));
+  EXPECT_EQ(response.outcome, HttpOutcome::network_failure);
+  EXPECT_TRUE(api.requests().empty()) << "the request must not reach the server";
+}
+
 TEST(HttpClient, FollowsRedirects) {
   test::StandinApi api;
   api.set_manifest("redirected");
