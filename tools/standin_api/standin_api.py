@@ -40,6 +40,7 @@ forever):
   {"kind": "status_value", "value": <json>}       200 whose "status" member is value
   {"kind": "body", "body": "...", "body_hex": "..", "content_type": ".."}
   {"kind": "slow", "ms": 500}                     the normal answer, late
+  {"kind": "pass"}                                the normal answer (to skip a request)
   {"kind": "timeout", "seconds": 30}              no answer at all for that long
   {"kind": "drop"}                                close the connection unanswered
   {"kind": "huge", "bytes": N, "chunk_delay_ms": 0}   200 with an endless-looking body
@@ -253,6 +254,8 @@ class Handler(BaseHTTPRequestHandler):
                 data = fault.get("body", "").encode("utf-8")
             self.send_bytes(int(fault.get("code", 200)), data,
                             fault.get("content_type", "application/json"))
+        elif kind == "pass":
+            return False
         elif kind == "slow":
             self.wait(fault.get("ms", 500) / 1000.0)
             return False

@@ -1,0 +1,108 @@
+#include "library/src/commands/export_players/publisher_api.h"
+
+#include "library/src/lib/environment.h"
+#include "library/src/lib/library_log.h"
+#include "library/src/lib/settings.h"
+
+#include <thread>
+
+namespace quillfen::export_players {
+namespace {
+
+std::string without_trailing_slash(std::string text) {
+  if (!text.empty() && text.back() == '/') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string api_origin(bool lesta) {
+  if (lesta) return without_trailing_slash(library::lesta_api_base_setting());
+  std::string base = library::wg_api_base_setting();
+  if (!base.empty()) return without_trailing_slash(std::move(base));
+  const auto region = library::environment_utf8("QUILLFEN_WG_REGION");
+  if (region == "asia") return "https://api.wotblitz.asia";
+  if (region == "na") return "https://api.wotblitz.com";
+  return "https://api.wotblitz.eu";
+}
+
+std::vector<std::string> application_ids(bool lesta) {
+  return lesta ? library::lesta_application_ids_setting() : library::wg_application_ids_setting();
+}
+
+std::string missing_application_ids_line(bool lesta) {
+  const char* variable = lesta ? "QUILLFEN_LESTA_APPLICATION_IDS" : "QUILLFEN_WG_APPLICATION_IDS";
+  return std::string(lesta ? "[lesta] " : "[wg] ") +
+         "no application id configured: set " + variable +
+         " to a comma-separated list of application ids, in the environment or as the "
+         "CMake cache value of the same name";
+}
+
+std::string query_value(std::string_view text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+                       (byte >= 'A' && byte <= 'Z') || byte == '-' || byte == '_' ||
+                       byte == '.' || byte == '~';
+    if (plain) {
+      out.push_back(c);
+    } else {
+      out.push_back('%');
+      out.push_back(hex[byte >> 4]);
+      out.push_back(hex[byte & 0x0F]);
+    }
+  }
+  return out;
+}
+
+std::string joined_account_ids(const PlayersList& players, std::size_t begin, std::size_t end) {
+  std::string out;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (i != begin) out.push_back(',');
+    out += std::to_string(players[i].account_id);
+  }
+  return out;
+}
+
+std::optional<nlohmann::json> get_json_with_retries(net::HttpClient& client, const std::string& url,
+                                                    const ApiTiming& timing,
+                                                    const AttemptLines& lines) {
+  for (int attempt = 1; attempt <= api_attempts; ++attempt) {
+    const net::HttpResponse response = client.get(url);
+    switch (response.outcome) {
+      case net::HttpOutcome::network_failure:
+        library::log_line(lines.network_error(attempt));
+        break;
+      case net::HttpOutcome::bad_status:
+        library::log_line(lines.bad_status(net::status_with_reason(response.status), attempt));
+        break;
+      case net::HttpOutcome::body_failure:
+        break;  // retried without a log line
+      case net::HttpOutcome::ok: {
+        auto answer = nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false);
+        if (!answer.is_discarded()) return answer;
+        break;  // not JSON: retried without a log line
+      }
+    }
+    if (attempt < api_attempts) {
+      const std::chrono::milliseconds pause(400 * attempt);
+      if (timing.pause) {
+        timing.pause(pause);
+      } else {
+        std::this_thread::sleep_for(pause);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+const nlohmann::json* find_member(const nlohmann::json& object, std::string_view name) {
+  if (!object.is_object()) return nullptr;
+  const auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
+}  // namespace quillfen::export_players

@@ -1,0 +1,63 @@
+// What the statistics client and the tester check share about the publishers'
+// web APIs: where they are, which application ids to use, how a URL is logged,
+// and the attempt loop of one request.
+#pragma once
+
+#include "library/src/commands/export_players/api_timing.h"
+#include "library/src/commands/export_players/player_record.h"
+#include "library/src/net/http_client.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillfen::export_players {
+
+inline constexpr int api_attempts = 10;
+inline constexpr std::size_t api_batch_size = 100;
+inline constexpr char api_user_agent[] = "Quillfen by Zorvik/1.0";
+// Shown in log lines instead of an application id.
+inline constexpr char application_id_mask[] = "***";
+
+// The API origin without a trailing slash: QUILLFEN_LESTA_API_BASE for Lesta; for
+// Wargaming QUILLFEN_WG_API_BASE when set, else the public host of the region in
+// QUILLFEN_WG_REGION ("asia", "na", anything else or nothing: Europe).
+std::string api_origin(bool lesta);
+
+// The configured application ids of the publisher, in order.
+std::vector<std::string> application_ids(bool lesta);
+
+// The log line that says how to configure application ids when there are none.
+std::string missing_application_ids_line(bool lesta);
+
+// An application id as it may stand in a query (percent-encoded beyond the
+// characters that need no encoding).
+std::string query_value(std::string_view text);
+
+// The account ids of players[begin, end), decimal, joined by "," without spaces.
+std::string joined_account_ids(const PlayersList& players, std::size_t begin, std::size_t end);
+
+// The log lines of a failed attempt; `attempt` counts from 1.
+struct AttemptLines {
+  std::function<std::string(int attempt)> network_error;
+  std::function<std::string(const std::string& status, int attempt)> bad_status;
+};
+
+// Up to api_attempts GETs of `url` until one answers 2xx with a body that parses
+// as JSON, pausing 400 ms x attempt after each failed attempt but the last.
+// Network errors and bad statuses are logged with `lines`; a body that cannot be
+// read or parsed is retried silently. Nothing when every attempt failed.
+std::optional<nlohmann::json> get_json_with_retries(net::HttpClient& client, const std::string& url,
+                                                    const ApiTiming& timing,
+                                                    const AttemptLines& lines);
+
+// The member of `object` named `name`, or null when `object` is not an object or
+// has no such member.
+const nlohmann::json* find_member(const nlohmann::json& object, std::string_view name);
+
+}  // namespace quillfen::export_players

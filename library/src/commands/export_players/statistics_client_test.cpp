@@ -1,0 +1,308 @@
+#include "library/src/commands/export_players/statistics_client.h"
+
+#include "library/src/commands/export_players/api_test_support.h"
+#include "library/src/commands/export_players/publisher_api.h"
+
+#include <nlohmann/json.hpp>
+
+namespace quillfen::export_players {
+namespace {
+
+using Json = nlohmann::json;
+
+// ---- one answer merged into the records (no network) ---------------------------
+
+struct MergeCase {
+  const char* name;
+  const char* value;  // the JSON under data/"1"; nullptr: no member at all
+  bool lesta;
+  std::optional<std::uint32_t> battles;
+  std::optional<float> win_rate;
+  std::optional<float> avg_damage;
+  std::optional<std::string> nickname;
+};
+
+TEST(StatisticsMerge, EachShapeOfAnAccountValue) {
+  // The record starts with battles 7, win rate 1, damage 2 and no nickname.
+  const std::optional<std::uint32_t> kept_b = 7;
+  const std::optional<float> kept_w = 1.0f, kept_d = 2.0f, none_f;
+  const std::optional<std::uint32_t> none_b;
+  const std::optional<std::string> no_nick;
+  const MergeCase cases[] = {
+      {"counts", R"({"statistics":{"all":{"battles":200,"wins":101,"damage_dealt":250000}}})",
+       false, 200, 50.5f, 1250.0f, no_nick},
+      {"float battles count as 0", R"({"statistics":{"all":{"battles":12.0,"wins":5}}})", false,
+       0, none_f, none_f, no_nick},
+      {"empty all", R"({"statistics":{"all":{}}})", false, 0, none_f, none_f, no_nick},
+      {"negative and string members count as 0",
+       R"({"statistics":{"all":{"battles":4,"wins":-1,"damage_dealt":"9"}}})", false, 4, 0.0f,
+       0.0f, no_nick},
+      {"low 32 bits of a huge count", R"({"statistics":{"all":{"battles":4294967298,"wins":1}}})",
+       false, 2, 50.0f, 0.0f, no_nick},
+      {"numbers beyond 64 bits count as 0",
+       R"({"statistics":{"all":{"battles":99999999999999999999999,"wins":1}}})", false, 0, none_f,
+       none_f, no_nick},
+      {"64-bit damage", R"({"statistics":{"all":{"battles":1,"damage_dealt":8589934592}}})",
+       false, 1, 0.0f, 8589934592.0f, no_nick},
+      {"null clears (WG keeps no nickname)", "null", false, none_b, none_f, none_f, no_nick},
+      {"null on Lesta names the record", "null", true, none_b, none_f, none_f,
+       std::string("Press Acc/Error")},
+      {"absent member", nullptr, false, kept_b, kept_w, kept_d, no_nick},
+      {"statistics not an object", R"({"statistics":[1]})", false, kept_b, kept_w, kept_d,
+       no_nick},
+      {"all missing", R"({"statistics":{"frags":1}})", false, kept_b, kept_w, kept_d, no_nick},
+      {"all not an object", R"({"statistics":{"all":5}})", false, kept_b, kept_w, kept_d,
+       no_nick},
+      {"array value", R"([{"statistics":{"all":{"battles":3}}}])", false, kept_b, kept_w, kept_d,
+       no_nick},
+      {"WG ignores the nickname", R"({"nickname":"Bob"})", false, kept_b, kept_w, kept_d,
+       no_nick},
+      {"Lesta takes the nickname even without statistics", R"({"nickname":"Боб","statistics":7})",
+       true, kept_b, kept_w, kept_d, std::string("Боб")},
+      {"Lesta nickname that is not a string", R"({"nickname":5})", true, kept_b, kept_w, kept_d,
+       no_nick},
+  };
+  for (const auto& c : cases) {
+    PlayersList players(2);
+    players[0].account_id = 1;
+    players[0].battles = 7;
+    players[0].win_rate = 1.0f;
+    players[0].avg_damage = 2.0f;
+    players[1].account_id = 2;
+    Json answer = {{"status", "ok"}, {"data", Json::object()}};
+    if (c.value != nullptr) answer["data"]["1"] = Json::parse(c.value);
+    merge_statistics_answer(players, answer, c.lesta);
+    EXPECT_EQ(players[0].battles, c.battles) << c.name;
+    EXPECT_EQ(players[0].win_rate, c.win_rate) << c.name;
+    EXPECT_EQ(players[0].avg_damage, c.avg_damage) << c.name;
+    EXPECT_EQ(players[0].nickname, c.nickname) << c.name;
+    EXPECT_FALSE(players[1].battles) << c.name << ": another record changed";
+  }
+}
+
+TEST(StatisticsMerge, KnownNicknameIsKeptAndBadDataChangesNothing) {
+  PlayersList players(1);
+  players[0].account_id = 5;
+  players[0].nickname = "Known";
+  merge_statistics_answer(players, Json::parse(R"({"data":{"5":null}})"), true);
+  EXPECT_EQ(players[0].nickname, "Known");
+  merge_statistics_answer(players, Json::parse(R"({"data":{"5":{"nickname":"Other"}}})"), true);
+  EXPECT_EQ(players[0].nickname, "Known");
+
+  players[0].battles = 3;
+  for (const char* answer : {R"({"data":[1]})", R"({"data":null})", R"({})", R"([])", R"(7)"}) {
+    merge_statistics_answer(players, Json::parse(answer), false);
+    EXPECT_EQ(players[0].battles, 3u) << answer;
+  }
+}
+
+TEST(StatisticsStatus, EachPublishersRules) {
+  struct Case {
+    const char* answer;
+    bool lesta;
+    const char* failure;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {R"({"status":"ok"})", false, nullptr},
+      {R"({"data":{}})", false, nullptr},
+      {R"({"status":5})", false, nullptr},
+      {R"([1,2])", false, nullptr},
+      {R"({"status":"error","error":{"code":407,"message":"INVALID_APPLICATION_ID"}})", false,
+       "wg api error: ? - INVALID_APPLICATION_ID"},
+      {R"({"status":"error","error":{"code":"407","message":"M"}})", false, "wg api error: 407 - M"},
+      {R"({"status":"error"})", false, "wg api error: ? - "},
+      {R"({"status":"error","error":"text"})", false, "wg api error: ? - "},
+      {R"({"status":"ok"})", true, nullptr},
+      {R"({"data":{}})", true, "lesta api status not ok"},
+      {R"({"status":"OK"})", true, "lesta api status not ok"},
+      {R"({"status":1})", true, "lesta api status not ok"},
+  };
+  for (const auto& c : cases) {
+    const StepResult result = check_statistics_status(Json::parse(c.answer), c.lesta);
+    if (c.failure == nullptr) {
+      EXPECT_TRUE(result.ok) << c.answer << ": " << result.message;
+    } else {
+      EXPECT_FALSE(result.ok) << c.answer;
+      EXPECT_EQ(result.message, c.failure) << c.answer;
+    }
+  }
+}
+
+TEST(ApiOrigin, RegionPicksTheWargamingHostUnlessABaseIsSet) {
+  test::ScopedEnvironment no_base("QUILLFEN_WG_API_BASE", std::nullopt);
+  struct Case {
+    std::optional<std::string> region;
+    const char* origin;
+  };
+  const Case cases[] = {
+      {std::nullopt, "https://api.wotblitz.eu"},
+      {std::string("asia"), "https://api.wotblitz.asia"},
+      {std::string("na"), "https://api.wotblitz.com"},
+      {std::string("ASIA"), "https://api.wotblitz.eu"},  // compared exactly
+      {std::string("eu"), "https://api.wotblitz.eu"},
+  };
+  for (const auto& c : cases) {
+    test::ScopedEnvironment region("QUILLFEN_WG_REGION", c.region);
+    EXPECT_EQ(api_origin(false), c.origin) << c.region.value_or("(unset)");
+  }
+  test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", "http://127.0.0.1:9/mirror/");
+  EXPECT_EQ(api_origin(false), "http://127.0.0.1:9/mirror");
+}
+
+// ---- against the stand-in API --------------------------------------------------
+
+using StatisticsClient = PublisherApiTest;
+
+TEST_F(StatisticsClient, BatchesOfHundredInListOrderWithRotatingIds) {
+  struct Case {
+    std::size_t players;
+    std::vector<std::size_t> batch_sizes;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {250, {100, 100, 50}, {"wg0", "wg1", "wg2"}},
+      {801, {100, 100, 100, 100, 100, 100, 100, 100, 1},
+       {"wg0", "wg1", "wg2", "wg3", "wg4", "wg5", "wg6", "wg7", "wg0"}},
+  };
+  for (const auto& c : cases) {
+    test::StandinApi fresh;  // a session of its own per case
+    test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", fresh.base_url());
+    PlayersList list = players(c.players);
+    std::reverse(list.begin(), list.end());  // list order, not id order
+    ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
+    const auto seen = fresh.requests();
+    ASSERT_EQ(seen.size(), c.batch_sizes.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i].path, "/wotb/account/info/");
+      EXPECT_EQ(seen[i].params.at("application_id"), c.ids[i]);
+      EXPECT_EQ(seen[i].params.size(), 2u) << "no field filter or other parameter";
+      EXPECT_EQ(seen[i].user_agent, "Quillfen by Zorvik/1.0");
+      const std::size_t end = next + c.batch_sizes[i];
+      EXPECT_EQ(seen[i].params.at("account_id"), joined_account_ids(list, next, end));
+      next = end;
+    }
+    for (const auto& record : list) {
+      ASSERT_TRUE(record.battles.has_value()) << record.account_id;
+    }
+  }
+  EXPECT_TRUE(pauses_ms.empty());
+  // The log shows each URL with the id masked, and never an id itself.
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 12u) << log.text();
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.rfind("[wg] GET http://127.0.0.1:", 0), 0u) << line;
+    EXPECT_NE(line.find("/wotb/account/info/?application_id=***&account_id="), std::string::npos)
+        << line;
+    EXPECT_EQ(line.find("application_id=wg"), std::string::npos) << line;
+  }
+}
+
+TEST_F(StatisticsClient, FailedAttemptsAreRetriedWithGrowingPauses) {
+  api.add_faults(R"([{"kind":"status","code":502,"path":"/wotb/"},
+                     {"kind":"non_json","path":"/wotb/"},
+                     {"kind":"timeout","seconds":10,"path":"/wotb/"},
+                     {"kind":"huge","bytes":1073741824,"chunk_delay_ms":100,"path":"/wotb/"},
+                     {"kind":"status","code":599,"path":"/wotb/"}])");
+  api.set_accounts(R"({"1000":{"statistics":{"all":{"battles":200,"wins":101,"damage_dealt":250000}}}})");
+  timing.request_limit = std::chrono::milliseconds(1000);
+  PlayersList list = players(1);
+  ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
+  EXPECT_EQ(list[0].battles, 200u);
+  EXPECT_EQ(list[0].win_rate, 50.5f);
+  EXPECT_EQ(list[0].avg_damage, 1250.0f);
+  EXPECT_EQ(pauses_ms, (std::vector<long long>{400, 800, 1200, 1600, 2000}));
+  const std::string url = api.base_url() + "/wotb/account/info/?application_id=***&account_id=1000";
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "[wg] GET " + url,
+                             "[wg] http=502 Bad Gateway for " + url + " (attempt 1/10)",
+                             "[wg] network error for " + url + " (attempt 3/10)",
+                             "[wg] http=599 <unknown status code> for " + url + " (attempt 5/10)",
+                         }));
+}
+
+TEST_F(StatisticsClient, TenFailedAttemptsFailTheStep) {
+  for (bool lesta : {false, true}) {
+    test::StandinApi fresh;
+    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
+    test::ScopedEnvironment ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
+    fresh.add_faults(R"([{"kind":"status","code":503,"times":-1}])");
+    pauses_ms.clear();
+    PlayersList list = players(3);
+    const StepResult result = fetch_statistics(list, lesta, timing);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, lesta ? "lesta api retries exhausted" : "wg api retries exhausted");
+    EXPECT_EQ(fresh.requests().size(), 10u);
+    EXPECT_EQ(pauses_ms,
+              (std::vector<long long>{400, 800, 1200, 1600, 2000, 2400, 2800, 3200, 3600}));
+    const std::string url =
+        fresh.base_url() + "/wotb/account/info/?application_id=***&account_id=1000,1001,1002";
+    EXPECT_TRUE(logged(std::string(lesta ? "[lesta]" : "[wg]") + " http=503 Service Unavailable for " +
+                       url + " (attempt 10/10)"))
+        << log.text();
+  }
+}
+
+TEST_F(StatisticsClient, NoAnswerWithinTheLimitIsANetworkError) {
+  api.add_faults(R"([{"kind":"timeout","seconds":20,"path":"/wotb/"}])");
+  timing.request_limit = std::chrono::milliseconds(700);
+  PlayersList list = players(1);
+  ASSERT_TRUE(fetch_statistics(list, true, timing).ok);
+  EXPECT_TRUE(logged("[lesta] network error for " + api.base_url() +
+                     "/wotb/account/info/?application_id=***&account_id=1000 (attempt 1/10)"))
+      << log.text();
+}
+
+TEST_F(StatisticsClient, ApiErrorStopsBeforeTheNextBatch) {
+  api.add_faults(R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])");
+  PlayersList list = players(150);
+  const StepResult result = fetch_statistics(list, false, timing);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.message, "wg api error: ? - INVALID_APPLICATION_ID");
+  EXPECT_EQ(api.requests().size(), 1u);
+  EXPECT_TRUE(pauses_ms.empty()) << "an API error is an answer, not a failed attempt";
+
+  api.add_faults(R"([{"kind":"status_value","value":"error"}])");
+  EXPECT_EQ(fetch_statistics(list, true, timing).message, "lesta api status not ok");
+}
+
+TEST_F(StatisticsClient, LestaFillsNicknamesAcrossBatches) {
+  api.set_accounts(R"({"1000":null,
+                       "1001":{"nickname":"Пётр","statistics":{"all":{"battles":0}}},
+                       "1149":{"nickname":"Last","statistics":{"all":{"battles":3,"wins":3}}}})");
+  PlayersList list = players(150);
+  list[1].nickname.reset();
+  ASSERT_TRUE(fetch_statistics(list, true, timing).ok);
+  EXPECT_EQ(list[0].nickname, "Press Acc/Error");
+  EXPECT_FALSE(list[0].battles);
+  EXPECT_EQ(list[1].nickname, "Пётр");
+  EXPECT_EQ(list[1].battles, 0u);
+  EXPECT_FALSE(list[1].win_rate);
+  EXPECT_FALSE(list[1].avg_damage);
+  EXPECT_EQ(list[149].nickname, "Last");
+  EXPECT_EQ(list[149].win_rate, 100.0f);
+  EXPECT_EQ(list[2].nickname, "player_1002");  // the stand-in's generated record
+  const auto seen = api.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].params.at("application_id"), "ls0");
+  EXPECT_EQ(seen[1].params.at("application_id"), "ls1");
+}
+
+TEST_F(StatisticsClient, WithoutApplicationIdsItFailsAtOnceAndSaysHowToSetThem) {
+  test::ScopedEnvironment none("QUILLFEN_WG_APPLICATION_IDS", " , ");
+  PlayersList empty;
+  EXPECT_FALSE(fetch_statistics(empty, false, timing).ok);
+  EXPECT_TRUE(api.requests().empty());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("QUILLFEN_WG_APPLICATION_IDS"), std::string::npos);
+}
+
+TEST_F(StatisticsClient, NoRecordsNoRequest) {
+  PlayersList empty;
+  EXPECT_TRUE(fetch_statistics(empty, false, timing).ok);
+  EXPECT_TRUE(api.requests().empty());
+  EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
+}  // namespace quillfen::export_players

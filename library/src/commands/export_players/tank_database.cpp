@@ -1,0 +1,184 @@
+#include "library/src/commands/export_players/tank_database.h"
+
+#include "library/src/lib/library_log.h"
+#include "library/src/lib/settings.h"
+#include "library/src/net/http_client.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <charconv>
+#include <mutex>
+
+namespace quillfen::export_players {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One game's database: written once under `once`, then only read. `loaded` is
+// what lookups check, so a lookup during the download sees an empty database.
+struct Database {
+  std::once_flag once;
+  std::atomic<bool> loaded{false};
+  TankMap tanks;
+};
+
+Database& wargaming_database() {
+  static Database database;
+  return database;
+}
+
+Database& lesta_database() {
+  static Database database;
+  return database;
+}
+
+std::atomic<std::int32_t> selected_kind{0};
+
+const TankMap* selected_tanks() {
+  Database& database =
+      selected_kind.load(std::memory_order_relaxed) == 1 ? lesta_database() : wargaming_database();
+  if (!database.loaded.load(std::memory_order_acquire)) return nullptr;
+  return &database.tanks;
+}
+
+void load_once(Database& database, bool lesta) {
+  std::call_once(database.once, [&] {
+    database.tanks = download_tank_list(lesta);
+    database.loaded.store(true, std::memory_order_release);
+  });
+}
+
+std::optional<std::uint16_t> tank_id_from_name(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  for (char c : name) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+  if (error != std::errc() || end != name.data() + name.size() || value > 65535) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+std::optional<TankInfo> entry_from_json(const nlohmann::json& value) {
+  if (!value.is_object()) return std::nullopt;
+  const auto level = value.find("level");
+  const auto short_name = value.find("short");
+  const auto tank_class = value.find("class");
+  if (level == value.end() || short_name == value.end() || tank_class == value.end()) {
+    return std::nullopt;
+  }
+  TankInfo info;
+  if (level->is_number_unsigned()) {
+    const auto number = level->get<std::uint64_t>();
+    if (number > 255) return std::nullopt;
+    info.level = static_cast<std::uint8_t>(number);
+  } else {
+    return std::nullopt;  // negative, fractional or not a number
+  }
+  if (!short_name->is_string() || !tank_class->is_string()) return std::nullopt;
+  info.short_name = short_name->get<std::string>();
+  info.tank_class = tank_class->get<std::string>();
+  const auto test_tank = value.find("testTank");
+  if (test_tank != value.end()) {
+    if (!test_tank->is_boolean()) return std::nullopt;
+    info.test_tank = test_tank->get<bool>();
+  }
+  return info;
+}
+
+}  // namespace
+
+std::optional<TankMap> parse_tank_list(std::string_view json_text) {
+  try {
+    const auto document = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+    if (!document.is_object()) return std::nullopt;  // also a parse failure
+    TankMap tanks;
+    for (const auto& [name, value] : document.items()) {
+      const auto id = tank_id_from_name(name);
+      if (!id) return std::nullopt;
+      auto entry = entry_from_json(value);
+      if (!entry) return std::nullopt;
+      tanks[*id] = std::move(*entry);
+    }
+    return tanks;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+TankMap download_tank_list(bool lesta) {
+  const auto give_up = [lesta] {
+    library::log_line(lesta ? "[tank_db] remote Lesta load failed; using empty DB"
+                            : "[tank_db] remote WG load failed; using empty DB");
+    return TankMap{};
+  };
+  try {
+    const std::string url = library::tanks_db_base_setting() +
+                            (lesta ? "/tanks_lesta.json" : "/tanks_wargaming.json");
+    library::log_line("[tank_db] fetch " + url);
+    net::HttpClientOptions options;
+    options.total_limit = 6s;
+    options.user_agent = "Quillfen/1.0 tank_db fetch";
+    auto client = net::make_http_client(options);
+    if (!client) {
+      library::log_line("[tank_db] http client build failed");
+      return give_up();
+    }
+    const net::HttpResponse response = client->get(url);
+    switch (response.outcome) {
+      case net::HttpOutcome::network_failure:
+        library::log_line("[tank_db] network error for " + url);
+        return give_up();
+      case net::HttpOutcome::bad_status:
+        library::log_line("[tank_db] http status " + net::status_with_reason(response.status) +
+                          " for " + url);
+        return give_up();
+      case net::HttpOutcome::body_failure:
+        library::log_line("[tank_db] failed to read response body");
+        return give_up();
+      case net::HttpOutcome::ok:
+        break;
+    }
+    auto tanks = parse_tank_list(response.body);
+    if (!tanks) {
+      library::log_line("[tank_db] json parse error");
+      return give_up();
+    }
+    library::log_line("[tank_db] ok, loaded " + std::to_string(tanks->size()) + " entries");
+    return std::move(*tanks);
+  } catch (...) {
+    return give_up();
+  }
+}
+
+void load_tank_databases() {
+  load_once(wargaming_database(), false);
+  load_once(lesta_database(), true);
+}
+
+void select_tank_database(std::int32_t kind) {
+  selected_kind.store(kind, std::memory_order_relaxed);
+}
+
+std::optional<TankInfo> lookup_tank(std::uint16_t tank_id) {
+  const TankMap* tanks = selected_tanks();
+  if (tanks == nullptr) return std::nullopt;
+  const auto it = tanks->find(tank_id);
+  if (it == tanks->end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<std::uint16_t> test_tank_ids() {
+  std::vector<std::uint16_t> ids;
+  const TankMap* tanks = selected_tanks();
+  if (tanks == nullptr) return ids;
+  for (const auto& [id, info] : *tanks) {
+    if (info.test_tank) ids.push_back(id);
+  }
+  return ids;
+}
+
+}  // namespace quillfen::export_players
