@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/config/log.h"
+
 namespace quillfen::monitor {
 namespace fs = std::filesystem;
 
@@ -67,7 +69,8 @@ void remove_stale_recording_folders(const fs::path& replays_folder) {
   }
   for (std::size_t i = 0; i < folders.size(); ++i) {
     if (i == keep) continue;
-    // TODO(log): "Cleanup extra recording folder: deleting '<path>'" once the log lands.
+    config::log_to_file(L"Cleanup extra recording folder: deleting '" + folders[i].wstring() +
+                        L"'");
     std::error_code ec;
     fs::remove_all(folders[i], ec);
   }

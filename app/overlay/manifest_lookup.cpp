@@ -1,16 +1,19 @@
 #include "app/overlay/manifest_lookup.h"
 
+#include "app/update/update_record.h"
+
 namespace quillfen::overlay {
 
-// TODO(update): forward to blocked_reason_for / nick_replacement_for once the
-// manifest module is on main. Until then the manifest counts as not loaded, for
-// which both lists are empty.
-BlockedAuthor blocked_authors(bool /*client_is_lesta*/) {
-  return [](std::uint32_t) { return false; };
+BlockedAuthor blocked_authors(bool client_is_lesta) {
+  return [client_is_lesta](std::uint32_t account_id) {
+    return !update::blocked_reason_for(account_id, client_is_lesta).empty();
+  };
 }
 
-std::function<std::string(std::string_view)> nick_replacements(bool /*client_is_lesta*/) {
-  return [](std::string_view) { return std::string(); };
+std::function<std::string(std::string_view)> nick_replacements(bool client_is_lesta) {
+  return [client_is_lesta](std::string_view nickname) {
+    return update::nick_replacement_for(nickname, client_is_lesta);
+  };
 }
 
 PlayersParse parse_overlay_players(std::string_view text, bool client_is_lesta) {

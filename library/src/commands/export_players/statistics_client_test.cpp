@@ -288,6 +288,40 @@ TEST_F(StatisticsClient, LestaFillsNicknamesAcrossBatches) {
   EXPECT_EQ(seen[1].params.at("application_id"), "ls1");
 }
 
+TEST_F(StatisticsClient, BadAnswersOfAnyShapeGiveACorrectResult) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const Json odd = {
+      {"status", "ok"},
+      {"data",
+       {{"1001", {{"statistics", {{"all", {{"battles", 12.5}, {"wins", 3}}}}}}},
+        {"1002",
+         {{"statistics",
+           {{"all", {{"battles", 4294967299ull}, {"wins", "x"}, {"damage_dealt", -5}}}}}}},
+        {"1003", {{"statistics", {{"all", {{"battles", 10}, {"wins", 4}, {"damage_dealt", 1}}}}}}},
+        {"1004", "text"}}}};
+  // The deep value is spliced in as text: the answer parser must survive it.
+  std::string body = odd.dump();
+  const std::string data_open = "\"data\":{";
+  body.insert(body.find(data_open) + data_open.size(), "\"1000\":" + deep + ",");
+  api.add_faults(Json::array({{{"kind", "body"}, {"body", R"({"status":"ok","data":{"10)"}},
+                              {{"kind", "body"}, {"body", body}}})
+                     .dump());
+  PlayersList list = players(5);
+  list[0].battles = 9;
+  ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
+  EXPECT_EQ(pauses_ms, std::vector<long long>{400}) << "the cut-off answer is retried";
+  EXPECT_EQ(list[0].battles, 9u) << "a nested array is not an account record";
+  EXPECT_EQ(list[1].battles, 0u);
+  EXPECT_FALSE(list[1].win_rate);
+  EXPECT_EQ(list[2].battles, 3u);
+  EXPECT_EQ(list[2].win_rate, 0.0f);
+  EXPECT_EQ(list[2].avg_damage, 0.0f);
+  EXPECT_EQ(list[3].win_rate, 40.0f);
+  EXPECT_EQ(list[3].avg_damage, 0.1f);
+  EXPECT_FALSE(list[4].battles);
+  EXPECT_EQ(log.lines().size(), 1u) << log.text();
+}
+
 TEST_F(StatisticsClient, WithoutApplicationIdsItFailsAtOnceAndSaysHowToSetThem) {
   test::ScopedEnvironment none("QUILLFEN_WG_APPLICATION_IDS", " , ");
   PlayersList empty;

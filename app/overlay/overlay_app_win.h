@@ -1,0 +1,106 @@
+// The overlay application: two layered, topmost tool windows (allies and enemies)
+// owned by one overlay thread, its 500 ms battle timer and its players poller.
+// Everything here runs on the overlay thread except what OverlayShared guards.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "app/overlay/overlay_settings.h"
+#include "app/overlay/overlay_shared.h"
+#include "app/overlay/overlay_start_params.h"
+#include "app/overlay/team_table.h"
+#include "common/owners.h"
+
+namespace quillfen::overlay {
+
+inline constexpr wchar_t kOverlayWindowClass[] = L"QuillfenOverlayWnd";
+inline constexpr wchar_t kAlliesWindowTitle[] = L"\u0421\u043e\u044e\u0437\u043d\u0438\u043a\u0438";
+inline constexpr wchar_t kEnemiesWindowTitle[] =
+    L"\u041f\u0440\u043e\u0442\u0438\u0432\u043d\u0438\u043a\u0438";
+
+class OverlayApp {
+ public:
+  // Reads opacity, scale, font style, display fields and the nick limit from
+  // config.json and loads the players file once.
+  // `shared` lets the starter keep a hold on the poller's state (see shared()).
+  explicit OverlayApp(const OverlayStartParams& params,
+                      std::shared_ptr<OverlayShared> shared = nullptr);
+  ~OverlayApp();
+  OverlayApp(const OverlayApp&) = delete;
+  OverlayApp& operator=(const OverlayApp&) = delete;
+
+  // Creates the windows, runs the message loop until WM_QUIT; 1 when the windows
+  // could not be created, else 0.
+  int run();
+
+  // The state shared with the poller; restart_overlay keeps a reference so it can
+  // stop the poller of an overlay thread it had to terminate.
+  std::shared_ptr<OverlayShared> shared() const { return shared_; }
+
+  LRESULT overlay_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+  // Placement, opacity and scale (overlay_windows_win.cpp).
+  bool create_overlay_windows();
+  void place_window(HWND window, int team);
+  void apply_rounded_region(HWND window);
+  void set_visible(bool visible);
+  void save_positions(std::wstring_view key, POINT point);
+
+  // Rendering (overlay_paint_win.cpp).
+  void create_fonts();
+  void paint_overlay(HWND window, int team, HDC paint_dc, const RECT& client);
+
+ private:
+  struct ThreadTimer {
+    using type = UINT_PTR;
+    static type invalid() noexcept { return 0; }
+    static void close(type id) noexcept { ::KillTimer(nullptr, id); }
+  };
+
+  void handle_thread_message(const MSG& msg);
+  void on_battle_timer();
+  void repaint_both();
+  void post_refresh();
+  void step_opacity_and_apply(int direction);
+  void step_scale_and_refont(int direction);
+  void store_display_fields();
+  void store_setting(const char* key, const std::string& value);
+  void forget_window(HWND window);
+  bool battle_recording_present() const;
+  void on_mouse(HWND window, UINT message, LPARAM lparam);
+  void stop_poller();
+
+  std::wstring players_path_, watch_path_, config_path_;
+  int sort_mode_ = 1;
+  int max_nick_chars_ = 24;
+  bool client_is_lesta_ = false;
+  DisplayFields fields_;
+  bool bold_font_ = true;
+
+  UniqueBrush class_brush_;
+  UniqueWindow allies_window_, enemies_window_;
+  UniqueFont title_font_, body_font_;
+
+  std::shared_ptr<OverlayShared> shared_;
+  std::thread poller_;
+
+  bool in_battle_ = true;
+  int missed_ticks_ = 0;
+  bool cleared_ = false;
+  UniqueResource<ThreadTimer> timer_;
+  bool dragging_ = false;
+  POINT drag_cursor_start_{};
+  POINT drag_window_start_{};
+  bool visible_ = true;
+  float opacity_ = kDefaultOpacity;
+  float scale_ = kDefaultScale;
+  DWORD ui_thread_id_ = 0;
+  bool dwm_rounded_ = false;
+};
+
+}  // namespace quillfen::overlay

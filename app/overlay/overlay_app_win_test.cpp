@@ -1,0 +1,243 @@
+// The overlay thread under Wine: settings messages, the end of a battle, restarts
+// and a forced termination. Needs a display (Xvfb) for its windows.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "app/config/log.h"
+#include "app/config/paths.h"
+#include "app/overlay/overlay_app_win.h"
+#include "app/config/config_store.h"
+#include "app/overlay/overlay_launch_win.h"
+#include "app/overlay/overlay_messages.h"
+#include "test_support/temp_dir.h"
+
+namespace quillfen::overlay {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using quillfen::test::TempDir;
+using quillfen::test::read_file;
+using quillfen::test::write_file;
+
+// The icon traces are written once per process, so the log starts empty.
+struct EmptyLog : ::testing::Environment {
+  void SetUp() override { config::reset_log_file(); }
+};
+const auto* const kEmptyLog = ::testing::AddGlobalTestEnvironment(new EmptyLog);
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+constexpr const char* kPlayers = R"([
+  {"account_id":1,"nickname":"Me","team_number":1,"is_author":true,"battles":10},
+  {"account_id":2,"nickname":"Foe","team_number":2,"battles":20}])";
+
+bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return condition();
+}
+
+// Overlay windows of this process, by class.
+int overlay_window_count() {
+  int count = 0;
+  ::EnumWindows(
+      [](HWND window, LPARAM counter) -> BOOL {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(window, &pid);
+        wchar_t name[64] = {};
+        ::GetClassNameW(window, name, 64);
+        if (pid == ::GetCurrentProcessId() && std::wstring(name) == kOverlayWindowClass) {
+          ++*reinterpret_cast<int*>(counter);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+HWND allies() { return ::FindWindowW(kOverlayWindowClass, kAlliesWindowTitle); }
+HWND enemies() { return ::FindWindowW(kOverlayWindowClass, kEnemiesWindowTitle); }
+
+struct OverlayFixture : ::testing::Test {
+  TempDir dir;
+  OverlayStartParams params;
+
+  OverlayFixture() {
+    params.players_path = (dir / "players_1.json").wstring();
+    params.config_path = (dir / "config.json").wstring();
+    write_file(dir / "players_1.json", kPlayers);
+  }
+  ~OverlayFixture() override { stop_overlay(); }
+
+  void start() {
+    ASSERT_NE(restart_overlay(params), nullptr);
+    ASSERT_TRUE(wait_until([] { return allies() != nullptr && enemies() != nullptr; }));
+  }
+  std::optional<std::string> stored(const char* key) {
+    auto root = config::read_config_root(params.config_path);
+    if (!root) return std::nullopt;
+    const std::string* value = root->find_string(key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+  }
+  std::optional<double> stored_position_member(const char* key) {
+    auto root = config::read_config_root(params.config_path);
+    if (!root) return std::nullopt;
+    const minjson::Value* positions = root->find("overlay_positions");
+    return positions ? positions->find_number(key) : std::nullopt;
+  }
+  void post(UINT message, int wparam) {
+    ASSERT_TRUE(post_overlay_message(message, static_cast<WPARAM>(static_cast<INT_PTR>(wparam))));
+  }
+  // Waits for a stored string. Thread messages are handled in order, so once a
+  // later message's effect is seen, every earlier one has been handled too.
+  bool stored_becomes(const char* key, const char* value) {
+    return wait_until([&] { return stored(key) == std::optional<std::string>(value); });
+  }
+};
+
+TEST_F(OverlayFixture, SettingsMessagesChangeTheOverlayAndConfig) {
+  start();
+  post(WM_OVERLAY_SORT_MODE, 0);
+  post(WM_OVERLAY_SORT_MODE, 6);
+  post(WM_OVERLAY_NICK_LENGTH, 2);
+  EXPECT_TRUE(stored_becomes("max_nick_chars", "3"));
+  EXPECT_FALSE(stored("sort_mode"));
+  post(WM_OVERLAY_SORT_MODE, 4);
+  EXPECT_TRUE(stored_becomes("sort_mode", "4"));
+  post(WM_OVERLAY_NICK_LENGTH, 99);
+  EXPECT_TRUE(stored_becomes("max_nick_chars", "24"));
+  post(WM_OVERLAY_DISPLAY_FIELDS, 0b100101);
+  EXPECT_TRUE(stored_becomes("display_fields", "1010001"));
+  post(WM_OVERLAY_SMART_MODE, 1);
+  EXPECT_TRUE(stored_becomes("display_fields", "1010011"));
+
+  post(WM_OVERLAY_OPACITY, -1);
+  EXPECT_TRUE(wait_until([&] { return stored_position_member("opacity").has_value(); }));
+  EXPECT_NEAR(stored_position_member("opacity").value_or(0), 0.87, 1e-6);
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(::GetLayeredWindowAttributes(enemies(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 221);
+
+  RECT before{}, after{};
+  ::GetWindowRect(allies(), &before);
+  post(WM_OVERLAY_SCALE, 1);
+  EXPECT_TRUE(wait_until([&] { return stored_position_member("scale").has_value(); }));
+  EXPECT_NEAR(stored_position_member("scale").value_or(0), 1.1, 1e-6);
+  EXPECT_TRUE(wait_until([&] {
+    ::GetWindowRect(allies(), &after);
+    return after.bottom - after.top > before.bottom - before.top;
+  }));
+
+  // -1 toggles, 0 hides, any other value shows.
+  post(WM_OVERLAY_VISIBILITY, -1);
+  EXPECT_TRUE(wait_until([] { return !::IsWindowVisible(allies()); }));
+  post(WM_OVERLAY_VISIBILITY, -1);
+  EXPECT_TRUE(wait_until([] { return ::IsWindowVisible(allies()) != FALSE; }));
+  post(WM_OVERLAY_VISIBILITY, 0);
+  EXPECT_TRUE(wait_until([] { return !::IsWindowVisible(enemies()); }));
+  post(WM_OVERLAY_VISIBILITY, 5);
+  EXPECT_TRUE(wait_until([] { return ::IsWindowVisible(enemies()) != FALSE; }));
+}
+
+TEST_F(OverlayFixture, IconsAreLoadedOnceWithTheirTrace) {
+  start();
+  ::RedrawWindow(allies(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const auto summary = std::string("[ICON] Header icons loaded: 5/5 \xe2\x9c\x93");
+  ASSERT_TRUE(wait_until([&] { return count_of(read_file(config::log_path()), summary) == 1; }));
+  post(WM_OVERLAY_REFRESH, 0);
+  std::this_thread::sleep_for(600ms);  // more paints: nothing more is written
+  const std::string log = read_file(config::log_path());
+  EXPECT_EQ(count_of(log, "GDI+ started for PNG icons"), 1u);
+  EXPECT_EQ(count_of(log, "Loaded squad icon from resource"), 3u);
+  EXPECT_EQ(count_of(log, "Loaded gunmark icon from resource"), 3u);
+  EXPECT_EQ(count_of(log, "Platoon icons loaded: 3/3"), 1u);
+  EXPECT_EQ(count_of(log, "Gunmark icons loaded: 3/3"), 1u);
+  EXPECT_EQ(count_of(log, "[ICON] Attempting to load header icon: "), 5u);
+  EXPECT_EQ(count_of(log, "[ICON] Resource found: winrate (size="), 1u);
+  EXPECT_EQ(count_of(log, "[ICON] SUCCESS: Loaded header icon: "), 5u);
+  EXPECT_EQ(count_of(log, "ERROR"), 0u);
+}
+
+TEST_F(OverlayFixture, NothingIsSentWithoutAnOverlay) {
+  stop_overlay();
+  EXPECT_FALSE(post_overlay_message(WM_OVERLAY_SORT_MODE, 2));
+  EXPECT_FALSE(overlay_thread_running());
+}
+
+TEST_F(OverlayFixture, BattleEndDeletesThePlayersFileOnceAndEmptiesTheTables) {
+  const fs::path recording = dir / "recording_Me.wotbreplay";
+  fs::create_directories(recording);
+  write_file(recording / "data.wotreplay", "x");
+  params.watch_path = recording.wstring();
+  start();
+  const auto shared = current_overlay_shared();
+  ASSERT_TRUE(shared);
+  EXPECT_TRUE(wait_until([&] { return shared->snapshot().players.size() == 2; }));
+
+  fs::remove(recording / "data.wotreplay");
+  EXPECT_TRUE(wait_until([&] { return !fs::exists(dir / "players_1.json"); }, 6s));
+  EXPECT_TRUE(shared->snapshot().players.empty());
+
+  // Still no recording: a new players file is left alone.
+  write_file(dir / "players_1.json", kPlayers);
+  std::this_thread::sleep_for(4s);
+  EXPECT_TRUE(fs::exists(dir / "players_1.json"));
+}
+
+TEST_F(OverlayFixture, EmptyWatchPathNeverEndsTheBattle) {
+  start();
+  std::this_thread::sleep_for(3500ms);
+  EXPECT_TRUE(fs::exists(dir / "players_1.json"));
+  EXPECT_EQ(current_overlay_shared()->snapshot().players.size(), 2u);
+}
+
+TEST_F(OverlayFixture, RestartLeavesOneThreadAndOnePairOfWindows) {
+  start();
+  HANDLE first = restart_overlay(params);  // replaces the overlay started above
+  ASSERT_NE(first, nullptr);
+  HANDLE duplicate = nullptr;
+  ::DuplicateHandle(::GetCurrentProcess(), first, ::GetCurrentProcess(), &duplicate, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+  UniqueHandle old_thread(duplicate);
+  ASSERT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
+  ASSERT_NE(restart_overlay(params), nullptr);
+  EXPECT_EQ(::WaitForSingleObject(old_thread.get(), 0), WAIT_OBJECT_0);
+  EXPECT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
+  EXPECT_TRUE(overlay_thread_running());
+}
+
+TEST_F(OverlayFixture, PollerOfATerminatedOverlayStops) {
+  start();
+  const std::shared_ptr<OverlayShared> old = current_overlay_shared();
+  ASSERT_TRUE(old);
+  ASSERT_TRUE(wait_until([&] { return old->poller_running.load(); }));
+  {
+    // Hold the players lock so that the overlay thread hangs in its next paint and
+    // ignores WM_QUIT and WM_CLOSE: restart_overlay must terminate it.
+    std::unique_lock<std::timed_mutex> hold(old->players_mutex);
+    post(WM_OVERLAY_REFRESH, 0);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_NE(restart_overlay(params), nullptr);
+    EXPECT_TRUE(old->stop.load());
+  }
+  EXPECT_TRUE(wait_until([&] { return !old->poller_running.load(); }, 2s));
+  EXPECT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
+  EXPECT_NE(current_overlay_shared(), old);
+}
+
+}  // namespace
+}  // namespace quillfen::overlay

@@ -1,0 +1,279 @@
+#include "app/overlay/overlay_icons_win.h"
+
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/config/log.h"
+#include "app/overlay/resources/overlay_resource_ids.h"
+#include "common/owners.h"
+
+namespace quillfen::overlay {
+
+namespace {
+
+using quillfen::config::log_to_file;
+
+// A COM stream, released with Release.
+struct StreamTraits {
+  using type = IStream*;
+  static type invalid() noexcept { return nullptr; }
+  static void close(type s) noexcept { s->Release(); }
+};
+using UniqueStream = UniqueResource<StreamTraits>;
+
+struct IconTables {
+  ULONG_PTR gdiplus_token = 0;
+  bool gdiplus_started = false;
+  bool startup_logged = false;
+  bool small_summary_logged = false;
+  bool header_summary_logged = false;
+  std::unique_ptr<Gdiplus::Image> platoon[3];
+  std::unique_ptr<Gdiplus::Image> gunmark[3];
+  std::unique_ptr<Gdiplus::Image> header[5];
+};
+
+// Never destroyed: GDI+ is never shut down either, and images must not be freed
+// during process exit after the GDI+ machinery may already be gone.
+IconTables& tables() {
+  static IconTables* instance = new IconTables();
+  return *instance;
+}
+
+struct SmallIconTexts {
+  const wchar_t* not_found;
+  const wchar_t* load_failed;
+  const wchar_t* empty;
+  const wchar_t* decode_failed;
+  const wchar_t* loaded;
+};
+
+constexpr SmallIconTexts kSquadTexts{
+    L"Squad icon resource not found", L"LoadResource failed for squad icon",
+    L"Squad icon resource empty", L"GDI+ failed to decode squad icon",
+    L"Loaded squad icon from resource"};
+constexpr SmallIconTexts kGunmarkTexts{
+    L"Gunmark icon resource not found", L"LoadResource failed for gunmark icon",
+    L"Gunmark icon resource empty", L"GDI+ failed to decode gunmark icon",
+    L"Loaded gunmark icon from resource"};
+
+// The resource's bytes, or nothing; `size` is set when the resource was found.
+struct ResourceBytes {
+  enum class Result { ok, not_found, load_failed, empty } result = Result::not_found;
+  const void* data = nullptr;
+  DWORD size = 0;
+};
+
+ResourceBytes find_resource_bytes(int id) {
+  ResourceBytes out;
+  HMODULE module = ::GetModuleHandleW(nullptr);
+  HRSRC info = ::FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /*RT_RCDATA*/);
+  if (info == nullptr) return out;
+  HGLOBAL loaded = ::LoadResource(module, info);
+  if (loaded == nullptr) {
+    out.result = ResourceBytes::Result::load_failed;
+    return out;
+  }
+  out.size = ::SizeofResource(module, info);
+  out.data = ::LockResource(loaded);
+  out.result = (out.data == nullptr || out.size == 0) ? ResourceBytes::Result::empty
+                                                       : ResourceBytes::Result::ok;
+  return out;
+}
+
+enum class StreamResult { ok, alloc_failed, stream_failed };
+
+// Copies the bytes into movable global memory owned by a new stream.
+StreamResult make_stream(const ResourceBytes& bytes, UniqueStream& stream) {
+  UniqueGlobalMemory memory(::GlobalAlloc(GMEM_MOVEABLE, bytes.size));
+  if (!memory) return StreamResult::alloc_failed;
+  void* target = ::GlobalLock(memory.get());
+  if (target == nullptr) return StreamResult::alloc_failed;
+  std::memcpy(target, bytes.data, bytes.size);
+  ::GlobalUnlock(memory.get());
+  IStream* raw = nullptr;
+  if (FAILED(::CreateStreamOnHGlobal(memory.get(), TRUE, &raw)) || raw == nullptr) {
+    return StreamResult::stream_failed;  // `memory` frees the copy
+  }
+  memory.release();  // the stream frees it now
+  stream.reset(raw);
+  return StreamResult::ok;
+}
+
+// The decoded image, or null with the GDI+ status (-1: no image object at all).
+std::unique_ptr<Gdiplus::Image> decode(IStream* stream, int& status) {
+  // GDI+ objects come from GdipAlloc, which answers null instead of throwing.
+  std::unique_ptr<Gdiplus::Image> image(new Gdiplus::Image(stream));
+  if (!image) {
+    status = -1;
+    return nullptr;
+  }
+  status = static_cast<int>(image->GetLastStatus());
+  if (status != Gdiplus::Ok) return nullptr;
+  return image;
+}
+
+void load_small_icon(int id, std::unique_ptr<Gdiplus::Image>& slot, const SmallIconTexts& texts) {
+  const ResourceBytes bytes = find_resource_bytes(id);
+  switch (bytes.result) {
+    case ResourceBytes::Result::not_found: return log_to_file(texts.not_found);
+    case ResourceBytes::Result::load_failed: return log_to_file(texts.load_failed);
+    case ResourceBytes::Result::empty: return log_to_file(texts.empty);
+    case ResourceBytes::Result::ok: break;
+  }
+  UniqueStream stream;
+  if (make_stream(bytes, stream) != StreamResult::ok) return;
+  int status = 0;
+  slot = decode(stream.get(), status);
+  log_to_file(slot ? texts.loaded : texts.decode_failed);
+}
+
+void load_header_icon(int id, const wchar_t* name, std::unique_ptr<Gdiplus::Image>& slot) {
+  const std::wstring n = name;
+  log_to_file(L"[ICON] Attempting to load header icon: " + n + L" (ID=" + std::to_wstring(id) +
+              L")");
+  const ResourceBytes bytes = find_resource_bytes(id);
+  switch (bytes.result) {
+    case ResourceBytes::Result::not_found:
+      return log_to_file(L"[ICON] ERROR: Header icon resource not found: " + n);
+    case ResourceBytes::Result::load_failed:
+      return log_to_file(L"[ICON] ERROR: LoadResource failed for header icon: " + n);
+    case ResourceBytes::Result::empty:
+      return log_to_file(L"[ICON] ERROR: Header icon resource empty: " + n + L" (size=" +
+                         std::to_wstring(bytes.size) + L")");
+    case ResourceBytes::Result::ok: break;
+  }
+  log_to_file(L"[ICON] Resource found: " + n + L" (size=" + std::to_wstring(bytes.size) +
+              L" bytes)");
+  UniqueStream stream;
+  switch (make_stream(bytes, stream)) {
+    case StreamResult::alloc_failed:
+      return log_to_file(L"[ICON] ERROR: GlobalAlloc failed for: " + n);
+    case StreamResult::stream_failed:
+      return log_to_file(L"[ICON] ERROR: CreateStreamOnHGlobal failed for: " + n);
+    case StreamResult::ok: break;
+  }
+  int status = 0;
+  slot = decode(stream.get(), status);
+  if (slot) {
+    log_to_file(L"[ICON] SUCCESS: Loaded header icon: " + n);
+  } else {
+    log_to_file(L"[ICON] ERROR: GDI+ failed to decode header icon: " + n + L" (status=" +
+                std::to_wstring(status) + L")");
+  }
+}
+
+bool all_filled(const std::unique_ptr<Gdiplus::Image> (&slots)[3]) {
+  return slots[0] && slots[1] && slots[2];
+}
+
+}  // namespace
+
+void ensure_overlay_icons() {
+  IconTables& t = tables();
+  if (!t.gdiplus_started) {
+    Gdiplus::GdiplusStartupInput input;  // version 1, everything else zero
+    t.gdiplus_started = Gdiplus::GdiplusStartup(&t.gdiplus_token, &input, nullptr) == Gdiplus::Ok;
+    if (!t.startup_logged) {
+      t.startup_logged = true;
+      log_to_file(t.gdiplus_started ? L"GDI+ started for PNG icons"
+                                    : L"GDI+ failed to start; platoon icons disabled");
+    }
+  }
+
+  for (int i = 0; i < 3; ++i) {
+    if (!t.platoon[i]) load_small_icon(IDR_PLATOON_ICON_1 + i, t.platoon[i], kSquadTexts);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (!t.gunmark[i]) load_small_icon(IDR_GUNMARK_ICON_1 + i, t.gunmark[i], kGunmarkTexts);
+  }
+  if (!t.small_summary_logged) {
+    t.small_summary_logged = true;
+    log_to_file(all_filled(t.platoon) ? L"Platoon icons loaded: 3/3"
+                                      : L"Platoon icons loaded: partial; missing one or more PNGs");
+    log_to_file(all_filled(t.gunmark) ? L"Gunmark icons loaded: 3/3"
+                                      : L"Gunmark icons loaded: partial; missing one or more PNGs");
+  }
+
+  static constexpr const wchar_t* kHeaderNames[5] = {L"player", L"battle", L"tank", L"winrate",
+                                                      L"damage"};
+  for (int i = 0; i < 5; ++i) {
+    if (!t.header[i]) load_header_icon(IDR_HEADER_ICON_PLAYER + i, kHeaderNames[i], t.header[i]);
+  }
+  if (!t.header_summary_logged) {
+    t.header_summary_logged = true;
+    int loaded = 0;
+    for (const auto& slot : t.header) loaded += slot ? 1 : 0;
+    if (loaded == 5) {
+      log_to_file(L"[ICON] Header icons loaded: 5/5 \u2713");
+    } else {
+      log_to_file(L"[ICON] WARNING: Header icons loaded: " + std::to_wstring(loaded) +
+                  L"/5 - missing " + std::to_wstring(5 - loaded) + L" icon(s)");
+    }
+  }
+}
+
+Gdiplus::Image* platoon_icon(int number) {
+  return number >= 1 && number <= 3 ? tables().platoon[number - 1].get() : nullptr;
+}
+
+Gdiplus::Image* gunmark_icon(int marks) {
+  return marks >= 1 && marks <= 3 ? tables().gunmark[marks - 1].get() : nullptr;
+}
+
+Gdiplus::Image* header_icon(HeaderIcon which) {
+  return tables().header[static_cast<int>(which)].get();
+}
+
+bool gdiplus_started() { return tables().gdiplus_started; }
+
+namespace {
+
+struct ScaledKey {
+  Gdiplus::Image* image;
+  int width, height;
+  friend bool operator<(const ScaledKey& a, const ScaledKey& b) {
+    return std::tie(a.image, a.width, a.height) < std::tie(b.image, b.width, b.height);
+  }
+};
+
+// Reducing a 1200-pixel picture with bicubic filtering costs milliseconds, and the
+// tables are repainted every 150 ms; each icon is therefore reduced once per size
+// and the result drawn unscaled. Sizes follow the overlay scale, so the cache stays
+// small. Process-wide and never released, like the icons themselves.
+Gdiplus::Bitmap* scaled_icon(Gdiplus::Image* image, int width, int height) {
+  static auto* cache = new std::map<ScaledKey, std::unique_ptr<Gdiplus::Bitmap>>();
+  const ScaledKey key{image, width, height};
+  if (auto it = cache->find(key); it != cache->end()) return it->second.get();
+  std::unique_ptr<Gdiplus::Bitmap> bitmap(
+      new Gdiplus::Bitmap(width, height, PixelFormat32bppPARGB));
+  if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  {
+    Gdiplus::Graphics graphics(bitmap.get());
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+    if (graphics.DrawImage(image, 0, 0, width, height) != Gdiplus::Ok) return nullptr;
+  }
+  return cache->emplace(key, std::move(bitmap)).first->second.get();
+}
+
+}  // namespace
+
+bool draw_icon_at(HDC dc, Gdiplus::Image* image, int x, int y, int width, int height) {
+  if (image == nullptr || !gdiplus_started() || width <= 0 || height <= 0) return false;
+  Gdiplus::Bitmap* reduced = scaled_icon(image, width, height);
+  if (reduced == nullptr) return false;
+  Gdiplus::Graphics graphics(dc);
+  return graphics.DrawImage(reduced, x, y, width, height) == Gdiplus::Ok;
+}
+
+void draw_icon_centered(HDC dc, Gdiplus::Image* image, int x, int y, int cell_width,
+                        int cell_height, int size) {
+  draw_icon_at(dc, image, x + (cell_width - size) / 2, y + (cell_height - size) / 2, size, size);
+}
+
+}  // namespace quillfen::overlay

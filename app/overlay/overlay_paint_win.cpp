@@ -1,0 +1,309 @@
+// Drawing one overlay window: title, header icons, one row per player, the team
+// averages or a single message, all off-screen and copied in one BitBlt; then the
+// window is fitted to what was drawn.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/monitor/recording_folders.h"
+#include "app/overlay/manifest_lookup.h"
+#include "app/overlay/overlay_app_win.h"
+#include "app/overlay/overlay_icons_win.h"
+#include "app/overlay/overlay_texts.h"
+
+namespace quillfen::overlay {
+
+namespace {
+
+COLORREF colorref(Rgb c) { return RGB(c.r, c.g, c.b); }
+
+std::wstring wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
+
+LOGFONTW segoe_ui(int height, int weight) {
+  LOGFONTW font{};
+  font.lfHeight = height;
+  font.lfWeight = weight;
+  font.lfQuality = CLEARTYPE_NATURAL_QUALITY;
+  ::lstrcpynW(font.lfFaceName, L"Segoe UI", LF_FACESIZE);
+  return font;
+}
+
+RECT work_area() {
+  RECT area{0, 0, 1920, 1080};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+void draw_text_cell(HDC dc, HFONT font, int x, int y, int width, Rgb colour,
+                    const std::wstring& text, UINT format) {
+  SelectObjectScope select(dc, font);
+  ::SetTextColor(dc, colorref(colour));
+  ::SetBkMode(dc, TRANSPARENT);
+  RECT rect{x, y, x + width, y + 1000};
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+}
+
+int text_width(HDC dc, HFONT font, const std::wstring& text) {
+  SelectObjectScope select(dc, font);
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+void fill_rect(HDC dc, int x, int y, int w, int h, Rgb colour) {
+  UniqueBrush brush(::CreateSolidBrush(colorref(colour)));
+  RECT rect{x, y, x + w, y + h};
+  ::FillRect(dc, &rect, brush.get());
+}
+
+enum Column { kNick = 0, kTank, kBattles, kWinRate, kDamage, kColumnCount };
+
+struct ColumnBox {
+  bool visible = false;
+  int width = 0;
+  int x = 0;
+};
+
+}  // namespace
+
+void OverlayApp::create_fonts() {
+  const LOGFONTW title = segoe_ui(title_font_height(scale_), bold_font_ ? 900 : 400);
+  const LOGFONTW body = segoe_ui(body_font_height(scale_), bold_font_ ? 700 : 400);
+  title_font_.reset(::CreateFontIndirectW(&title));
+  body_font_.reset(::CreateFontIndirectW(&body));
+}
+
+void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& client) {
+  const int W = client.right - client.left;
+  const int H = client.bottom - client.top;
+  auto S = [this](int n) { return scaled(n, scale_); };
+  const int icon = S(14), gap = S(4), slot = icon + gap, margin = S(10), pad = S(12);
+  const bool allies = team == kAlliesTeam;
+  HFONT body = body_font_.get();
+
+  // 1. Off-screen buffer.
+  UniqueMemoryDc memory(::CreateCompatibleDC(paint_dc));
+  UniqueBitmap bitmap(::CreateCompatibleBitmap(paint_dc, std::max(W, 1), std::max(H, 1)));
+  if (!memory || !bitmap) return;
+  SelectObjectScope select_bitmap(memory.get(), bitmap.get());
+  HDC dc = memory.get();
+  fill_rect(dc, 0, 0, W, H, palette::background);
+
+  // 2. Title.
+  draw_text_cell(dc, title_font_.get(), margin, S(6), W - S(20), palette::white,
+                 overlay_text(allies ? "allies_title" : "enemies_title"),
+                 allies ? DT_SINGLELINE : DT_SINGLELINE | DT_RIGHT);
+
+  // 3. This window's rows from a private copy of the list.
+  const OverlayShared::Snapshot snapshot = shared_->snapshot();
+  TextContext context;
+  context.max_nick_chars = max_nick_chars_;
+  const std::wstring not_available = overlay_text("not_available");
+  context.not_available.assign(not_available.begin(), not_available.end());
+  context.nick_replacement = nick_replacements(client_is_lesta_);
+  const WindowTable table = build_window_table(snapshot.players, team, sort_mode_, fields_,
+                                               context, ::GetTickCount());
+
+  // 4. Column widths.
+  std::array<ColumnBox, kColumnCount> col;
+  col[kNick].visible = table.columns.nick;
+  col[kTank].visible = table.columns.tank;
+  col[kBattles].visible = table.show_battles;
+  col[kWinRate].visible = table.show_win_rate;
+  col[kDamage].visible = table.show_avg_damage;
+  std::array<int, kColumnCount> measured{};
+  for (int c = 0; c < kColumnCount; ++c) measured[c] = col[c].visible ? S(32) : 0;
+  auto widen = [&](Column c, const std::u16string& text) {
+    if (col[c].visible) measured[c] = std::max(measured[c], text_width(dc, body, wide(text)));
+  };
+  for (const TableRow& row : table.rows) {
+    widen(kNick, row.nick);
+    if (!row.tank_measure.empty()) widen(kTank, row.tank_measure);
+    widen(kWinRate, row.win_rate);
+    widen(kBattles, row.battles);
+    widen(kDamage, row.avg_damage);
+  }
+  const int nick_low = max_nick_chars_ <= 10 ? S(70) : S(140);
+  const std::array<std::pair<int, int>, kColumnCount> limits = {{{nick_low, S(480)},
+                                                                 {S(60), S(120)},
+                                                                 {S(60), S(120)},
+                                                                 {S(70), S(140)},
+                                                                 {S(80), S(160)}}};
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (!col[c].visible) continue;
+    col[c].width = std::clamp(measured[c] + pad, limits[c].first, limits[c].second);
+    col[c].width = std::max(col[c].width, pad + S(32));
+  }
+  const std::wstring averages_label = overlay_text("averages_label");
+  if (table.show_averages) {
+    const int label = text_width(dc, body, averages_label) + pad;
+    for (Column c : {kNick, kTank}) {
+      if (col[c].visible) col[c].width = std::max(col[c].width, label);
+    }
+  }
+  const RECT area = work_area();
+  auto total_width = [&] {
+    int total = margin;
+    for (const ColumnBox& c : col) total += c.width;
+    return total;
+  };
+  const int available = (area.right - area.left) - S(16);
+  if (const int total = total_width(); available < total && col[kNick].visible) {
+    col[kNick].width = std::max(col[kNick].width - (total - available), nick_low);
+  }
+  int x = margin;
+  static constexpr std::array<Column, kColumnCount> kAlliesOrder = {kNick, kTank, kBattles,
+                                                                    kWinRate, kDamage};
+  static constexpr std::array<Column, kColumnCount> kEnemiesOrder = {kDamage, kWinRate, kBattles,
+                                                                     kTank, kNick};
+  for (Column c : allies ? kAlliesOrder : kEnemiesOrder) {
+    if (!col[c].visible) continue;
+    col[c].x = x;
+    x += col[c].width;
+  }
+
+  // 5. Body.
+  int y = S(30);
+  const std::wstring fetch_failed = overlay_text("fetch_failed");
+  auto draw_message = [&](const std::wstring& text, Rgb colour) {
+    draw_text_cell(dc, body, margin, y + margin, W - S(20), colour, text,
+                   DT_SINGLELINE | DT_CENTER);
+    y += S(40);
+  };
+  if (!snapshot.status_text.empty()) {
+    draw_message(snapshot.status_text,
+                 snapshot.status_text == fetch_failed ? palette::red : palette::message_grey);
+  } else if (table.rows.empty() && table.other_window_rows > 0) {
+    // The other team's window carries the battle; this one stays a bare title.
+  } else if (!table.rows.empty()) {
+    ensure_overlay_icons();
+    static constexpr std::array<std::pair<Column, HeaderIcon>, kColumnCount> kHeaders = {
+        {{kNick, HeaderIcon::player},
+         {kTank, HeaderIcon::tank},
+         {kBattles, HeaderIcon::battle},
+         {kWinRate, HeaderIcon::winrate},
+         {kDamage, HeaderIcon::damage}}};
+    for (auto [c, which] : kHeaders) {
+      if (!col[c].visible) continue;
+      const int size = c == kNick ? S(21) : c == kTank ? S(24) : S(23);
+      draw_icon_centered(dc, header_icon(which), col[c].x, S(30), col[c].width, S(18), size);
+    }
+    y += S(4) + S(18);
+
+    auto draw_platoon = [&](int px, int py, int number) {
+      if (!draw_icon_at(dc, platoon_icon(number), px, py, icon, icon)) {
+        fill_rect(dc, px, py, icon, icon, palette::platoon_placeholder);
+      }
+    };
+    constexpr UINT kNumber = DT_SINGLELINE | DT_CENTER;
+    constexpr UINT kName = DT_SINGLELINE | DT_END_ELLIPSIS;
+    for (const TableRow& row : table.rows) {
+      const bool platoon = row.platoon_number != 0;
+      if (col[kNick].visible) {
+        const ColumnBox& c = col[kNick];
+        if (platoon) {
+          const int text_x = allies ? c.x + slot : c.x;
+          draw_text_cell(dc, body, text_x, y, c.width - slot, row.nick_colour, wide(row.nick),
+                         kName);
+          draw_platoon(allies ? c.x + S(2) : c.x + c.width - slot, y + gap, row.platoon_number);
+        } else {
+          draw_text_cell(dc, body, c.x, y, c.width, row.nick_colour, wide(row.nick), kName);
+        }
+      }
+      if (col[kTank].visible) {
+        const ColumnBox& c = col[kTank];
+        int offset = 0;
+        if (!col[kNick].visible && platoon) {
+          draw_platoon(c.x + S(2), y + gap, row.platoon_number);
+          offset = slot;
+        }
+        const bool marks = row.gunmark_icon != 0;
+        const int reserve = marks ? S(18) + gap : 0;
+        const int text_x = allies ? c.x + offset + reserve : c.x + offset;
+        const std::wstring tank = wide(row.tank);
+        draw_text_cell(dc, body, text_x, y, c.width - offset - reserve, row.tank_colour, tank,
+                       kName);
+        if (marks) {
+          int mark_x = c.x + offset + S(2);
+          if (!allies) {
+            mark_x = c.x + std::min(text_width(dc, body, tank) + gap, c.width - S(18) - S(2));
+            mark_x = std::max(mark_x, c.x);
+          }
+          draw_icon_at(dc, gunmark_icon(row.gunmark_icon), mark_x, y + S(2), S(18), S(14));
+        }
+      }
+      if (col[kBattles].visible) {
+        draw_text_cell(dc, body, col[kBattles].x, y, col[kBattles].width, row.battles_colour,
+                       wide(row.battles), kNumber);
+      }
+      if (col[kWinRate].visible) {
+        draw_text_cell(dc, body, col[kWinRate].x, y, col[kWinRate].width, row.win_rate_colour,
+                       wide(row.win_rate), kNumber);
+      }
+      if (col[kDamage].visible) {
+        draw_text_cell(dc, body, col[kDamage].x, y, col[kDamage].width, row.avg_damage_colour,
+                       wide(row.avg_damage), kNumber);
+      }
+      y += S(20);
+    }
+
+    if (table.show_averages) {
+      {
+        UniquePen pen(::CreatePen(PS_SOLID, 1, colorref(palette::separator)));
+        SelectObjectScope select_pen(dc, pen.get());
+        ::MoveToEx(dc, margin, y + gap, nullptr);
+        ::LineTo(dc, W - margin, y + gap);
+      }
+      y += S(8);
+      if (allies) {
+        for (Column c : kAlliesOrder) {
+          if (!col[c].visible) continue;
+          draw_text_cell(dc, body, col[c].x, y, col[c].width, palette::message_grey,
+                         averages_label, DT_SINGLELINE);
+          break;
+        }
+      } else {
+        draw_text_cell(dc, body, margin, y, W - S(20), palette::message_grey, averages_label,
+                       DT_SINGLELINE | DT_RIGHT);
+      }
+      const TeamAverages& avg = table.averages;
+      if (col[kBattles].visible) {
+        draw_text_cell(dc, body, col[kBattles].x, y, col[kBattles].width, avg.battles_colour,
+                       wide(avg.battles), kNumber);
+      }
+      if (col[kWinRate].visible) {
+        draw_text_cell(dc, body, col[kWinRate].x, y, col[kWinRate].width, avg.win_rate_colour,
+                       wide(avg.win_rate), kNumber);
+      }
+      if (col[kDamage].visible) {
+        draw_text_cell(dc, body, col[kDamage].x, y, col[kDamage].width, avg.avg_damage_colour,
+                       wide(avg.avg_damage), kNumber);
+      }
+      y += S(20);
+    }
+  } else {
+    const bool present = watch_path_.empty() || monitor::recording_present(watch_path_);
+    draw_message(present ? fetch_failed : overlay_text("not_in_battle"),
+                 present ? palette::red : palette::message_grey);
+  }
+
+  // 6. Fit the window to its content; the enemies window keeps its right edge.
+  const int height = y + margin;
+  const int width = std::max(S(320), total_width());
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  int wx = allies ? rect.left : rect.right - width;
+  wx = std::min(wx, static_cast<int>(area.right) - width);
+  int wy = std::min(static_cast<int>(rect.top), static_cast<int>(area.bottom) - height);
+  if (wx < 1) wx = 0;
+  if (wy < 1) wy = 0;
+  if (width != rect.right - rect.left || height != rect.bottom - rect.top) {
+    ::SetWindowPos(window, nullptr, wx, wy, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!dwm_rounded_) apply_rounded_region(window);
+  }
+
+  // 7. One copy to the screen.
+  ::BitBlt(paint_dc, 0, 0, W, H, dc, 0, 0, SRCCOPY);
+}
+
+}  // namespace quillfen::overlay

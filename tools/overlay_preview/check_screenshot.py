@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Checks the overlay screenshots that screenshot_test.sh took.
+
+Each case left NAME.png (the whole screen), NAME.report.txt (work area and both
+window rectangles, from the preview) and NAME.config.json. Text is checked by the
+exact palette colours of its pixels inside a window's rectangle.
+"""
+import json
+import subprocess
+import sys
+
+RED = (255, 68, 68)
+WHITE = (255, 255, 255)
+GREEN = (102, 187, 106)
+BLUE = (79, 195, 247)
+PURPLE = (181, 107, 255)
+STAFF = (102, 204, 255)
+YELLOW = (255, 255, 0)
+MESSAGE_GREY = (204, 204, 204)
+MISSING_GREY = (187, 187, 187)
+TANK_GREY = (221, 221, 221)
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+class Shot:
+    def __init__(self, folder, name):
+        self.name = name
+        raw = subprocess.run(["convert", f"{folder}/{name}.png", "-depth", "8", "rgb:-"],
+                             check=True, capture_output=True).stdout
+        size = subprocess.run(["identify", "-format", "%w %h", f"{folder}/{name}.png"],
+                              check=True, capture_output=True, text=True).stdout.split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.raw = raw
+        self.windows = {}
+        with open(f"{folder}/{name}.report.txt") as f:
+            for line in f:
+                parts = line.split()
+                if parts[0] == "workarea":
+                    self.area = tuple(int(v) for v in parts[1:5])
+                else:
+                    exists, x, y, w, h, visible = (int(v) for v in parts[1:7])
+                    self.windows[parts[0]] = dict(exists=exists, x=x, y=y, w=w, h=h,
+                                                  visible=visible)
+        with open(f"{folder}/{name}.config.json", encoding="utf-8") as f:
+            self.config = json.load(f)
+
+    def pixels(self, window, colour, top=0, bottom=None):
+        """Column positions (relative to the window) of pixels of `colour`."""
+        win = self.windows[window]
+        bottom = win["h"] if bottom is None else bottom
+        found = []
+        for y in range(win["y"] + top, min(win["y"] + bottom, self.height)):
+            row = y * self.width * 3
+            for x in range(win["x"], min(win["x"] + win["w"], self.width)):
+                i = row + x * 3
+                if (self.raw[i], self.raw[i + 1], self.raw[i + 2]) == colour:
+                    found.append(x - win["x"])
+        return found
+
+    def has(self, window, colour, **band):
+        return len(self.pixels(window, colour, **band)) >= 3
+
+
+def expect_windows(shot, height=None, width=None):
+    for name in ("allies", "enemies"):
+        win = shot.windows[name]
+        check(win["exists"] and win["visible"], f"{shot.name}: {name} window missing or hidden")
+        if height is not None:
+            check(win["h"] == height, f"{shot.name}: {name} height {win['h']}, expected {height}")
+        if width is not None:
+            check(win["w"] == width, f"{shot.name}: {name} width {win['w']}, expected {width}")
+
+
+def main(folder):
+    # Seven rows per team plus the averages row: 30 + 22 + 7 * 20 + 28 + 10.
+    shot = Shot(folder, "battle")
+    left, top, right, _ = shot.area
+    expect_windows(shot, height=230)
+    allies, enemies = shot.windows["allies"], shot.windows["enemies"]
+    check((allies["x"], allies["y"]) == (left + 8, top + 60), f"battle: allies at {allies}")
+    check(enemies["x"] + enemies["w"] == right - 8 and enemies["y"] == top + 60,
+          f"battle: enemies at {enemies}, work area {shot.area}")
+    for colour in (RED, WHITE, GREEN, BLUE, PURPLE, STAFF, YELLOW, TANK_GREY, MESSAGE_GREY,
+                   MISSING_GREY):
+        check(shot.has("allies", colour), f"battle: allies window lacks colour {colour}")
+    # The nick column is outermost: left in the allies window, right in the enemies one.
+    staff_allies = shot.pixels("allies", STAFF)
+    staff_enemies = shot.pixels("enemies", STAFF)
+    check(staff_allies and max(staff_allies) < allies["w"] * 0.4,
+          "battle: allies nick column is not on the left")
+    check(staff_enemies and min(staff_enemies) > enemies["w"] * 0.6,
+          "battle: enemies nick column is not on the right")
+    # Sorted like in game, the test tank (yellow nick) is the fifth row of the allies.
+    row = lambda n: dict(top=52 + 20 * n, bottom=72 + 20 * n)
+    check(shot.has("allies", YELLOW, **row(4)), "battle: yellow nick not in the fifth row")
+
+    shot = Shot(folder, "sort_by_win_rate")
+    check(shot.config.get("sort_mode") == "3", f"sort: stored {shot.config.get('sort_mode')}")
+    check(shot.has("allies", YELLOW, **row(0)), "sort by win rate: 70% is not the first row")
+
+    shot = Shot(folder, "battle_scaled")
+    expect_windows(shot, height=345)  # every length times 1.5
+
+    shot = Shot(folder, "battle_placed")
+    allies, enemies = shot.windows["allies"], shot.windows["enemies"]
+    check((allies["x"], allies["y"]) == (100, 300), f"placed: allies at {allies}")
+    check((enemies["x"] + enemies["w"], enemies["y"]) == (900, 400), f"placed: enemies at {enemies}")
+
+    shot = Shot(folder, "no_columns")
+    expect_windows(shot, width=320)
+
+    # Without the nick column the tank takes the nick's colours.
+    shot = Shot(folder, "tank_for_nick")
+    check(shot.has("allies", YELLOW) and shot.has("allies", STAFF),
+          "tank_for_nick: tank cells lack the nick colours")
+
+    shot = Shot(folder, "status_text")
+    expect_windows(shot, height=80)
+    check(shot.has("allies", RED) and not shot.has("allies", GREEN),
+          "status_text: red status expected instead of the table")
+
+    shot = Shot(folder, "not_in_battle")
+    expect_windows(shot, height=80)
+    check(shot.has("allies", MESSAGE_GREY) and not shot.has("allies", RED),
+          "not_in_battle: grey message expected")
+
+    shot = Shot(folder, "fetch_failed")
+    expect_windows(shot, height=80)
+    check(shot.has("enemies", RED), "fetch_failed: red message expected")
+
+    for failure in failures:
+        print("FAIL:", failure)
+    print(f"screenshots in {folder}: {'FAILED' if failures else 'all checks passed'}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

@@ -1,0 +1,151 @@
+// overlay_preview: shows the overlay on a players file, for a look at it by hand
+// and for the screenshot tests.
+//
+//   overlay_preview [options] PLAYERS_FILE
+//     --config PATH     config.json to read and store to (default: the application's)
+//     --watch PATH      watched recording path (default: none, a battle is always on)
+//     --status TEXT     status line shown instead of the tables
+//     --sort N          sort mode 1..5 (default 1)
+//     --nick N          maximum nickname length (default 24)
+//     --lesta           the Lesta client
+//     --seconds N       stay up N seconds (default 10), then end the overlay
+//     --report PATH     after 2 s, write the work area and both windows to PATH:
+//                       "workarea L T R B", then "allies|enemies EXISTS X Y W H VISIBLE"
+//     --post MSG:W      post thread message MSG (hex or decimal) with wParam W after 1 s
+//     --lang N          texts in language N: 0 English (default), 1 Russian, 2 Ukrainian
+//     --paint-timing N  after 2 s, repaint the allies window N times and print the
+//                       mean time of one paint (µs); at the end, always print the
+//                       overlay thread's CPU time
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/i18n/localization.h"
+#include "app/overlay/overlay_app_win.h"
+#include "app/overlay/overlay_launch_win.h"
+
+namespace {
+
+using namespace quillfen::overlay;
+
+int usage() {
+  std::fwprintf(stderr,
+                L"usage: overlay_preview [--config PATH] [--watch PATH] [--status TEXT] "
+                L"[--sort N] [--nick N] [--lesta] [--seconds N] [--report PATH] "
+                L"[--post MSG:W]... PLAYERS_FILE\n");
+  return 2;
+}
+
+void write_report(const std::wstring& path) {
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+  RECT area{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  out << "workarea " << area.left << ' ' << area.top << ' ' << area.right << ' ' << area.bottom
+      << '\n';
+  for (const wchar_t* title : {kAlliesWindowTitle, kEnemiesWindowTitle}) {
+    HWND window = ::FindWindowW(kOverlayWindowClass, title);
+    RECT r{};
+    if (window != nullptr) ::GetWindowRect(window, &r);
+    out << (title == kAlliesWindowTitle ? "allies" : "enemies") << ' ' << (window ? 1 : 0) << ' '
+        << r.left << ' ' << r.top << ' ' << (r.right - r.left) << ' ' << (r.bottom - r.top)
+        << ' ' << (window && ::IsWindowVisible(window) ? 1 : 0) << '\n';
+  }
+}
+
+// UpdateWindow on another thread's window waits until that thread has painted, so
+// this measures one full paint plus the thread switch.
+void time_paints(int rounds) {
+  HWND window = ::FindWindowW(kOverlayWindowClass, kAlliesWindowTitle);
+  if (window == nullptr) return;
+  LARGE_INTEGER frequency{}, start{}, end{};
+  ::QueryPerformanceFrequency(&frequency);
+  ::QueryPerformanceCounter(&start);
+  for (int i = 0; i < rounds; ++i) {
+    ::InvalidateRect(window, nullptr, FALSE);
+    ::UpdateWindow(window);
+  }
+  ::QueryPerformanceCounter(&end);
+  const double us = static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 /
+                    static_cast<double>(frequency.QuadPart) / rounds;
+  std::printf("paint: %d rounds, %.1f us per paint\n", rounds, us);
+}
+
+void print_cpu_time(HANDLE thread, int seconds) {
+  FILETIME created{}, ended{}, kernel{}, user{};
+  if (!::GetThreadTimes(thread, &created, &ended, &kernel, &user)) return;
+  auto ms = [](const FILETIME& t) {
+    return ((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+  };
+  std::printf("overlay thread CPU: %.1f ms kernel + %.1f ms user over %d s\n", ms(kernel),
+              ms(user), seconds);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  OverlayStartParams params;
+  int seconds = 10;
+  int language = 0;
+  int paint_rounds = 0;
+  std::wstring report;
+  std::vector<std::pair<UINT, int>> posts;
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring arg = argv[i];
+    auto value = [&]() -> const wchar_t* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const wchar_t* v = nullptr;
+    if (arg == L"--lesta") {
+      params.client_is_lesta = true;
+    } else if (arg.rfind(L"--", 0) == 0 && (v = value()) == nullptr) {
+      return usage();
+    } else if (arg == L"--config") {
+      params.config_path = v;
+    } else if (arg == L"--watch") {
+      params.watch_path = v;
+    } else if (arg == L"--status") {
+      params.status_text = v;
+    } else if (arg == L"--sort") {
+      params.sort_mode = std::wcstol(v, nullptr, 10);
+    } else if (arg == L"--nick") {
+      params.max_nick_chars = std::wcstol(v, nullptr, 10);
+    } else if (arg == L"--seconds") {
+      seconds = std::wcstol(v, nullptr, 10);
+    } else if (arg == L"--lang") {
+      language = std::wcstol(v, nullptr, 10);
+    } else if (arg == L"--paint-timing") {
+      paint_rounds = std::wcstol(v, nullptr, 10);
+    } else if (arg == L"--report") {
+      report = v;
+    } else if (arg == L"--post") {
+      wchar_t* end = nullptr;
+      const auto message = static_cast<UINT>(std::wcstoul(v, &end, 0));
+      if (end == nullptr || *end != L':') return usage();
+      posts.emplace_back(message, static_cast<int>(std::wcstol(end + 1, nullptr, 10)));
+    } else if (arg.rfind(L"--", 0) == 0) {
+      return usage();
+    } else {
+      params.players_path = arg;
+    }
+  }
+  if (params.players_path.empty()) return usage();
+  quillfen::i18n::load_language(language);
+
+  HANDLE overlay = restart_overlay(params);
+  if (overlay == nullptr) return 1;
+  ::Sleep(1000);
+  for (auto [message, wparam] : posts) {
+    post_overlay_message(message, static_cast<WPARAM>(static_cast<INT_PTR>(wparam)));
+  }
+  ::Sleep(1000);
+  if (!report.empty()) write_report(report);
+  if (paint_rounds > 0) time_paints(paint_rounds);
+  if (seconds > 2) ::Sleep(static_cast<DWORD>(seconds - 2) * 1000);
+  print_cpu_time(overlay, seconds);
+  stop_overlay();
+  return 0;
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Screenshot tests of the overlay: runs overlay_preview under Wine on the Xvfb
+# screen for several cases, captures the screen and checks window places, sizes,
+# row counts, cell colours and the mirrored enemies table (check_screenshot.py).
+# The PNGs stay in OUT_DIR for a reviewer to look at.
+# usage: screenshot_test.sh OVERLAY_PREVIEW_EXE OUT_DIR WINEPREFIX
+set -euo pipefail
+preview=$1 out=$2 prefix=$3
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+  source "$root/scripts/lib/xvfb.sh"
+  xvfb_start
+  trap xvfb_stop EXIT
+fi
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [ -n "${QUILLFEN_XVFB_PID:-}" ] && xvfb_stop || true' EXIT
+win() { echo "Z:${1//\//\\}"; }
+
+# run_case NAME CONFIG_JSON PLAYERS_FILE [preview options...]
+run_case() {
+  local name=$1 config=$2 players=$3
+  shift 3
+  local dir="$work/$name"
+  mkdir -p "$dir"
+  printf '%s' "$config" > "$dir/config.json"
+  cp "$players" "$dir/players.json"
+  "$root/scripts/wine-run.sh" "$prefix" "$preview" --config "$(win "$dir/config.json")" \
+      --report "$(win "$dir/report.txt")" --seconds 6 "$@" "$(win "$dir/players.json")" \
+      >"$dir/preview.log" 2>&1 &
+  local pid=$!
+  sleep 4
+  import -window root "$out/$name.png"
+  wait "$pid"
+  cp "$dir/report.txt" "$out/$name.report.txt"
+  cp "$dir/config.json" "$out/$name.config.json"
+}
+
+battle="$here/testdata/battle.json"
+printf '[]' > "$work/empty.json"
+opaque='{"overlay_positions":{"opacity":1.0}}'
+
+run_case battle "$opaque" "$battle"
+run_case battle_scaled '{"overlay_positions":{"opacity":1.0,"scale":1.5}}' "$battle"
+run_case battle_placed '{"overlay_positions":{"opacity":1.0,"left":{"x":100,"y":300},"right":{"x":900,"y":400}}}' "$battle"
+run_case no_columns '{"overlay_positions":{"opacity":1.0},"display_fields":"0000000"}' "$battle"
+run_case tank_for_nick '{"overlay_positions":{"opacity":1.0},"display_fields":"0111101"}' "$battle"
+run_case status_text "$opaque" "$work/empty.json" --status "Failed to fetch players"
+run_case not_in_battle "$opaque" "$work/empty.json" --watch "$(win "$work/no_such_folder")"
+run_case fetch_failed "$opaque" "$work/empty.json"
+run_case sort_by_win_rate "$opaque" "$battle" --post 0x8005:3
+
+python3 "$here/check_screenshot.py" "$out"
