@@ -12,9 +12,11 @@ if(QUILLFEN_SANITIZE)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "QUILLFEN_SANITIZE needs clang (use the 'sanitize' preset)")
   endif()
+  # fuzzer-no-link gives every library the coverage feedback that libFuzzer steers
+  # by; without it a fuzz target sees only its own source file.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+                      -fsanitize=fuzzer-no-link -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fsanitize=fuzzer-no-link)
 endif()
 
 # The stand-in publisher API's port file (tools/standin_api starts the server).

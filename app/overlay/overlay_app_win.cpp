@@ -114,7 +114,13 @@ int OverlayApp::run() {
   window_class.lpszClassName = kOverlayWindowClass;
   ::RegisterClassW(&window_class);  // may already exist from an earlier overlay thread
 
-  if (!create_overlay_windows()) return 1;
+  if (!create_overlay_windows()) {
+    // Nothing may keep using the class and its brush once this object is gone.
+    allies_window_.reset();
+    enemies_window_.reset();
+    ::UnregisterClassW(kOverlayWindowClass, instance);
+    return 1;
+  }
 
   create_fonts();
   timer_.reset(::SetTimer(nullptr, 0, kBattleTimerMs, nullptr));

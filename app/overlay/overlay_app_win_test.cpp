@@ -172,6 +172,31 @@ TEST_F(OverlayFixture, IconsAreLoadedOnceWithTheirTrace) {
   EXPECT_EQ(count_of(log, "ERROR"), 0u);
 }
 
+TEST_F(OverlayFixture, DraggingTheEnemiesWindowStoresItsRightEdge) {
+  start();
+  HWND window = enemies();
+  RECT before{};
+  ::GetWindowRect(window, &before);
+  ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+  ::PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20 + 30, 10 + 40));
+  ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(20 + 30, 10 + 40));
+  std::optional<double> right_x;
+  ASSERT_TRUE(wait_until([&] {
+    auto root = config::read_config_root(params.config_path);
+    const minjson::Value* positions = root ? root->find("overlay_positions") : nullptr;
+    const minjson::Value* right = positions ? positions->find("right") : nullptr;
+    right_x = right ? right->find_number("x") : std::nullopt;
+    return right_x.has_value();
+  }));
+  RECT after{};
+  ::GetWindowRect(window, &after);
+  EXPECT_EQ(after.top, before.top + 40);
+  EXPECT_EQ(*right_x, after.right);  // the right edge, not the left one
+  EXPECT_FALSE(config::read_config_root(params.config_path)
+                   ->find("overlay_positions")
+                   ->find("left"));
+}
+
 TEST_F(OverlayFixture, NothingIsSentWithoutAnOverlay) {
   stop_overlay();
   EXPECT_FALSE(post_overlay_message(WM_OVERLAY_SORT_MODE, 2));

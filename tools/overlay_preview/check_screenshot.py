@@ -104,6 +104,20 @@ def main(folder):
     check(shot.config.get("sort_mode") == "3", f"sort: stored {shot.config.get('sort_mode')}")
     check(shot.has("allies", YELLOW, **row(0)), "sort by win rate: 70% is not the first row")
 
+    shot = Shot(folder, "sort_by_battles")
+    check(shot.has("allies", YELLOW, **row(0)), "sort by battles: 100000 is not the first row")
+
+    # Smart display: all allies drive different tanks, so their nick column goes and
+    # the tank takes the nick colours; two enemies share a tank, so theirs stays.
+    shot = Shot(folder, "smart_mode")
+    staff_allies = shot.pixels("allies", STAFF)
+    staff_enemies = shot.pixels("enemies", STAFF)
+    wins = shot.windows
+    check(staff_allies and wins["allies"]["w"] < Shot(folder, "battle").windows["allies"]["w"],
+          "smart_mode: allies nick column still shown")
+    check(staff_enemies and min(staff_enemies) > wins["enemies"]["w"] * 0.6,
+          "smart_mode: enemies nick column missing")
+
     shot = Shot(folder, "battle_scaled")
     expect_windows(shot, height=345)  # every length times 1.5
 

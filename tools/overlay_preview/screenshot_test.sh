@@ -50,5 +50,7 @@ run_case status_text "$opaque" "$work/empty.json" --status "Failed to fetch play
 run_case not_in_battle "$opaque" "$work/empty.json" --watch "$(win "$work/no_such_folder")"
 run_case fetch_failed "$opaque" "$work/empty.json"
 run_case sort_by_win_rate "$opaque" "$battle" --post 0x8005:3
+run_case sort_by_battles "$opaque" "$battle" --sort 5
+run_case smart_mode '{"overlay_positions":{"opacity":1.0},"display_fields":"1111111"}' "$battle"
 
 python3 "$here/check_screenshot.py" "$out"
