@@ -121,6 +121,9 @@ class RecordingBuilder {
 enum class ZipMethod { stored, deflated };
 
 struct ZipEntry {
+  ZipEntry(std::string entry_name, std::string entry_data, ZipMethod how = ZipMethod::deflated)
+      : name(std::move(entry_name)), data(std::move(entry_data)), method(how) {}
+
   std::string name;
   std::string data;
   ZipMethod method = ZipMethod::deflated;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 
 #include "library/src/models/data/decoded_stream.h"
 #include "library/src/models/data/result.h"
@@ -22,5 +23,8 @@ inline constexpr std::uint64_t kMaxArchiveMemberSize = 256ULL << 20;  // 256 MiB
 // recorded size or CRC-32, or the strict reader fails on it. The file is closed in
 // every case. Never throws.
 Result<DecodedStream> read_archive_recording(const std::filesystem::path& path);
+
+// The same over an archive already open for reading (binary, seekable).
+Result<DecodedStream> read_archive_recording(std::istream& archive);
 
 }  // namespace quillfen::data

@@ -15,7 +15,14 @@ std::size_t MemoryByteSource::read(std::span<std::byte> dst) {
 std::optional<FileByteSource> FileByteSource::open(const std::filesystem::path& path) {
   auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
   if (!file->is_open()) return std::nullopt;
-  return FileByteSource(std::move(file));
+  std::optional<std::uint64_t> size;
+  file->seekg(0, std::ios::end);
+  const auto end = file->tellg();
+  if (end >= 0) size = static_cast<std::uint64_t>(end);
+  file->clear();
+  file->seekg(0, std::ios::beg);
+  if (!*file) return std::nullopt;
+  return FileByteSource(std::move(file), size);
 }
 
 std::size_t FileByteSource::read(std::span<std::byte> dst) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,10 @@ class ByteSource {
 
   // True once a read stopped because of an error rather than the end of the data.
   virtual bool failed() const noexcept { return false; }
+
+  // How many bytes the source holds, when it knows from the data itself (a file's
+  // size, a buffer's length); only used to size buffers up front.
+  virtual std::optional<std::uint64_t> size_hint() const noexcept { return std::nullopt; }
 };
 
 // A source over bytes already in memory (tests, fuzzing, benchmarks).
@@ -28,6 +33,7 @@ class MemoryByteSource final : public ByteSource {
  public:
   explicit MemoryByteSource(std::span<const std::byte> bytes) noexcept : bytes_(bytes) {}
   std::size_t read(std::span<std::byte> dst) override;
+  std::optional<std::uint64_t> size_hint() const noexcept override { return bytes_.size(); }
 
  private:
   std::span<const std::byte> bytes_;
@@ -42,10 +48,13 @@ class FileByteSource final : public ByteSource {
 
   // A read error looks like the end of the file, as the stream format expects.
   std::size_t read(std::span<std::byte> dst) override;
+  std::optional<std::uint64_t> size_hint() const noexcept override { return size_; }
 
  private:
-  explicit FileByteSource(std::unique_ptr<std::ifstream> file) : file_(std::move(file)) {}
+  FileByteSource(std::unique_ptr<std::ifstream> file, std::optional<std::uint64_t> size)
+      : file_(std::move(file)), size_(size) {}
   std::unique_ptr<std::ifstream> file_;
+  std::optional<std::uint64_t> size_;
 };
 
 }  // namespace quillfen::data

@@ -18,7 +18,7 @@ struct Packet {
   std::uint32_t type = 0;
   std::uint32_t word = 0;  // the header's third word, kept uninterpreted
   packet::Payload payload;
-  // Where this packet's raw payload lies in DecodedStream::raw_payloads (strict only).
+  // Where this packet's raw payload lies in DecodedStream::raw_bytes (strict only).
   std::size_t raw_offset = 0;
   std::size_t raw_size = 0;
 };
@@ -28,14 +28,15 @@ struct DecodedStream {
   // The header text; only the strict reader checks and keeps it.
   std::optional<std::string> header_text;
   std::vector<Packet> packets;
-  // The strict reader keeps every packet's raw payload here, back to back.
-  std::vector<std::byte> raw_payloads;
+  // The strict reader keeps the stream's bytes as read, so every packet's raw
+  // payload stays available through raw_payload().
+  std::vector<std::byte> raw_bytes;
 
   std::span<const std::byte> raw_payload(const Packet& p) const {
-    if (p.raw_offset > raw_payloads.size() || p.raw_size > raw_payloads.size() - p.raw_offset) {
+    if (p.raw_offset > raw_bytes.size() || p.raw_size > raw_bytes.size() - p.raw_offset) {
       return {};
     }
-    return std::span<const std::byte>(raw_payloads).subspan(p.raw_offset, p.raw_size);
+    return std::span<const std::byte>(raw_bytes).subspan(p.raw_offset, p.raw_size);
   }
 };
 

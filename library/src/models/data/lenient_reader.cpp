@@ -25,17 +25,29 @@ Result<DecodedStream> read_lenient(std::span<const std::byte> data) {
 
   DecodedStream stream;
   stream.reader = ReaderKind::lenient;
-  std::size_t pos = 15 + n1 + n2;
-  while (size - pos >= 12) {
+  // One walk along the length words finds every packet; the list is then allocated
+  // once and filled without walking the data again.
+  struct Framed {
+    std::uint32_t type;
+    std::uint32_t word;
+    std::size_t offset;
+    std::uint32_t size;
+  };
+  std::vector<Framed> framed;
+  for (std::size_t pos = 15 + n1 + n2; size - pos >= 12;) {
     const std::uint32_t length = load_le32(data.data() + pos);
     if (size - pos - 12 < length) break;  // a cut-off tail costs only itself
-    Packet packet;
-    packet.type = load_le32(data.data() + pos + 4);
-    packet.word = load_le32(data.data() + pos + 8);
-    auto payload = packet::decode_payload(packet.type, data.subspan(pos + 12, length));
-    if (payload) packet.payload = std::move(payload).value();
-    stream.packets.push_back(std::move(packet));
+    framed.push_back({load_le32(data.data() + pos + 4), load_le32(data.data() + pos + 8), pos + 12, length});
     pos += 12 + static_cast<std::size_t>(length);
+  }
+  stream.packets.reserve(framed.size());
+  for (const Framed& f : framed) {
+    Packet& packet = stream.packets.emplace_back();
+    packet.type = f.type;
+    packet.word = f.word;
+    if (!packet::may_carry_payload(f.type)) continue;
+    // An undecodable payload leaves the packet unknown.
+    (void)packet::decode_payload_into(f.type, data.subspan(f.offset, f.size), packet.payload);
   }
   return stream;
 }
@@ -59,15 +71,19 @@ Result<std::vector<std::byte>> read_whole_file(const std::filesystem::path& path
       return fail(std::error_code(err, std::generic_category()).message());
     }
     std::vector<std::byte> bytes;
-    // Grow with the data actually read; the file may be written while we read it.
-    constexpr std::size_t kChunk = 1 << 20;
+    std::error_code size_error;
+    const auto expected = std::filesystem::file_size(path, size_error);
+    // First the size the file has now (one byte more to notice growth), then chunks
+    // for whatever was appended meanwhile.
+    std::size_t chunk = size_error ? std::size_t{1} << 20 : static_cast<std::size_t>(expected) + 1;
     for (;;) {
       const std::size_t old = bytes.size();
-      bytes.resize(old + kChunk);
-      file.read(reinterpret_cast<char*>(bytes.data() + old), kChunk);
+      bytes.resize(old + chunk);
+      file.read(reinterpret_cast<char*>(bytes.data() + old), static_cast<std::streamsize>(chunk));
       const auto got = static_cast<std::size_t>(file.gcount());
       bytes.resize(old + got);
-      if (got < kChunk) break;
+      if (got < chunk) break;
+      chunk = std::size_t{1} << 20;
     }
     if (file.bad()) return fail(std::error_code(EIO, std::generic_category()).message());
     return bytes;

@@ -21,12 +21,12 @@ namespace quillfen::data {
 
 inline constexpr std::uint32_t kRecordingMagic = 0x12345678;
 
-// Reads the whole stream from `source` and fails on the first problem: bad magic,
-// short header, header text that is not UTF-8, a packet cut short after its length
-// word, or any payload that does not decode. Running out of data at or inside a
-// packet's length word ends the packet list successfully. Payload memory grows only
-// as bytes actually arrive, whatever length a packet declares. The failure's text is
-// for logs and tests only. Never throws.
+// Reads the whole stream from `source` and fails on any problem: bad magic, short
+// header, header text that is not UTF-8, a packet cut short after its length word,
+// or any payload that does not decode. Running out of data at or inside a packet's
+// length word ends the packet list successfully. Memory grows only as bytes actually
+// arrive, whatever length a packet declares. The failure's text is for logs and
+// tests only. Never throws.
 Result<DecodedStream> read_recording_strict(ByteSource& source);
 
 // The strict reader over a file; fails when the file cannot be opened.

@@ -175,16 +175,21 @@ TEST(StreamReaders, HeaderProblems) {
 // One bad payload fails the strict reader; the lenient reader keeps the packet as an
 // unknown packet of its type and carries on with the next one.
 TEST(StreamReaders, UndecodablePayloadCostsOnlyThatPacket) {
-  const std::string message = test::encode_update_arena({make_player(7, "Seven", 1)});
-  const std::string bad_prefix_payload =
-      test::le32(1) + test::le32(54) + test::le32(0) + test::varint(0) + "\xFF\x10\x00\x01" +
-      std::string(16, '\0');
-  const std::string bad_nick_payload =
-      test::base_player_create_payload("\xC3\x28", test::pickle_base_player_create_args({}));
-  for (const std::string& bad : {bad_prefix_payload, bad_nick_payload}) {
-    const std::uint32_t type = &bad == &bad_prefix_payload ? 8 : 0;
+  using namespace std::string_literals;
+  struct Case {
+    std::uint32_t type;
+    std::string payload;
+  };
+  const Case cases[] = {
+      {8, test::le32(1) + test::le32(54) + test::le32(0) + test::varint(0) +
+              "\xFF\x10\x00\x01"s + test::encode_update_arena({}) +
+              test::ProtoWriter().bytes_field(9, std::string(12, 'p')).bytes()},
+      {0, test::base_player_create_payload("\xC3\x28", test::pickle_base_player_create_args({}))},
+  };
+  for (const Case& c : cases) {
+    const std::uint32_t type = c.type;
     RecordingBuilder rec;
-    rec.header().packet(type, bad, 5).arena_update({make_player(7, "Seven", 1)});
+    rec.header().packet(type, c.payload, 5).arena_update({make_player(7, "Seven", 1)});
     EXPECT_FALSE(strict(rec.bytes()));
     auto l = lenient(rec.bytes());
     ASSERT_TRUE(l) << l.error();

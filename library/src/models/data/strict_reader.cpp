@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -12,114 +10,79 @@
 namespace quillfen::data {
 namespace {
 
-// Buffers a ByteSource so that the many small header reads do not each reach the
-// file or the inflater.
-class BufferedInput {
- public:
-  explicit BufferedInput(ByteSource& source) : source_(source), buffer_(kBufferSize) {}
+// A source's own size only sizes the buffer up front; beyond it the buffer grows with
+// the data that actually arrives, a chunk at a time.
+constexpr std::uint64_t kMaxReserve = 512ULL << 20;
+constexpr std::size_t kChunk = 1 << 20;
 
-  // Copies up to n bytes to dst; returns how many arrived.
-  std::size_t read(std::byte* dst, std::size_t n) {
-    std::size_t done = 0;
-    while (done < n) {
-      if (pos_ == end_ && !refill()) break;
-      const std::size_t take = std::min(n - done, end_ - pos_);
-      std::memcpy(dst + done, buffer_.data() + pos_, take);
-      pos_ += take;
-      done += take;
-    }
-    return done;
+std::vector<std::byte> read_all(ByteSource& source) {
+  std::vector<std::byte> bytes;
+  if (auto hint = source.size_hint()) {
+    // One byte more than expected, so that reaching the end needs no second buffer.
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(*hint, kMaxReserve)) + 1);
   }
-
-  // Appends up to n bytes to out. The vector grows only by what has arrived (plus
-  // one chunk), so a huge declared length costs nothing until the data is there.
-  std::size_t append(std::vector<std::byte>& out, std::size_t n) {
-    std::size_t done = 0;
-    while (done < n) {
-      if (pos_ == end_) {
-        if (n - done >= kBufferSize) {
-          // Large remainder: read straight into the destination, a chunk at a time.
-          const std::size_t chunk = std::min(n - done, kDirectChunk);
-          const std::size_t old = out.size();
-          out.resize(old + chunk);
-          const std::size_t got = source_.read(std::span<std::byte>(out.data() + old, chunk));
-          out.resize(old + got);
-          done += got;
-          if (got < chunk) break;
-          continue;
-        }
-        if (!refill()) break;
-      }
-      const std::size_t take = std::min(n - done, end_ - pos_);
-      out.insert(out.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(pos_),
-                 buffer_.begin() + static_cast<std::ptrdiff_t>(pos_ + take));
-      pos_ += take;
-      done += take;
-    }
-    return done;
+  for (;;) {
+    const std::size_t old = bytes.size();
+    const std::size_t ask = std::max(kChunk, bytes.capacity() - old);
+    bytes.resize(old + ask);
+    const std::size_t got = source.read(std::span<std::byte>(bytes).subspan(old, ask));
+    bytes.resize(old + got);
+    if (got < ask) return bytes;
   }
+}
 
- private:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
-  static constexpr std::size_t kDirectChunk = 1024 * 1024;
-
-  bool refill() {
-    if (at_end_) return false;
-    pos_ = 0;
-    end_ = source_.read(buffer_);
-    if (end_ < buffer_.size()) at_end_ = true;
-    return end_ != 0;
-  }
-
-  ByteSource& source_;
-  std::vector<std::byte> buffer_;
-  std::size_t pos_ = 0;
-  std::size_t end_ = 0;
-  bool at_end_ = false;
-};
-
+// The stream is read whole and then taken apart; the outcome is the same as failing
+// at the first bad packet while reading, and the packet list is allocated once.
 Result<DecodedStream> read_strict(ByteSource& source) {
-  BufferedInput in(source);
   DecodedStream stream;
   stream.reader = ReaderKind::strict;
+  stream.raw_bytes = read_all(source);
+  const std::span<const std::byte> data(stream.raw_bytes);
+  const std::size_t size = data.size();
 
-  std::array<std::byte, 256> scratch{};
-  if (in.read(scratch.data(), 4) < 4) return fail("stream shorter than its magic number");
-  if (load_le32(scratch.data()) != kRecordingMagic) return fail("bad magic number");
-  if (in.read(scratch.data(), 9) < 9) return fail("stream header cut short");
-  const std::size_t n1 = static_cast<std::uint8_t>(scratch[8]);
-  if (in.read(scratch.data(), n1 + 1) < n1 + 1) return fail("stream header cut short");
-  const std::size_t n2 = static_cast<std::uint8_t>(scratch[n1]);
-  if (in.read(scratch.data(), n2) < n2) return fail("stream header cut short");
-  const std::span<const std::byte> text(scratch.data(), n2);
+  if (size < 4) return fail("stream shorter than its magic number");
+  if (load_le32(data.data()) != kRecordingMagic) return fail("bad magic number");
+  if (size < 13) return fail("stream header cut short");
+  const std::size_t n1 = static_cast<std::uint8_t>(data[12]);
+  if (size - 13 < n1 + 1) return fail("stream header cut short");
+  const std::size_t n2 = static_cast<std::uint8_t>(data[13 + n1]);
+  if (size - 14 - n1 < n2 + 1) return fail("stream header cut short");
+  const auto text = data.subspan(14 + n1, n2);
   if (!is_valid_utf8(text)) return fail("header text is not valid UTF-8");
   stream.header_text.emplace(reinterpret_cast<const char*>(text.data()), text.size());
-  if (in.read(scratch.data(), 1) < 1) return fail("stream header cut short");
 
-  for (;;) {
-    std::array<std::byte, 12> head{};
-    // Running out inside the length word is the normal end of a growing recording.
-    if (in.read(head.data(), 4) < 4) break;
-    if (in.read(head.data() + 4, 8) < 8) {
-      return fail("packet " + std::to_string(stream.packets.size()) + ": header cut short");
+  struct Framed {
+    std::uint32_t type;
+    std::uint32_t word;
+    std::size_t offset;
+    std::uint32_t size;
+  };
+  std::vector<Framed> framed;
+  // Running out inside a length word is the normal end of a growing recording.
+  for (std::size_t pos = 15 + n1 + n2; size - pos >= 4;) {
+    if (size - pos < 12) {
+      return fail("packet " + std::to_string(framed.size()) + ": header cut short");
     }
-    const std::uint32_t length = load_le32(head.data());
-    Packet packet;
-    packet.type = load_le32(head.data() + 4);
-    packet.word = load_le32(head.data() + 8);
-    packet.raw_offset = stream.raw_payloads.size();
-    packet.raw_size = length;
-    if (in.append(stream.raw_payloads, length) < length) {
-      return fail("packet " + std::to_string(stream.packets.size()) + ": payload cut short");
+    const std::uint32_t length = load_le32(data.data() + pos);
+    if (size - pos - 12 < length) {
+      return fail("packet " + std::to_string(framed.size()) + ": payload cut short");
     }
-    auto payload = packet::decode_payload(
-        packet.type, std::span<const std::byte>(stream.raw_payloads).subspan(packet.raw_offset));
-    if (!payload) {
-      return fail("packet " + std::to_string(stream.packets.size()) + " (type " +
-                  std::to_string(packet.type) + "): " + payload.error());
+    framed.push_back({load_le32(data.data() + pos + 4), load_le32(data.data() + pos + 8), pos + 12, length});
+    pos += 12 + static_cast<std::size_t>(length);
+  }
+
+  stream.packets.reserve(framed.size());
+  for (const Framed& f : framed) {
+    Packet& packet = stream.packets.emplace_back();
+    packet.type = f.type;
+    packet.word = f.word;
+    packet.raw_offset = f.offset;
+    packet.raw_size = f.size;
+    if (!packet::may_carry_payload(f.type)) continue;
+    if (auto error = packet::decode_payload_into(f.type, data.subspan(f.offset, f.size), packet.payload)) {
+      return fail("packet " + std::to_string(stream.packets.size() - 1) + " (type " +
+                  std::to_string(f.type) + "): " + *error);
     }
-    packet.payload = std::move(payload).value();
-    stream.packets.push_back(std::move(packet));
   }
   return stream;
 }

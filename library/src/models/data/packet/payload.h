@@ -47,6 +47,18 @@ struct UnknownPayload {};
 
 using Payload = std::variant<UnknownPayload, BasePlayerCreatePayload, EntityMethodPayload>;
 
+// Only these types have payloads worth decoding; every other packet is unknown.
+constexpr bool may_carry_payload(std::uint32_t type) noexcept {
+  return type == kBasePlayerCreateType || type == kEntityMethodType;
+}
+
+// The same, decoding straight into `out`, which is left untouched on failure;
+// returns the error text, or nothing on success. The readers use this to avoid
+// moving every payload. Never throws.
+[[nodiscard]] std::optional<std::string> decode_payload_into(std::uint32_t type,
+                                                             std::span<const std::byte> payload,
+                                                             Payload& out);
+
 // Decodes one payload by packet type. Types other than 0 and 8 give UnknownPayload
 // without looking at the bytes. Never throws.
 Result<Payload> decode_payload(std::uint32_t type, std::span<const std::byte> payload);

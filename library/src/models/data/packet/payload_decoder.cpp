@@ -35,64 +35,83 @@ Result<std::uint64_t> read_varint(Bytes p, std::size_t& pos) {
   return fail("varint longer than 10 bytes");
 }
 
-Result<Payload> decode_base_player_create(Bytes p) {
-  if (p.size() < 11) return fail("BasePlayerCreate payload shorter than 11 bytes");
+using Status = std::optional<std::string>;
+
+Status decode_base_player_create(Bytes p, Payload& result) {
+  if (p.size() < 11) return "BasePlayerCreate payload shorter than 11 bytes";
   const std::size_t n = static_cast<std::uint8_t>(p[10]);
-  if (p.size() - 11 < n) return fail("author nickname cut short");
+  if (p.size() - 11 < n) return "author nickname cut short";
   const Bytes nick = p.subspan(11, n);
-  if (!is_valid_utf8(nick)) return fail("author nickname is not valid UTF-8");
+  if (!is_valid_utf8(nick)) return "author nickname is not valid UTF-8";
   std::size_t pos = 11 + n;
-  if (p.size() - pos < 13) return fail("BasePlayerCreate payload cut short after the nickname");
-  BasePlayerCreatePayload out;
-  out.author_nickname.assign(reinterpret_cast<const char*>(nick.data()), nick.size());
-  out.value64 = load_le64(p.data() + pos);
-  out.value32 = load_le32(p.data() + pos + 8);
+  if (p.size() - pos < 13) return "BasePlayerCreate payload cut short after the nickname";
+  const std::uint64_t value64 = load_le64(p.data() + pos);
+  const std::uint32_t value32 = load_le32(p.data() + pos + 8);
   pos += 12;
   auto length = read_length_prefix(p, pos);
-  if (!length) return fail(length.error());
-  if (p.size() - pos < length.value()) return fail("pickled arguments cut short");
+  if (!length) return length.error();
+  if (p.size() - pos < length.value()) return "pickled arguments cut short";
   auto args = decode_base_player_create_args(p.subspan(pos, length.value()));
-  if (!args) return fail("BasePlayerCreate arguments: " + args.error());
+  if (!args) return "BasePlayerCreate arguments: " + args.error();
+  auto& out = result.emplace<BasePlayerCreatePayload>();
+  out.author_nickname.assign(reinterpret_cast<const char*>(nick.data()), nick.size());
+  out.value64 = value64;
+  out.value32 = value32;
   out.args = std::move(args).value();
-  return Payload(std::move(out));
+  return std::nullopt;
 }
 
-Result<Payload> decode_entity_method(Bytes p) {
-  if (p.size() < 8) return fail("entity-method payload shorter than 8 bytes");
-  EntityMethodPayload out;
-  out.method_id = load_le32(p.data() + 4);
-  if (!is_arena_update_method(out.method_id)) return Payload(std::move(out));
-  if (p.size() < 12) return fail("arena-update payload shorter than 12 bytes");
+Status decode_entity_method(Bytes p, Payload& result) {
+  if (p.size() < 8) return "entity-method payload shorter than 8 bytes";
+  const std::uint32_t method_id = load_le32(p.data() + 4);
+  if (!is_arena_update_method(method_id)) {
+    result.emplace<EntityMethodPayload>().method_id = method_id;
+    return std::nullopt;
+  }
+  if (p.size() < 12) return "arena-update payload shorter than 12 bytes";
   std::size_t pos = 12;
   auto varint = read_varint(p, pos);
-  if (!varint) return fail(varint.error());
-  out.varint = varint.value();
+  if (!varint) return varint.error();
   auto length = read_length_prefix(p, pos);
-  if (!length) return fail(length.error());
+  if (!length) return length.error();
+  std::optional<UpdateArena> roster;
   // A message longer than the payload is how the game writes some updates; it is
   // simply not a roster.
-  if (p.size() - pos < length.value()) return Payload(std::move(out));
-  auto arena = decode_update_arena(p.subspan(pos, length.value()));
-  if (!arena) return fail("UpdateArena: " + arena.error());
-  out.roster = std::move(arena).value();
-  return Payload(std::move(out));
+  if (p.size() - pos >= length.value()) {
+    auto arena = decode_update_arena(p.subspan(pos, length.value()));
+    if (!arena) return "UpdateArena: " + arena.error();
+    roster = std::move(arena).value();
+  }
+  auto& out = result.emplace<EntityMethodPayload>();
+  out.method_id = method_id;
+  out.varint = varint.value();
+  out.roster = std::move(roster);
+  return std::nullopt;
 }
 
 }  // namespace
 
-Result<Payload> decode_payload(std::uint32_t type, std::span<const std::byte> payload) {
+std::optional<std::string> decode_payload_into(std::uint32_t type,
+                                               std::span<const std::byte> payload, Payload& out) {
   try {
     switch (type) {
       case kBasePlayerCreateType:
-        return decode_base_player_create(payload);
+        return decode_base_player_create(payload, out);
       case kEntityMethodType:
-        return decode_entity_method(payload);
+        return decode_entity_method(payload, out);
       default:
-        return Payload(UnknownPayload{});
+        out.emplace<UnknownPayload>();
+        return std::nullopt;
     }
   } catch (const std::bad_alloc&) {
-    return fail("out of memory while decoding a payload");
+    return "out of memory while decoding a payload";
   }
+}
+
+Result<Payload> decode_payload(std::uint32_t type, std::span<const std::byte> payload) {
+  Payload out;
+  if (auto error = decode_payload_into(type, payload, out)) return fail(std::move(*error));
+  return out;
 }
 
 }  // namespace quillfen::data::packet

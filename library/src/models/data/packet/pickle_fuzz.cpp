@@ -1,0 +1,34 @@
+// Any byte sequence through the pickle decoder and the BasePlayerCreate arguments.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "library/src/models/data/packet/base_player_create_args.h"
+#include "library/src/models/data/packet/pickle.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto bytes = std::as_bytes(std::span<const std::uint8_t>(data, size));
+  auto doc = quillfen::data::packet::pickle::decode(bytes);
+  if (doc) {
+    // Every handle in the document must point at something that exists.
+    const auto check = [&](const quillfen::data::packet::pickle::Value& v) {
+      using quillfen::data::packet::pickle::Kind;
+      switch (v.kind) {
+        case Kind::text: case Kind::bytes: case Kind::global:
+          if (v.index >= doc->strings.size()) std::abort();
+          break;
+        case Kind::tuple: case Kind::list: case Kind::dict: case Kind::set: case Kind::object:
+          if (v.index >= doc->containers.size()) std::abort();
+          break;
+        default:
+          break;
+      }
+    };
+    check(doc->root);
+    for (const auto& items : doc->containers) {
+      for (const auto& v : items) check(v);
+    }
+  }
+  (void)quillfen::data::packet::decode_base_player_create_args(bytes);
+  return 0;
+}
