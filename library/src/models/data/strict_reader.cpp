@@ -23,7 +23,8 @@ std::vector<std::byte> read_all(ByteSource& source) {
   }
   for (;;) {
     const std::size_t old = bytes.size();
-    const std::size_t ask = std::max(kChunk, bytes.capacity() - old);
+    // Fill what was reserved first, then grow a chunk at a time.
+    const std::size_t ask = bytes.capacity() > old ? bytes.capacity() - old : kChunk;
     bytes.resize(old + ask);
     const std::size_t got = source.read(std::span<std::byte>(bytes).subspan(old, ask));
     bytes.resize(old + got);
