@@ -14,6 +14,12 @@ set(QUILLFEN_TANKS_DB_BASE "https://quillfen.example.invalid/tanks/" CACHE STRIN
     "Base URL of tanks_wargaming.json and tanks_lesta.json")
 set(QUILLFEN_MANIFEST_URL "https://quillfen.example.invalid/version.json" CACHE STRING
     "URL of the version manifest")
+set(QUILLFEN_CHANNEL_URL "https://quillfen.example.invalid/channel" CACHE STRING
+    "Link to the product's channel, shown in the credits lines")
+set(QUILLFEN_AUTHOR_TELEGRAM "https://quillfen.example.invalid/author" CACHE STRING
+    "The author's messenger link, shown on the about screen")
+set(QUILLFEN_AUTHOR_DISCORD "quillfen-author" CACHE STRING
+    "The author's chat handle, shown on the about screen")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/quillfen/build_settings.h @ONLY)

@@ -1,0 +1,328 @@
+#include "app/monitor/recording_capture_win.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
+#include "app/config/log.h"
+#include "app/i18n/keys.h"
+#include "app/i18n/localization.h"
+#include "app/monitor/archive_entry_scan.h"
+#include "app/monitor/working_files.h"
+
+namespace quillfen::monitor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBlockSize = 4u << 20;
+constexpr DWORD kWaitForContentMs = 15000;
+constexpr DWORD kReadRetryMs = 10000;
+constexpr DWORD kPollMs = 100;
+constexpr std::uint64_t kEnoughToStart = 8;
+
+void show(std::wstring_view text) { config::log_message(text); }
+void note(std::wstring_view text) { config::log_to_file(text); }
+
+std::wstring keyed(std::wstring_view key, std::wstring_view tail = {}) {
+  std::wstring line = i18n::localized(key);
+  if (!tail.empty()) {
+    line += L' ';
+    line += tail;
+  }
+  return line;
+}
+
+bool regular_file_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+bool create_folder(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return fs::is_directory(folder, ec);
+}
+
+std::optional<std::uint64_t> file_size(HANDLE file) {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file, &size)) return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+UniqueFileHandle create_temporary(const fs::path& path) {
+  return UniqueFileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool write_all(HANDLE file, const char* data, std::size_t size) {
+  while (size > 0) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, kBlockSize));
+    DWORD written = 0;
+    if (!::WriteFile(file, data, chunk, &written, nullptr) || written == 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+// Bytes read so far and the first of them, for the magic test.
+struct CopyResult {
+  std::uint64_t bytes = 0;
+  std::array<unsigned char, 8> head{};
+  std::size_t head_size = 0;
+  bool write_failed = false;
+
+  void keep_head(const char* data, std::size_t n) {
+    for (std::size_t i = 0; i < n && head_size < head.size(); ++i) {
+      head[head_size++] = static_cast<unsigned char>(data[i]);
+    }
+  }
+  bool has_magic() const { return head_size >= 4 && leading_u32(head) == kRecordingMagic; }
+};
+
+void delete_file(const fs::path& p) {
+  std::error_code ec;
+  fs::remove(p, ec);
+}
+
+fs::path temporary_of(const fs::path& destination) {
+  fs::path tmp = destination;
+  tmp += L".tmp";
+  return tmp;
+}
+
+std::wstring hex(std::uint32_t value) {
+  wchar_t text[16];
+  std::swprintf(text, 16, L"%X", static_cast<unsigned>(value));
+  return text;
+}
+
+// Step 5 of a folder capture: the game creates data.wotreplay before it writes
+// anything; wait (bounded) until it holds the stream header's first 8 bytes, or
+// until the other name turns up with content.
+void wait_for_content(UniqueFileHandle& source, fs::path& source_path, const fs::path& other) {
+  const ULONGLONG start = ::GetTickCount64();
+  while (::GetTickCount64() - start < kWaitForContentMs) {
+    if (file_size(source.get()).value_or(0) >= kEnoughToStart) return;
+    if (regular_file_exists(other)) {
+      UniqueFileHandle candidate = open_recording_shared(other);
+      if (candidate && file_size(candidate.get()).value_or(0) >= kEnoughToStart) {
+        source = std::move(candidate);
+        source_path = other;
+        show(keyed(i18n::keys::switched_to_file, other.wstring()));
+        return;
+      }
+    }
+    ::Sleep(kPollMs);
+  }
+}
+
+// Copies what the game has written so far. Before the first byte a failing or empty
+// read is retried for a while (the file may be between writes); after it, the first
+// such read ends the snapshot.
+CopyResult copy_snapshot(HANDLE source, HANDLE target) {
+  CopyResult result;
+  std::vector<char> buffer(kBlockSize);
+  LARGE_INTEGER zero{};
+  ::SetFilePointerEx(source, zero, nullptr, FILE_BEGIN);
+  const ULONGLONG start = ::GetTickCount64();
+  for (;;) {
+    DWORD got = 0;
+    const BOOL ok = ::ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                               nullptr);
+    if (!ok || got == 0) {
+      if (result.bytes > 0 || ::GetTickCount64() - start >= kReadRetryMs) break;
+      ::Sleep(kPollMs);
+      continue;
+    }
+    result.keep_head(buffer.data(), got);
+    if (!write_all(target, buffer.data(), got)) {
+      result.write_failed = true;
+      break;
+    }
+    result.bytes += got;
+  }
+  return result;
+}
+
+std::optional<fs::path> capture_from_folder(const fs::path& folder, const fs::path& destination) {
+  const fs::path wotreplay = folder / L"data.wotreplay";
+  const fs::path replay = folder / L"data.replay";
+  fs::path source_path = regular_file_exists(wotreplay) ? wotreplay : replay;
+  fs::path other = source_path == wotreplay ? replay : wotreplay;
+  note(keyed(i18n::keys::trying_open_file, source_path.wstring()));
+
+  UniqueFileHandle source = open_recording_shared(source_path);
+  if (!source) {
+    std::swap(source_path, other);
+    note(keyed(i18n::keys::retry_open_file, source_path.wstring()));
+    source = open_recording_shared(source_path);
+  }
+  if (!source) {
+    show(keyed(i18n::keys::open_recording_failed, std::to_wstring(::GetLastError())));
+    return std::nullopt;
+  }
+  note(i18n::localized(i18n::keys::file_opened_for_read));
+
+  wait_for_content(source, source_path, other);
+
+  const fs::path temporary = temporary_of(destination);
+  UniqueFileHandle target = create_temporary(temporary);
+  if (!target) return std::nullopt;
+  const CopyResult copied = copy_snapshot(source.get(), target.get());
+  source.reset();
+  ::FlushFileBuffers(target.get());
+  target.reset();
+  note(keyed(i18n::keys::bytes_read, std::to_wstring(copied.bytes)));
+
+  if (copied.write_failed) {
+    // A full disk or a vanished working folder: the copy is not the recording.
+    show(i18n::localized(i18n::keys::finalize_error));
+    delete_file(temporary);
+    return std::nullopt;
+  }
+  if (copied.head_size < 4) {
+    show(i18n::localized(i18n::keys::insufficient_data_for_magic));
+    delete_file(temporary);
+    return std::nullopt;
+  }
+  note(i18n::localized(i18n::keys::magic_number) + hex(leading_u32(copied.head)));
+  if (!copied.has_magic()) {
+    show(i18n::localized(i18n::keys::invalid_magic));
+    delete_file(temporary);
+    return std::nullopt;
+  }
+  note(i18n::localized(i18n::keys::magic_number_ok));
+  if (!finalize_capture(temporary, destination)) {
+    show(i18n::localized(i18n::keys::finalize_error));
+    delete_file(temporary);
+    return std::nullopt;
+  }
+  note(keyed(i18n::keys::file_saved, destination.filename().wstring()));
+  return destination;
+}
+
+}  // namespace
+
+std::wstring timestamp_ms_string() {
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  return milliseconds_text((std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime);
+}
+
+bool enable_backup_privileges() {
+  HANDLE raw = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &raw)) {
+    return false;
+  }
+  UniqueHandle token(raw);
+  for (const wchar_t* name : {SE_BACKUP_NAME, SE_RESTORE_NAME}) {
+    TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (::LookupPrivilegeValueW(nullptr, name, &privileges.Privileges[0].Luid)) {
+      ::AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
+    }
+  }
+  const DWORD error = ::GetLastError();
+  return error == ERROR_SUCCESS || error == ERROR_NOT_ALL_ASSIGNED;
+}
+
+UniqueFileHandle open_recording_shared(const fs::path& path) {
+  enable_backup_privileges();
+  constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+  UniqueFileHandle file(
+      ::CreateFileW(path.c_str(), FILE_READ_DATA, kShare, nullptr, OPEN_EXISTING, kFlags, nullptr));
+  if (!file) {
+    file.reset(
+        ::CreateFileW(path.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, kFlags, nullptr));
+  }
+  return file;
+}
+
+std::optional<fs::path> capture_recording(const fs::path& source, const fs::path& working_folder) {
+  const fs::path destination = working_folder / (L"data_" + timestamp_ms_string() + L".wotreplay");
+  if (!create_folder(working_folder)) {
+    show(L"❌ Cannot create the working folder: " + working_folder.wstring());
+    return std::nullopt;
+  }
+  std::error_code ec;
+  const fs::file_status status = fs::status(source, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    show(L"❌ Cannot read the recording's status: " + source.wstring());
+    return std::nullopt;
+  }
+  if (fs::is_directory(status)) return capture_from_folder(source, destination);
+
+  UniqueFileHandle archive = open_recording_shared(source);
+  if (!archive) return std::nullopt;
+  if (!extract_from_archive(archive.get(), destination)) return std::nullopt;
+  return destination;
+}
+
+bool extract_from_archive(HANDLE archive, const fs::path& destination) {
+  LARGE_INTEGER position{};
+  if (!::SetFilePointerEx(archive, position, nullptr, FILE_BEGIN)) return false;
+  const ArchiveBlockReader read = [archive](std::span<std::byte> into) -> std::size_t {
+    DWORD got = 0;
+    if (!::ReadFile(archive, into.data(), static_cast<DWORD>(into.size()), &got, nullptr)) return 0;
+    return got;
+  };
+  const std::optional<ArchiveEntry> entry = find_archive_entry(read, "data.wotreplay", kBlockSize);
+  if (!entry) return false;
+
+  if (!create_folder(destination.parent_path())) return false;
+  const fs::path temporary = temporary_of(destination);
+  // Only stored members are copied; the game stores its data stream uncompressed.
+  if (entry->method != 0) return false;
+  UniqueFileHandle target = create_temporary(temporary);
+  if (!target) return false;
+  position.QuadPart = static_cast<LONGLONG>(entry->data_offset);
+  if (!::SetFilePointerEx(archive, position, nullptr, FILE_BEGIN)) {
+    target.reset();
+    delete_file(temporary);
+    return false;
+  }
+
+  CopyResult copied;
+  std::vector<char> buffer(kBlockSize);
+  const bool bounded = entry->compressed_size != 0;
+  std::uint64_t left = entry->compressed_size;
+  while (!bounded || left > 0) {
+    const std::size_t want = bounded ? static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlockSize))
+                                     : kBlockSize;
+    DWORD got = 0;
+    if (!::ReadFile(archive, buffer.data(), static_cast<DWORD>(want), &got, nullptr) || got == 0) {
+      break;
+    }
+    copied.keep_head(buffer.data(), got);
+    if (!write_all(target.get(), buffer.data(), got)) {
+      copied.write_failed = true;
+      break;
+    }
+    copied.bytes += got;
+    if (bounded) left -= got;
+  }
+  ::FlushFileBuffers(target.get());
+  target.reset();
+  if (copied.write_failed || !copied.has_magic() || !finalize_capture(temporary, destination)) {
+    delete_file(temporary);
+    return false;
+  }
+  return true;
+}
+
+bool finalize_capture(const fs::path& temporary, const fs::path& destination) {
+  create_folder(destination.parent_path());
+  if (::MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  if (!::CopyFileW(temporary.c_str(), destination.c_str(), FALSE)) return false;
+  ::DeleteFileW(temporary.c_str());
+  return true;
+}
+
+}  // namespace quillfen::monitor

@@ -1,0 +1,61 @@
+// Copying the battle recording that the game is still writing into the working
+// folder, and the housekeeping of the files that copying and exporting leave there.
+//
+// Working-folder names: data_{n}.wotreplay (a captured copy), data_{n}.wotreplay.tmp
+// (the copy while it is written) and players_{n}.json (a players file), where {n} is
+// timestamp_ms_string(). None of these operations takes a lock: the capture hotkey
+// and the worker thread may run them at once, the millisecond names keep their files
+// apart, and the recordings themselves are only read.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/owners.h"
+
+namespace quillfen::monitor {
+
+// Milliseconds since 1601-01-01 UTC in decimal, taken now.
+std::wstring timestamp_ms_string();
+
+// Asks for the backup and restore privileges, which let an administrator read files
+// that the game's ACLs would refuse. An ordinary account does not get them and
+// nothing else changes. True when the request went through.
+bool enable_backup_privileges();
+
+// Opens a file for reading with full sharing, so that the game may go on writing,
+// renaming or deleting it while we read. Invalid handle on failure.
+UniqueFileHandle open_recording_shared(const std::filesystem::path& path);
+
+// Copies the recording at `source` into `working_folder` as data_{n}.wotreplay and
+// returns its path. `source` is a recording folder (its data.wotreplay, else
+// data.replay, copied as far as the game has written it, after waiting up to 15 s
+// for the first 8 bytes) or a finished archive (its stored data.wotreplay member).
+// The copy must begin with the recording magic; a failed capture leaves no
+// data_{n}.wotreplay behind and says why on the console (archives fail silently).
+std::optional<std::filesystem::path> capture_recording(const std::filesystem::path& source,
+                                                       const std::filesystem::path& working_folder);
+
+// Copies the stored (not compressed) data.wotreplay member of the open archive to
+// `destination`, through destination + ".tmp". False when there is no such member,
+// it is compressed, it does not start with the magic, or a file operation fails.
+bool extract_from_archive(HANDLE archive, const std::filesystem::path& destination);
+
+// Moves `temporary` over `destination` (copying and deleting when a move is refused).
+bool finalize_capture(const std::filesystem::path& temporary,
+                      const std::filesystem::path& destination);
+
+// Deletes the captured recordings of `folder` (data_*.wotreplay, any case) but the
+// `keep` most recently written ones.
+void prune_captured_recordings(const std::filesystem::path& folder, std::size_t keep);
+
+// Deletes every players_*.json of `folder` except `keep` (the same file, by volume
+// and file identity), and every leftover *.wotreplay.tmp.
+void purge_players_files(const std::filesystem::path& folder,
+                         const std::optional<std::filesystem::path>& keep);
+
+}  // namespace quillfen::monitor

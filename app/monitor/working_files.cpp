@@ -1,0 +1,42 @@
+#include "app/monitor/working_files.h"
+
+namespace quillfen::monitor {
+
+namespace {
+wchar_t fold(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+bool starts_with_folded(std::wstring_view s, std::wstring_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (fold(s[i]) != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool ends_with_folded(std::wstring_view s, std::wstring_view suffix) {
+  return s.size() >= suffix.size() && starts_with_folded(s.substr(s.size() - suffix.size()), suffix);
+}
+}  // namespace
+
+std::uint32_t leading_u32(std::span<const unsigned char> b) {
+  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+std::wstring milliseconds_text(std::uint64_t filetime_ticks) {
+  return std::to_wstring(filetime_ticks / 10000);
+}
+
+bool is_captured_recording_name(std::wstring_view name) {
+  return starts_with_folded(name, L"data_") && ends_with_folded(name, L".wotreplay");
+}
+
+bool is_players_file_name(std::wstring_view name) {
+  return starts_with_folded(name, L"players_") && ends_with_folded(name, L".json");
+}
+
+bool is_temporary_capture_name(std::wstring_view name) {
+  return ends_with_folded(name, L".wotreplay.tmp");
+}
+
+}  // namespace quillfen::monitor

@@ -1,0 +1,40 @@
+// The console screens of the shell: main menu, settings and its six screens, about
+// screen and the Run step. All run on the main thread before monitoring starts;
+// every change is written to config.json at once and, where an overlay is already
+// running, posted to it.
+#pragma once
+
+#include "app/monitor/run_context.h"
+
+namespace quillfen::shell {
+
+// Main menu: returns once the Run step has settled what to watch; its Exit item ends
+// the process. Checks for a newer version the first time it is shown.
+void main_menu(monitor::RunContext& run);
+
+// Settings menu; returns on its Back item. The sort-mode screen updates run.sort_mode.
+void settings_menu(monitor::RunContext& run);
+
+// Region menu: stores wg_region and passes it to the library through the environment.
+void choose_region();
+
+// Language menu: stores lang and reloads the string table.
+void choose_language();
+
+// Passes a stored, valid wg_region ("eu", "na", "asia") to the library.
+void apply_region_setting();
+
+void edit_display_fields();
+void choose_font_style();
+
+// About screen; returns after Enter.
+void show_about();
+
+// The Run step: client type, replays folder (searched, else asked for), active
+// recording folder and working folder. Fills run; returns true once a folder is set.
+bool run_setup(monitor::RunContext& run);
+
+// "Press Enter to continue..." and one line of input, whose text is ignored.
+void wait_for_enter();
+
+}  // namespace quillfen::shell

@@ -1,0 +1,214 @@
+#include <windows.h>
+
+#include <string>
+
+#include "app/config/config_store.h"
+#include "app/config/log.h"
+#include "app/i18n/keys.h"
+#include "app/i18n/localization.h"
+#include "app/overlay/overlay_messages.h"
+#include "app/shell/console.h"
+#include "app/shell/console_format.h"
+#include "app/shell/menus_win.h"
+#include "app/shell/overlay_posts_win.h"
+#include "app/shell/settings_values.h"
+
+namespace quillfen::shell {
+
+namespace {
+
+using i18n::localized;
+namespace keys = i18n::keys;
+
+void redraw_header() {
+  clear_console();
+  print_banner();
+  print_credits();
+}
+
+constexpr const char* kRegions[] = {"eu", "na", "asia"};
+
+bool set_region_environment(const char* region) {
+  const std::string text(region);
+  return ::SetEnvironmentVariableW(L"QUILLFEN_WG_REGION",
+                                   std::wstring(text.begin(), text.end()).c_str()) != FALSE;
+}
+
+// Reads lines until one is exactly 1, 2 or 3, showing the prompt before each.
+int read_one_of_three() {
+  for (;;) {
+    config::log_message(localized(keys::enter_123));
+    if (const int choice = exact_choice(read_console_line(), 3)) return choice;
+  }
+}
+
+void sort_mode_screen(monitor::RunContext& run) {
+  redraw_header();
+  config::log_message(localized(keys::sort_mode_title));
+  const std::wstring_view texts[] = {keys::sort_mode_client, keys::sort_mode_lesta,
+                                     keys::sort_mode_winrate, keys::sort_mode_avg,
+                                     keys::sort_mode_battles};
+  for (int mode = 1; mode <= 5; ++mode) {
+    print_sort_option(mode, localized(texts[mode - 1]), run.sort_mode);
+  }
+  config::log_message(localized(keys::enter_choice_1_5));
+  const int mode = exact_choice(read_console_line(), 5);
+  if (mode == 0) return;
+  run.sort_mode = mode;
+  config::write_config_string("sort_mode", std::to_string(mode));
+  post_to_overlay(overlay::WM_OVERLAY_SORT_MODE, mode);
+}
+
+void nick_length_screen() {
+  redraw_header();
+  config::log_message(localized(keys::nick_length_prompt));
+  const std::optional<int> typed = parse_decimal(std::wstring_view(read_console_line()));
+  if (!typed) return;
+  const int length = *typed < 3 ? 3 : (*typed > 24 ? 24 : *typed);
+  config::write_config_string("max_nick_chars", std::to_string(length));
+  post_to_overlay(overlay::WM_OVERLAY_NICK_LENGTH, length);
+}
+
+DisplayFields stored_display_fields() {
+  return DisplayFields::parse(config::read_config_string("display_fields").value_or(""));
+}
+
+}  // namespace
+
+void apply_region_setting() {
+  const std::optional<std::string> region = config::read_config_string("wg_region");
+  if (!region) return;
+  for (const char* valid : kRegions) {
+    if (*region == valid) set_region_environment(valid);
+  }
+}
+
+void choose_region() {
+  config::log_message(localized(keys::choose_region));
+  print_menu_option(L"[1]", localized(keys::region_eu));
+  print_menu_option(L"[2]", localized(keys::region_na));
+  print_menu_option(L"[3]", localized(keys::region_asia));
+  const char* region = kRegions[read_one_of_three() - 1];
+  config::write_config_string("wg_region", region);
+  set_region_environment(region);
+  redraw_header();
+}
+
+void choose_language() {
+  redraw_header();
+  write_console(localized(keys::press_to_select_language));
+  write_console(L"\r\n");
+  print_menu_option(L"[1]", L" English");
+  print_menu_option(L"[2]", L" Русский");
+  print_menu_option(L"[3]", L" Українська");
+  write_console(L"\r\n");
+  i18n::set_language(read_one_of_three() - 1);
+  redraw_header();
+}
+
+void edit_display_fields() {
+  for (;;) {
+    redraw_header();
+    config::log_message(localized(keys::display_fields_title));
+    DisplayFields fields = stored_display_fields();
+    const bool smart = fields.on[DisplayFields::smart_display];
+    if (!smart) {
+      print_toggle_row(1, localized(keys::display_field_nickname), fields.on[DisplayFields::nickname]);
+      print_toggle_row(2, localized(keys::display_field_tank), fields.on[DisplayFields::tank]);
+    }
+    print_toggle_row(3, localized(keys::display_field_battles), fields.on[DisplayFields::battles]);
+    print_toggle_row(4, localized(keys::display_field_winrate), fields.on[DisplayFields::win_rate]);
+    print_toggle_row(5, localized(keys::display_field_avgdamage),
+                     fields.on[DisplayFields::avg_damage]);
+    print_toggle_row(6, localized(keys::display_field_smart_mode), smart);
+    print_toggle_row(7, localized(keys::display_field_averages),
+                     fields.on[DisplayFields::team_averages]);
+    print_menu_option(8, localized(keys::settings_back));
+    config::log_message(localized(keys::display_fields_instructions));
+
+    const int choice = exact_choice(read_console_line(), 8);
+    if (choice == 8) return;
+    // Inputs 1 and 2 do nothing while smart display chooses nickname and tank.
+    const bool toggles = choice >= 3 || (choice >= 1 && !smart);
+    if (toggles) {
+      bool& field = fields.on[static_cast<std::size_t>(choice - 1)];
+      field = !field;
+      config::write_config_string("display_fields", fields.text());
+      if (choice == 6) {
+        post_to_overlay(overlay::WM_OVERLAY_SMART_MODE, fields.on[DisplayFields::smart_display]);
+      }
+    }
+    post_to_overlay(overlay::WM_OVERLAY_DISPLAY_FIELDS, static_cast<int>(fields.overlay_mask()));
+    post_to_overlay(overlay::WM_OVERLAY_SMART_MODE, fields.on[DisplayFields::smart_display]);
+  }
+}
+
+void choose_font_style() {
+  print_banner();
+  print_credits();
+  const bool bold = config::read_config_string("font_style") != std::optional<std::string>("normal");
+  config::log_message(localized(keys::font_style_title));
+  print_toggle_row_fixed_words(1, localized(keys::font_style_bold), bold);
+  print_toggle_row_fixed_words(2, localized(keys::font_style_normal), !bold);
+  print_menu_option(3, localized(keys::settings_back));
+  for (;;) {
+    config::log_message(L"Введите 1-3 и нажмите Enter:");
+    switch (exact_choice(read_console_line(), 3)) {
+      case 1:
+        config::write_config_string("font_style", "bold");
+        post_to_overlay(overlay::WM_OVERLAY_FONT_STYLE, 1);
+        return;
+      case 2:
+        config::write_config_string("font_style", "normal");
+        post_to_overlay(overlay::WM_OVERLAY_FONT_STYLE, 0);
+        return;
+      case 3:
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+void settings_menu(monitor::RunContext& run) {
+  for (;;) {
+    redraw_header();
+    config::log_message(localized(keys::settings_title));
+    const std::wstring_view rows[] = {
+        keys::settings_change_region, keys::settings_change_language,
+        keys::settings_change_sort_mode, keys::settings_nick_length,
+        keys::settings_display_fields, keys::font_style_title, keys::settings_back};
+    for (int i = 0; i < 7; ++i) print_menu_option(i + 1, localized(rows[i]));
+    config::log_message(localized(keys::enter_choice));
+    switch (exact_choice(read_console_line(), 7)) {
+      case 1:
+        clear_console();
+        choose_region();
+        break;
+      case 2:
+        clear_console();
+        choose_language();
+        break;
+      case 3:
+        sort_mode_screen(run);
+        break;
+      case 4:
+        nick_length_screen();
+        break;
+      case 5:
+        clear_console();
+        edit_display_fields();
+        break;
+      case 6:
+        clear_console();
+        choose_font_style();
+        break;
+      case 7:
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace quillfen::shell

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""A demonstration battle: quillfen.exe under Wine fetches one simulated battle.
+
+usage: demo.py BUILD_DIR OUT_DIR [--api-delay-ms N] [--measure]
+
+Starts the stand-in publisher API, Xvfb and quillfen.exe in tmux, answers the first
+start's menus as a user would, plays a battle (a growing recording), presses F1,
+waits for the overlay and takes a screenshot, ends the battle and stops everything.
+Prints where the console capture, the screenshot and log.txt are.
+
+With --measure it also reports the times from the data file reaching 8 bytes to the
+players file and to the painted overlay, the program's CPU time over 60 s idle and
+over 60 s of a running battle, and its peak memory.
+"""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import recording  # noqa: E402
+from sim import Simulator, answer_first_start, log  # noqa: E402
+
+BATTLE = recording.Battle("Demo_Player", [
+    recording.Player(5001, "Demo_Player", 1, 2561, clan="DEMO"),
+    recording.Player(5002, "Wingman", 1, 6929, prebattle_id=42),
+    recording.Player(5003, "Second_Wing", 1, 1, prebattle_id=42),
+    recording.Player(6001, "Opponent_A", 2, 2561),
+    recording.Player(6002, "Opponent_B", 2, 64001),
+    recording.Player(6003, "Opponent_C", 2, 6929),
+])
+
+
+def wait_painted(sim):
+    """The moment both overlay windows show drawn tables (many colours)."""
+    while True:
+        windows = sim.windows()
+        if len(windows) == 2:
+            shot = sim.screenshot("probe")
+            if all(sim.region_colours(shot, box) > 4 for box in windows.values()):
+                return time.time()
+        time.sleep(0.05)
+
+
+def play(sim, battle, measure, auto=False):
+    folder = sim.start_battle(battle)
+    if not auto:
+        sim.wait_for(lambda: sim.eight_bytes_at, "the recording to reach 8 bytes", 10)
+        sim.press("F1")
+    known = set(sim.players_files())
+    players = sim.wait_for(lambda: [f for f in sim.players_files() if f not in known], "the players file",
+                           60, interval=0.01)
+    written_at = time.time()
+    painted_at = wait_painted(sim)
+    if measure:
+        log(f"8 bytes -> players file: {(written_at - sim.eight_bytes_at) * 1000:.0f} ms; "
+            f"-> overlay painted: {(painted_at - sim.eight_bytes_at) * 1000:.0f} ms")
+    return folder, players[-1], written_at - sim.eight_bytes_at, painted_at - sim.eight_bytes_at
+
+
+def cpu_over(sim, seconds):
+    start = sim.cpu_seconds()
+    time.sleep(seconds)
+    return sim.cpu_seconds() - start
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build_dir")
+    parser.add_argument("out_dir")
+    parser.add_argument("--api-delay-ms", type=int, default=0)
+    parser.add_argument("--measure", action="store_true")
+    args = parser.parse_args()
+
+    with Simulator(args.build_dir, args.out_dir, api_delay_ms=args.api_delay_ms) as sim:
+        sim.launch()
+        answer_first_start(sim)
+        if args.measure:
+            log(f"CPU time over 60 s idle: {cpu_over(sim, 60):.2f} s")
+        folder, players, _, _ = play(sim, BATTLE, args.measure)
+        time.sleep(1)
+        shot = sim.screenshot("demo-overlay")
+        console = sim.save_screen("demo")
+        if args.measure:
+            log(f"CPU time over 60 s of a running battle: {cpu_over(sim, 60):.2f} s")
+        sim.end_battle(folder)
+        sim.wait_for(lambda: not os.path.exists(players), "the overlay to clear", 15)
+        if args.measure:
+            # A second battle, fetched by the automatic flow without a key press.
+            second = recording.Battle("Demo_Player", BATTLE.players[:])
+            time.sleep(2.5)
+            folder, _, _, _ = play(sim, second, True, auto=True)
+            sim.end_battle(folder)
+            log(f"peak memory of quillfen.exe: {sim.peak_memory_kib() / 1024:.1f} MiB")
+        logfile = sim.save_log("demo-log")
+    print()
+    print("Demonstration battle finished.")
+    print(f"  screenshot of the overlay: {shot}")
+    print(f"  console of quillfen.exe:   {console}")
+    print(f"  log.txt of quillfen.exe:   {logfile}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

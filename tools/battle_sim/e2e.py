@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""End-to-end test: the real quillfen.exe under Wine, a simulated game around it.
+
+usage: e2e.py BUILD_DIR OUT_DIR
+
+Plays, in one program run: a first start through the menus; a battle fetched with F1
+(console, log.txt, players file with the author mark, both overlay windows on the
+screenshot); the battle's end (overlay cleared, players file deleted); a second
+battle fetched without a key press; the opacity and size hotkeys; a recording whose
+copy fails; a statistics API that is down. The console captures, the screenshots and
+log.txt stay in OUT_DIR. Exit status 0 when every check passed.
+"""
+
+import json
+import os
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import recording  # noqa: E402
+from sim import Simulator, SimError, log  # noqa: E402
+
+FIRST = recording.Battle("Sim_Author", [
+    recording.Player(5001, "Sim_Author", 1, 2561, clan="SIM"),
+    recording.Player(5002, "Ally_Two", 1, 6929, prebattle_id=77),
+    recording.Player(5003, "Ally_Three", 1, 1, prebattle_id=77),
+    recording.Player(6001, "Enemy_One", 2, 2561),
+    recording.Player(6002, "Enemy_Two", 2, 64001),
+    recording.Player(6003, "Enemy_Three", 2, 6929),
+])
+SECOND = recording.Battle("sim.author", [
+    recording.Player(7001, "Second_Ally", 1, 6929),
+    recording.Player(5001, "Sim_Author", 1, 2561),
+    recording.Player(8001, "Second_Enemy", 2, 1),
+    recording.Player(8002, "Third_Enemy", 2, 2561),
+])
+
+
+def check(condition, what):
+    if not condition:
+        raise SimError(what)
+    log(f"ok: {what}")
+
+
+def author_marks(players):
+    return [p.get("nickname") for p in players if p.get("is_author") is True]
+
+
+def wait_players_file(sim, exclude=(), timeout=40):
+    def fresh():
+        files = [f for f in sim.players_files() if f not in exclude]
+        return files[-1] if files else None
+    return sim.wait_for(fresh, "a new players file", timeout)
+
+
+def wait_overlay(sim, timeout=20):
+    return sim.wait_for(lambda: len(sim.windows()) == 2 and sim.windows(), "both overlay windows",
+                        timeout)
+
+
+def overlay_painted(sim, name):
+    """Screenshot; both windows must show more than a blank background."""
+    shot = sim.screenshot(name)
+    windows = sim.windows()
+    for title, box in windows.items():
+        colours = sim.region_colours(shot, box)
+        check(colours > 4, f"{title} window has drawn content ({colours} colours) in {name}.png")
+    return shot
+
+
+def first_battle(sim):
+    folder = sim.start_battle(FIRST)
+    sim.writer.join()
+    time.sleep(1.5)  # the player is in battle for a moment before pressing F1
+    before = sim.count("Started fetching players list...")
+    sim.press("F1")
+    sim.wait_for_log("Started fetching players list...", after=before)
+    players_file = wait_players_file(sim)
+    players = sim.wait_for(lambda: author_marks(sim.read_players(players_file)) and
+                           sim.read_players(players_file), "the author mark", 15)
+    check(author_marks(players) == ["Sim_Author"], "the author is marked in the players file")
+    check(len(players) == 6, "the players file lists all six players")
+    check(all(isinstance(p.get("battles"), (int, float)) for p in players),
+          "every player has statistics")
+    wait_overlay(sim)
+    time.sleep(1.5)
+    overlay_painted(sim, "battle1-overlay")
+    text = sim.log_text()
+    check("Wrote " in text, "log.txt names the players file written")
+    check(not [f for f in os.listdir(sim.app_dir) if f.startswith("data_")],
+          "the captured copy was cleaned up")
+    sim.save_screen("battle1")
+    return folder, players_file
+
+
+def end_battle(sim, folder, players_file):
+    sim.end_battle(folder)
+    sim.wait_for(lambda: not os.path.exists(players_file), "the overlay to delete the players file",
+                 15)
+    check(True, "the battle's end deleted the players file")
+    time.sleep(1)
+    sim.screenshot("battle-ended")
+    time.sleep(2)  # the worker lets a battle go after six polls without it
+
+
+def second_battle(sim):
+    before = sim.count("[auto] Players list received")
+    folder = sim.start_battle(SECOND)
+    sim.wait_for_log("[auto] New battle detected", 20)
+    sim.wait_for_log("[auto] Players list received", 40, after=before)
+    players_file = wait_players_file(sim)
+    players = sim.read_players(players_file)
+    # The recording names its author "sim.author", which the export cannot match; the
+    # folder name's author matches Sim_Author once case and punctuation are dropped.
+    check(author_marks(players) == ["Sim_Author"],
+          "the automatic fetch marked the author whose folder name differs in case and dots")
+    check("Annotated author in" in sim.log_text(), "log.txt notes the author mark")
+    wait_overlay(sim)
+    time.sleep(1.5)
+    overlay_painted(sim, "battle2-overlay")
+    sim.save_screen("battle2")
+    return folder, players_file
+
+
+def overlay_hotkeys(sim):
+    def stored(member):
+        return sim.config().get("overlay_positions", {}).get(member)
+    sim.press("F3")
+    sim.wait_for(lambda: stored("opacity") is not None and abs(stored("opacity") - 0.87) < 0.01,
+                 "F3 to store opacity 0.87", 10)
+    check(True, "F3 lowered the opacity to 0.87")
+    sim.press("F4")
+    sim.press("F4")
+    sim.wait_for(lambda: abs((stored("opacity") or 0) - 0.97) < 0.01, "F4 to raise it to 0.97", 10)
+    check(True, "F4 twice raised the opacity to 0.97")
+    sim.press("Ctrl+=")
+    sim.wait_for(lambda: abs((stored("scale") or 0) - 1.1) < 0.01, "Ctrl+plus to store scale 1.1", 10)
+    check(True, "Ctrl+plus enlarged the overlay to 1.1")
+    before = sim.windows()
+    sim.press("Ctrl+-")
+    sim.press("Ctrl+-")
+    sim.wait_for(lambda: abs((stored("scale") or 0) - 0.9) < 0.01, "Ctrl+minus to store scale 0.9", 10)
+    check(True, "Ctrl+minus twice shrank the overlay to 0.9")
+    time.sleep(1)
+    after = sim.windows()
+    check(all(after[t][2] < before[t][2] for t in after if t in before),
+          "the running overlay's windows became narrower")
+    sim.screenshot("hotkeys-overlay")
+
+
+def failed_copy(sim):
+    battle = recording.Battle("Broken_Copy", [recording.Player(9001, "Broken_Copy", 1, 1)])
+    bad = b"\x12\x34\x56\x78" + recording.stream(battle)[4:]
+    folder = sim.start_battle(battle, data=bad, background=False)
+    before = sim.count("Failed to copy data.wotreplay")
+    sim.press("F1")
+    sim.wait_for_log("Failed to copy data.wotreplay", 30, after=before)
+    screen = sim.screen()
+    check("Do you have permissions to read the file?" in screen and
+          "Invalid magic (expected 0x12345678)" in screen, "the console names the wrong magic and the hints")
+    sim.save_screen("failed-copy")
+    sim.end_battle(folder)
+    time.sleep(2.5)  # six polls: the worker lets this battle go
+
+
+def api_down(sim):
+    sim.api_control("reset", {})
+    sim.api_control("faults", {"faults": [{"kind": "status", "code": 503, "path": "/wotb/",
+                                           "times": -1}]})
+    battle = recording.Battle("Api_Down", [recording.Player(9101, "Api_Down", 1, 1),
+                                           recording.Player(9102, "Other", 2, 1)])
+    folder = sim.start_battle(battle, background=False)
+    time.sleep(1.5)
+    before_files = set(sim.players_files())
+    old_windows = sim.window_ids()
+    sim.press("F1")
+    # The statistics step tries ten times with growing pauses, then the manual flow
+    # drops the players file and restarts the overlay on the failure status.
+    sim.wait_for(lambda: sim.window_ids() and sim.window_ids().isdisjoint(old_windows),
+                 "a restarted overlay", 90)
+    time.sleep(2)
+    sim.screenshot("api-down-overlay")
+    info_requests = [r for r in sim.api_requests() if "/wotb/account/info/" in str(r)]
+    check(len(info_requests) >= 10, f"the statistics request was tried {len(info_requests)} times")
+    check(set(sim.players_files()) <= before_files,
+          "a players file without statistics is not kept")
+    sim.save_screen("api-down")
+    sim.api_control("reset", {})
+    sim.set_api_delay(sim.api_delay_ms)
+    sim.end_battle(folder)
+
+
+def menus(sim):
+    """First start: language menu, then the main menu's screens as a user tries them,
+    then Run with one wrong answer at the client prompt."""
+    sim.wait_for_text(" Українська", 60)
+    sim.type_line("1")
+    sim.wait_for_text("Run Quillfen", 60)
+    n = sim.count("Main menu:")
+    sim.type_line("1 ")  # not exactly 1: the menu is only drawn again
+    sim.wait_for_log("Main menu:", after=n)
+    sim.type_line("3")
+    sim.wait_for_log("Press Enter to continue...")
+    screen = sim.screen()
+    check("How to use:" in screen and "F1 — Fetch players" in screen, "the about screen")
+    n = sim.count("Main menu:")
+    sim.type_line("")
+    sim.wait_for_log("Main menu:", after=n)
+    sim.type_line("2")
+    sim.wait_for_log("Settings:")
+    sim.type_line("3")
+    sim.wait_for_log("Sort mode:")
+    n = sim.count("Settings:")
+    sim.type_line("4")
+    sim.wait_for_log("Settings:", after=n)
+    n = sim.count("Main menu:")
+    sim.type_line("7")
+    sim.wait_for_log("Main menu:", after=n)
+    check(sim.config().get("sort_mode") == "4", "the sort-mode screen stored sort_mode 4")
+    sim.type_line("1")
+    sim.wait_for_log("Choose client type:")
+    sim.type_line(" 1")
+    sim.wait_for_log("Invalid input. Please try again.")
+    sim.type_line("1")
+    sim.wait_for_log("Choose region:")
+    sim.type_line("2")
+    sim.wait_for_log("Exit: Ctrl+C", 30)
+    check(sim.config().get("wg_region") == "na", "the region menu stored wg_region na")
+
+
+def main():
+    build_dir, out_dir = sys.argv[1], sys.argv[2]
+    failures = 0
+    with Simulator(build_dir, out_dir) as sim:
+        sim.launch()
+        try:
+            menus(sim)
+            sim.save_screen("started")
+            check("Active recording folder not found" in sim.screen(), "the Run step watches the replays folder")
+            check(sim.config().get("lang") == "en", "config.json holds the chosen language")
+            folder, players_file = first_battle(sim)
+            end_battle(sim, folder, players_file)
+            folder, players_file = second_battle(sim)
+            overlay_hotkeys(sim)
+            end_battle(sim, folder, players_file)
+            failed_copy(sim)
+            api_down(sim)
+            check("program exited" not in sim.screen(), "quillfen.exe is still running")
+        except Exception:
+            failures += 1
+            traceback.print_exc()
+    log("all checks passed" if not failures else "FAILED")
+    log(f"console captures, screenshots and log.txt are in {out_dir}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,466 @@
+"""The battle simulator: runs the real quillfen.exe under Wine the way a player
+would, and plays the game's side of a battle around it.
+
+It owns everything it starts (a Wine prefix with its own wineserver, an Xvfb screen,
+the stand-in publisher API, a private tmux server) and stops all of it again. Only
+the Python 3 standard library and the Debian tools of scripts/setup.sh are used.
+
+Key presses sent to Xvfb do not reach RegisterHotKey under Wine, so hotkeys are
+pressed with tools/post_hotkey, which posts WM_HOTKEY to the program's main thread.
+"""
+
+import glob
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+import time
+import urllib.request
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+
+import recording  # noqa: E402
+
+# Hotkey ids of quillfen.exe and the (modifiers, virtual key) the system would pass.
+HOTKEYS = {
+    "F1": (1, 0, 0x70),
+    "F2": (2, 0, 0x71),
+    "F3": (1003, 0, 0x72),
+    "F4": (1004, 0, 0x73),
+    "Ctrl+-": (1005, 0x0002, 0xBD),
+    "Ctrl+=": (1006, 0x0002, 0xBB),
+}
+
+OVERLAY_TITLES = ("Союзники", "Противники")
+
+
+class SimError(AssertionError):
+    pass
+
+
+def log(msg):
+    print(f"[sim {time.strftime('%H:%M:%S')}] {msg}", flush=True)
+
+
+class Simulator:
+    """One quillfen.exe run with its surroundings.
+
+    build_dir: the windows preset's build folder (bin/quillfen.exe, bin/post_hotkey.exe)
+    out_dir:   where the console captures, screenshots and copies of log.txt go
+    """
+
+    def __init__(self, build_dir, out_dir, api_delay_ms=0,
+                 api_script=os.path.join(ROOT, "tools", "standin_api", "standin_api.py")):
+        self.build_dir = os.path.abspath(build_dir)
+        self.out_dir = os.path.abspath(out_dir)
+        self.api_delay_ms = api_delay_ms
+        self.api_script = api_script
+        self.prefix = os.path.join(self.build_dir, "battle-sim-prefix")
+        self.tmux_socket = f"quillfen-sim-{os.getpid()}"
+        self.xvfb = None
+        self.display = None
+        self.api = None
+        self.api_port = None
+        self.api_session = "sim"
+        self.eight_bytes_at = None
+        self.started = False
+
+    # ----- environment -------------------------------------------------------------
+
+    def wine_env(self):
+        env = dict(os.environ)
+        env.update({
+            "WINEPREFIX": self.prefix,
+            "WINEARCH": "win64",
+            "WINEDEBUG": env.get("WINEDEBUG", "-all"),
+            "WINEDLLOVERRIDES": "mscoree=;mshtml=",
+        })
+        if self.display:
+            env["DISPLAY"] = self.display
+        return env
+
+    def user_dir(self):
+        users = os.path.join(self.prefix, "drive_c", "users")
+        names = [n for n in os.listdir(users) if n.lower() not in ("public",)]
+        if not names:
+            raise SimError("the Wine prefix has no user folder")
+        return os.path.join(users, names[0])
+
+    @property
+    def replays_dir(self):
+        # Where the Wargaming client keeps its replays for the current user.
+        return os.path.join(self.user_dir(), "AppData", "Local", "wotblitz", "DAVAProject",
+                            "replays")
+
+    @property
+    def app_dir(self):
+        return os.path.join(self.user_dir(), "AppData", "Local", "Quillfen")
+
+    def start(self):
+        os.makedirs(self.out_dir, exist_ok=True)
+        self._start_xvfb()
+        self._start_wine()
+        self._start_api()
+        # A first run with no settings and no replays, as on a new machine.
+        shutil.rmtree(self.app_dir, ignore_errors=True)
+        shutil.rmtree(os.path.dirname(os.path.dirname(self.replays_dir)), ignore_errors=True)
+        os.makedirs(self.replays_dir)
+        self.started = True
+
+    def _start_xvfb(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24", "-nolisten",
+             "tcp"], pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        if not number:
+            raise SimError("Xvfb did not start")
+        self.display = f":{number}"
+        log(f"Xvfb on {self.display}")
+
+    def _start_wine(self):
+        env = self.wine_env()
+        if not os.path.exists(os.path.join(self.prefix, "system.reg")):
+            log(f"creating the Wine prefix {self.prefix} (once)")
+            os.makedirs(self.prefix, exist_ok=True)
+            subprocess.run(["wineboot", "-i"], env=env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-w"], env=env)
+        subprocess.Popen(["wineserver", "-p"], env=env, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _start_api(self):
+        port_file = os.path.join(self.out_dir, "api.port")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        self.api = subprocess.Popen(
+            [sys.executable, self.api_script, "--port-file", port_file], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.out_dir, "api.stderr"), "w"))
+        for _ in range(100):
+            if os.path.exists(port_file) and open(port_file).read().strip():
+                break
+            time.sleep(0.05)
+        else:
+            raise SimError("the stand-in API did not start")
+        self.api_port = int(open(port_file).read().strip())
+        log(f"stand-in API on 127.0.0.1:{self.api_port}")
+        self.api_control("reset", {})
+        self.set_api_delay(self.api_delay_ms)
+
+    def api_base(self):
+        return f"http://127.0.0.1:{self.api_port}/s/{self.api_session}"
+
+    def api_control(self, action, body=None):
+        url = f"http://127.0.0.1:{self.api_port}/_control/{self.api_session}/{action}"
+        data = None if body is None else json.dumps(body).encode()
+        req = urllib.request.Request(url, data=data, method="POST" if data else "GET",
+                                     headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(req, timeout=5) as r:
+            text = r.read().decode()
+        return json.loads(text) if text.strip() else None
+
+    def set_api_delay(self, ms):
+        self.api_delay_ms = ms
+        if ms:
+            self.api_control("faults", {"faults": [{"kind": "slow", "ms": ms, "times": -1}]})
+
+    def api_requests(self):
+        return self.api_control("requests")
+
+    def program_env(self):
+        base = self.api_base()
+        return {
+            "QUILLFEN_WG_API_BASE": base,
+            "QUILLFEN_LESTA_API_BASE": base,
+            "QUILLFEN_WG_APPLICATION_IDS": "sim-app-1,sim-app-2",
+            "QUILLFEN_LESTA_APPLICATION_IDS": "sim-app-3",
+            "QUILLFEN_TANKS_DB_BASE": base + "/",
+            "QUILLFEN_MANIFEST_URL": base + "/version.json",
+        }
+
+    # ----- the program in tmux -----------------------------------------------------
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.tmux_socket, *args], check=check,
+                              capture_output=True, text=True)
+
+    def launch(self, exe="quillfen.exe"):
+        script = os.path.join(self.out_dir, "run-program.sh")
+        env = self.wine_env()
+        env.update(self.program_env())
+        keep = ["WINEPREFIX", "WINEARCH", "WINEDEBUG", "WINEDLLOVERRIDES", "DISPLAY", "PATH",
+                "HOME", "USER", "LANG"] + list(self.program_env())
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\n")
+            for k in keep:
+                if k in env:
+                    f.write(f"export {k}='{env[k]}'\n")
+            f.write(f"cd '{os.path.join(self.build_dir, 'bin')}'\n")
+            f.write(f"wine '{os.path.join(self.build_dir, 'bin', exe)}' some ignored arguments\n")
+            f.write('echo "[sim] program exited with code $?"\n')
+            f.write("sleep 100000\n")
+        os.chmod(script, 0o755)
+        self.tmux("kill-server", check=False)
+        self.tmux("new-session", "-d", "-s", "sim", "-x", "200", "-y", "60", script)
+        log("quillfen.exe started in tmux")
+
+    def screen(self):
+        """The console as the user sees it, scroll-back included."""
+        r = self.tmux("capture-pane", "-p", "-J", "-t", "sim", "-S", "-", "-E", "-", check=False)
+        return r.stdout
+
+    def save_screen(self, name):
+        path = os.path.join(self.out_dir, f"{name}.console.txt")
+        with open(path, "w") as f:
+            f.write(self.screen())
+        return path
+
+    def wait_for(self, predicate, what, timeout=30.0, interval=0.1):
+        deadline = time.time() + timeout
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.time() > deadline:
+                self.save_screen("timeout")
+                raise SimError(f"timed out after {timeout:.0f} s waiting for {what}")
+            time.sleep(interval)
+
+    def wait_for_text(self, text, timeout=30.0, after=0):
+        """Waits until `text` appears on the console; `after` counts occurrences that
+        were already there. Returns the screen."""
+        def seen():
+            s = self.screen()
+            return s if s.count(text) > after else None
+        return self.wait_for(seen, repr(text), timeout)
+
+    def count(self, text):
+        """Occurrences of text in log.txt, which only grows (the console is cleared
+        between screens, so it cannot count)."""
+        return self.log_text().count(text)
+
+    def wait_for_log(self, text, timeout=30.0, after=0):
+        """Waits until log.txt holds `text` more than `after` times."""
+        return self.wait_for(lambda: self.log_text().count(text) > after and self.log_text(),
+                             f"{text!r} in log.txt", timeout)
+
+    def type_line(self, text):
+        if text:
+            self.tmux("send-keys", "-t", "sim", "-l", text)
+        self.tmux("send-keys", "-t", "sim", "Enter")
+
+    def press(self, key):
+        hotkey_id, modifiers, vk = HOTKEYS[key]
+        r = subprocess.run(
+            ["wine", os.path.join(self.build_dir, "bin", "post_hotkey.exe"), "quillfen.exe",
+             str(hotkey_id), str(modifiers), str(vk)], env=self.wine_env(),
+            stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        if r.returncode != 0:
+            raise SimError(f"post_hotkey {key} failed: {r.stdout}{r.stderr}")
+        log(f"pressed {key}")
+
+    # ----- the game's side ---------------------------------------------------------
+
+    def start_battle(self, battle, delay=0.05, data=None, ends=(1, 7, 64), background=True):
+        """Creates the recording folder and writes data.wotreplay in pieces (in a
+        background thread unless told otherwise). Returns the folder."""
+        folder = os.path.join(self.replays_dir, recording.folder_name(battle.author))
+        os.makedirs(folder)
+        data = recording.stream(battle) if data is None else data
+        self.eight_bytes_at = None
+
+        def mark(t):
+            self.eight_bytes_at = t
+
+        def write():
+            recording.write_in_pieces(os.path.join(folder, "data.wotreplay"), data, ends, delay,
+                                      mark)
+        if background:
+            t = threading.Thread(target=write, daemon=True)
+            t.start()
+            self.writer = t
+        else:
+            write()
+        log(f"battle started: {os.path.basename(folder)}")
+        return folder
+
+    def end_battle(self, folder):
+        shutil.rmtree(folder)
+        log("battle ended (recording removed)")
+
+    # ----- what the program left behind ----------------------------------------------
+
+    def players_files(self):
+        return sorted(glob.glob(os.path.join(self.app_dir, "players_*.json")))
+
+    def read_players(self, path):
+        with open(path, "rb") as f:
+            return json.loads(f.read().decode("utf-8"))
+
+    def log_text(self):
+        try:
+            with open(os.path.join(self.app_dir, "log.txt"), "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except FileNotFoundError:
+            return ""
+
+    def config(self):
+        try:
+            with open(os.path.join(self.app_dir, "config.json"), "rb") as f:
+                return json.loads(f.read().decode("utf-8"))
+        except (FileNotFoundError, ValueError):
+            return {}
+
+    def save_log(self, name="log"):
+        path = os.path.join(self.out_dir, f"{name}.txt")
+        with open(path, "w") as f:
+            f.write(self.log_text())
+        return path
+
+    def windows(self):
+        """Top-level X windows by title: {title: (x, y, width, height)} for the mapped
+        windows whose title is one of the overlay's."""
+        r = subprocess.run(["xwininfo", "-root", "-tree", "-display", self.display],
+                           capture_output=True, text=True)
+        found = {}
+        for line in r.stdout.splitlines():
+            m = re.search(r'"([^"]*)".*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)', line)
+            if m and m.group(1) in OVERLAY_TITLES:
+                w, h = int(m.group(2)), int(m.group(3))
+                x, y = int(m.group(6)), int(m.group(7))
+                if w > 1 and h > 1:
+                    found[m.group(1)] = (x, y, w, h)
+        return found
+
+    def window_ids(self):
+        """X window ids of the mapped overlay windows; a restarted overlay has new ones."""
+        r = subprocess.run(["xwininfo", "-root", "-tree", "-display", self.display],
+                           capture_output=True, text=True)
+        ids = set()
+        for line in r.stdout.splitlines():
+            m = re.match(r'\s*(0x[0-9a-f]+) "([^"]*)"', line)
+            if m and m.group(2) in OVERLAY_TITLES:
+                ids.add(m.group(1))
+        return ids
+
+    def screenshot(self, name):
+        path = os.path.join(self.out_dir, f"{name}.png")
+        subprocess.run(["import", "-display", self.display, "-window", "root", path], check=True,
+                       capture_output=True)
+        return path
+
+    def region_colours(self, path, box):
+        """Number of distinct colours in a box of a screenshot (a blank area has 1)."""
+        x, y, w, h = box
+        r = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-format",
+                            "%k", "info:"], capture_output=True, text=True)
+        try:
+            return int(r.stdout.strip() or "0")
+        except ValueError:
+            return 0
+
+    # ----- measurements ----------------------------------------------------------------
+
+    def program_pids(self):
+        """Linux pids of the quillfen.exe processes of this simulator's prefix."""
+        pids = []
+        for d in os.listdir("/proc"):
+            if not d.isdigit():
+                continue
+            try:
+                with open(f"/proc/{d}/cmdline", "rb") as f:
+                    cmd = f.read()
+                if b"quillfen.exe" not in cmd or b"post_hotkey" in cmd:
+                    continue
+                with open(f"/proc/{d}/environ", "rb") as f:
+                    env = f.read()
+            except OSError:
+                continue
+            if f"WINEPREFIX={self.prefix}".encode() in env.split(b"\0"):
+                pids.append(int(d))
+        return pids
+
+    def cpu_seconds(self):
+        total = 0.0
+        tick = os.sysconf("SC_CLK_TCK")
+        for pid in self.program_pids():
+            try:
+                with open(f"/proc/{pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                total += (int(fields[11]) + int(fields[12])) / tick
+            except OSError:
+                pass
+        return total
+
+    def peak_memory_kib(self):
+        peak = 0
+        for pid in self.program_pids():
+            try:
+                with open(f"/proc/{pid}/status") as f:
+                    for line in f:
+                        if line.startswith("VmHWM:"):
+                            peak = max(peak, int(line.split()[1]))
+            except OSError:
+                pass
+        return peak
+
+    # ----- shutting down -----------------------------------------------------------------
+
+    def stop(self):
+        if self.started:
+            try:
+                self.save_screen("final")
+                self.save_log("log")
+            except Exception as e:  # keep stopping whatever failed
+                log(f"could not save the final console: {e}")
+        self.tmux("kill-server", check=False)
+        if os.path.exists(os.path.join(self.prefix, "system.reg")):
+            subprocess.run(["wineserver", "-k"], env=self.wine_env(), capture_output=True)
+        if self.api:
+            self.api.terminate()
+            self.api.wait(timeout=5)
+            self.api = None
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait(timeout=5)
+            self.xvfb = None
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+
+# ----- a user's answers to the program's screens ---------------------------------------
+
+def answer_first_start(sim, language="1", region="1", client="1"):
+    """From a fresh start to monitoring: language, main menu "Run", client type and,
+    for the Wargaming clients, the region. Returns when the hotkey hints are shown."""
+    sim.wait_for_text(" Українська", 60)        # the language menu (fixed row texts)
+    sim.type_line(language)
+    sim.wait_for_log("Main menu:", 60)          # the main menu, now in English
+    sim.type_line("1")
+    sim.wait_for_log("Choose client type:")
+    sim.type_line(client)
+    if client in ("1", "2"):
+        sim.wait_for_log("Choose region:")
+        sim.type_line(region)
+    sim.wait_for_log("Exit: Ctrl+C", 30)
