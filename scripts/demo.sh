@@ -1,19 +1,16 @@
 #!/usr/bin/env bash
-# The main job, for now: installs what the build needs, builds the native preset and
-# shows what the recording decoder reads from a sample battle, once as a bare stream
-# and once inside a replay archive.
+# The main job, as a demonstration: one simulated battle fetched by the real
+# quillfen.exe under Wine. The battle simulator starts the stand-in publisher API,
+# an Xvfb screen and quillfen.exe in tmux, answers its first-start menus as a user
+# would, writes a growing battle recording where the game writes it, presses F1,
+# waits for the overlay, takes a screenshot, ends the battle and stops everything.
+# It prints where the screenshot, the console and log.txt were saved.
+# usage: scripts/demo.sh [--measure]   (--measure: timing, CPU and memory figures)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 bash scripts/setup.sh
-cmake --preset linux >/dev/null
-cmake --build --preset linux --target recording_dump -j "$(nproc)"
-
-sample=build/linux/demo
-python3 tools/recording_dump/make_sample.py "$sample"
-for file in "$sample/data.wotreplay" "$sample/sample.wotreplay"; do
-  echo
-  echo "== $file"
-  build/linux/bin/recording_dump "$file"
-done
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target quillfen post_hotkey -j "$(nproc)"
+exec python3 tools/battle_sim/demo.py build/windows build/windows/demo "$@"

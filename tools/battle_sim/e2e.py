@@ -105,6 +105,15 @@ def end_battle(sim, folder, players_file):
     time.sleep(2)  # the worker lets a battle go after six polls without it
 
 
+def f1_between_battles(sim):
+    before = sim.count("Active recording folder not found")
+    files = sim.players_files()
+    sim.press("F1")
+    sim.wait_for_log("Active recording folder not found", 15, after=before)
+    time.sleep(1)
+    check(sim.players_files() == files, "F1 between battles writes no file")
+
+
 def second_battle(sim):
     before = sim.count("[auto] Players list received")
     folder = sim.start_battle(SECOND)
@@ -174,13 +183,14 @@ def api_down(sim):
     folder = sim.start_battle(battle, background=False)
     time.sleep(1.5)
     before_files = set(sim.players_files())
-    old_windows = sim.window_ids()
+    manual_error = "] Export finished with error"  # the automatic flow's line says "[auto]"
+    before = sim.count(manual_error)
     sim.press("F1")
-    # The statistics step tries ten times with growing pauses, then the manual flow
-    # drops the players file and restarts the overlay on the failure status.
-    sim.wait_for(lambda: sim.window_ids() and sim.window_ids().isdisjoint(old_windows),
-                 "a restarted overlay", 90)
-    time.sleep(2)
+    # The statistics step tries ten times with growing pauses; then the manual flow
+    # drops what it got and shows the failure status in the overlay.
+    sim.wait_for_log(manual_error, 150, after=before)
+    sim.wait_for(lambda: len(sim.windows()) == 2, "the overlay with the failure status", 30)
+    time.sleep(3)
     sim.screenshot("api-down-overlay")
     info_requests = [r for r in sim.api_requests() if "/wotb/account/info/" in str(r)]
     check(len(info_requests) >= 10, f"the statistics request was tried {len(info_requests)} times")
@@ -242,6 +252,7 @@ def main():
             check(sim.config().get("lang") == "en", "config.json holds the chosen language")
             folder, players_file = first_battle(sim)
             end_battle(sim, folder, players_file)
+            f1_between_battles(sim)
             folder, players_file = second_battle(sim)
             overlay_hotkeys(sim)
             end_battle(sim, folder, players_file)

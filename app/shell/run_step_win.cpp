@@ -1,0 +1,141 @@
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/config/config_store.h"
+#include "app/config/log.h"
+#include "app/i18n/keys.h"
+#include "app/i18n/localization.h"
+#include "app/monitor/recording_folders.h"
+#include "app/monitor/replays_folder_search.h"
+#include "app/overlay/overlay_launch_win.h"
+#include "app/overlay/overlay_messages.h"
+#include "app/shell/console.h"
+#include "app/shell/console_format.h"
+#include "app/shell/menus_win.h"
+#include "app/shell/overlay_posts_win.h"
+#include "app/shell/settings_values.h"
+
+namespace quillfen::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using i18n::localized;
+namespace keys = i18n::keys;
+
+void show(std::wstring_view text) { config::log_message(text); }
+void note(std::wstring_view text) { config::log_to_file(text); }
+
+std::wstring keyed(std::wstring_view key, std::wstring_view tail) {
+  std::wstring line = localized(key);
+  line += L' ';
+  line += tail;
+  return line;
+}
+
+int ask_client_type() {
+  show(localized(keys::choose_client));
+  const std::wstring_view names[] = {keys::client1, keys::client2, keys::client3};
+  const std::wstring_view lines[] = {keys::client1_line, keys::client2_line, keys::client3_line};
+  for (int i = 0; i < 3; ++i) {
+    if (has_console_output()) {
+      print_menu_option(bracketed(i + 1), localized(names[i]));
+    } else {
+      show(localized(lines[i]));
+    }
+  }
+  for (;;) {
+    show(localized(keys::enter_123));
+    if (const int choice = exact_choice(read_console_line(), 3)) return choice;
+    show(localized(keys::invalid_input_try_again));
+  }
+}
+
+bool is_valid_region(const std::optional<std::string>& region) {
+  return region == "eu" || region == "na" || region == "asia";
+}
+
+fs::path search_replays(int client_type) {
+  switch (client_type) {
+    case monitor::kClientWargaming: return monitor::find_wg_replays_dir();
+    case monitor::kClientStore: return monitor::find_store_replays_dir();
+    default: return monitor::find_lesta_replays_dir();
+  }
+}
+
+bool directory_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+// Asks until the user types an existing folder; the text is used exactly as typed.
+fs::path ask_replays_folder() {
+  for (;;) {
+    show(localized(keys::cannot_auto_find_replays_dir));
+    show(localized(keys::enter_replays_path_manually));
+    const std::wstring typed = read_console_line();
+    if (!typed.empty() && directory_exists(fs::path(typed))) {
+      note(keyed(keys::accepted_path, typed));
+      return fs::path(typed);
+    }
+    show(localized(keys::folder_not_exists_try_again));
+  }
+}
+
+}  // namespace
+
+bool run_setup(monitor::RunContext& run) {
+  const int client_type = ask_client_type();
+  clear_console();
+  print_banner();
+  print_credits();
+
+  if (client_type != monitor::kClientLesta) {
+    const std::optional<std::string> region = config::read_config_string("wg_region");
+    if (is_valid_region(region)) {
+      apply_region_setting();
+    } else {
+      choose_region();
+    }
+  }
+
+  show(localized(keys::search_replays));
+  fs::path replays = search_replays(client_type);
+  run.client_type = client_type;
+  overlay::set_overlay_client_is_lesta(client_type == monitor::kClientLesta);
+  if (replays.empty()) replays = ask_replays_folder();
+  note(keyed(keys::found_replays_dir, replays.wstring()));
+
+  if (const std::optional<fs::path> active = monitor::find_active_recording_folder(replays)) {
+    run.watched_path = *active;
+    note(keyed(keys::found_active_recording_folder, active->filename().wstring()));
+  } else {
+    run.watched_path = replays;
+    show(localized(keys::active_folder_not_found));
+    show(localized(keys::normal_if_not_in_battle));
+    show(localized(keys::will_monitor));
+  }
+
+  std::error_code ec;
+  fs::create_directories(run.working_folder, ec);
+  note(keyed(keys::working_dir, run.working_folder.wstring()));
+  note(localized(keys::inspector_builtin));
+
+  for (const std::wstring_view key : {keys::hotkeys, keys::get_players, keys::overlay_toggle,
+                                      keys::opacity, keys::scale, keys::exit}) {
+    show(localized(key));
+  }
+
+  if (const std::optional<std::string> stored = config::read_config_string("max_nick_chars")) {
+    if (const std::optional<int> length = parse_decimal(*stored)) {
+      post_to_overlay(overlay::WM_OVERLAY_NICK_LENGTH, *length < 3 ? 3 : (*length > 24 ? 24 : *length));
+    }
+  }
+  return true;
+}
+
+}  // namespace quillfen::shell
