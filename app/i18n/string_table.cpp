@@ -200,7 +200,7 @@ constexpr TableRow kRows[] = {
     {keys::are_you_in_battle,
      L"  • Are you in an active battle?",
      L"  • Вы находитесь в активном бою?",
-     L"  • Чи ви в активному бою?"},
+     L"  • Ви перебуваєте в активному бою?"},
     {keys::file_locked,
      L"  • Is the file locked by the game?",
      L"  • Не заблокирован ли файл игрой?",
