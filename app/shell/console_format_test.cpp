@@ -20,7 +20,9 @@ TEST(Banner, SevenRowsOfBlockLettersWithinTheConsoleWidth) {
     if (row < 6) {
       EXPECT_EQ(text.size(), 95u);
       EXPECT_EQ(text.find_first_not_of(L" █╗╔═║╚╝"), std::wstring_view::npos);
-      if (row < 5) EXPECT_NE(text.find(L'█'), std::wstring_view::npos);
+      if (row < 5) {
+        EXPECT_NE(text.find(L'█'), std::wstring_view::npos);
+      }
     } else {
       EXPECT_EQ(text, std::wstring(96, L' '));
     }
