@@ -201,7 +201,7 @@ PickleWriter& PickleWriter::raw(std::string_view bytes) {
 
 std::string PickleWriter::finish() { return out_ + "."; }
 
-std::string pickle_base_player_create_args(const BasePlayerCreateArgsSpec& spec, ArgsForm form) {
+std::string pickle_base_player_create_args(const BasePlayerCreateArgsContent& content, ArgsForm form) {
   PickleWriter w;
   auto key = [&](std::string_view name) {
     if (form == ArgsForm::dict_byte_keys) {
@@ -211,15 +211,15 @@ std::string pickle_base_player_create_args(const BasePlayerCreateArgsSpec& spec,
     }
   };
   auto categories = [&] {
-    if (!spec.categories) return void(w.none());
+    if (!content.categories) return void(w.none());
     w.empty_dict().mark();
-    for (const auto& [id, cat] : *spec.categories) w.unsigned_integer(id).integer(cat);
+    for (const auto& [id, cat] : *content.categories) w.unsigned_integer(id).integer(cat);
     w.setitems();
   };
   auto accounts = [&] {
-    if (!spec.accounts) return void(w.none());
+    if (!content.accounts) return void(w.none());
     w.empty_list().mark();
-    for (auto id : *spec.accounts) w.unsigned_integer(id);
+    for (auto id : *content.accounts) w.unsigned_integer(id);
     w.appends();
   };
   const bool dict = form != ArgsForm::tuple;

@@ -77,7 +77,7 @@ class PickleWriter {
   std::string out_;
 };
 
-struct BasePlayerCreateArgsSpec {
+struct BasePlayerCreateArgsContent {
   std::optional<std::vector<std::pair<std::uint64_t, std::uint8_t>>> categories;
   std::optional<std::vector<std::uint64_t>> accounts;
 };
@@ -90,7 +90,7 @@ enum class ArgsForm {
 
 // The pickled BasePlayerCreate arguments with every member present; the eight
 // members the export does not read hold plausible values.
-std::string pickle_base_player_create_args(const BasePlayerCreateArgsSpec& spec,
+std::string pickle_base_player_create_args(const BasePlayerCreateArgsContent& content,
                                            ArgsForm form = ArgsForm::dict_text_keys);
 
 // ---- packets and streams

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using namespace quillfen;
 
 std::string recording(int players) {
-  test::BasePlayerCreateArgsSpec args;
+  test::BasePlayerCreateArgsContent args;
   args.accounts.emplace();
   args.categories.emplace();
   std::vector<test::Player> roster;

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using namespace quillfen;
 
 std::string recording(int players) {
-  test::BasePlayerCreateArgsSpec args;
+  test::BasePlayerCreateArgsContent args;
   args.accounts.emplace();
   std::vector<test::Player> roster;
   for (int i = 0; i < players; ++i) {

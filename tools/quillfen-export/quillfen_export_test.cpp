@@ -45,7 +45,7 @@ std::string battle_recording() {
   nobody.gunmarkerlevel = 2;
   Player fresh = make_player(2003, "Fresh", 2, 2561);
 
-  BasePlayerCreateArgsSpec args;
+  BasePlayerCreateArgsContent args;
   args.accounts = {{2003, 2002, 2001, 1003, 1002, 1001}};
   args.categories = {{{1001, 0}, {1002, 0}, {1003, 0}, {2001, 1}, {2002, 1}, {2003, 1}}};
   RecordingBuilder rec;

@@ -26,7 +26,7 @@ test::Player make_player(std::uint32_t account, std::string nick, std::uint32_t 
 
 // Header, an unknown packet, the login packet and one roster of two players.
 std::string sample_stream() {
-  test::BasePlayerCreateArgsSpec args;
+  test::BasePlayerCreateArgsContent args;
   args.accounts = {{1001, 1002}};
   RecordingBuilder rec;
   rec.header("{}")

@@ -38,7 +38,7 @@ test::Player make_player(std::uint32_t account, std::string nick, std::uint32_t 
 
 // A small but complete battle start: author packet, roster, and noise around them.
 std::string sample_recording() {
-  test::BasePlayerCreateArgsSpec args;
+  test::BasePlayerCreateArgsContent args;
   args.categories = {{{1001, 0}, {1002, 1}}};
   args.accounts = {{1001, 1002, 5000000000ULL}};
   RecordingBuilder rec;

@@ -43,7 +43,7 @@ TEST(BasePlayerCreateArgs, ReadsPicklesWrittenByCPython) {
 }
 
 TEST(BasePlayerCreateArgs, MembersMayBeNoneOrMissing) {
-  test::BasePlayerCreateArgsSpec none;
+  test::BasePlayerCreateArgsContent none;
   for (auto form : {test::ArgsForm::dict_text_keys, test::ArgsForm::dict_byte_keys,
                     test::ArgsForm::tuple}) {
     auto args = decode_base_player_create_args(

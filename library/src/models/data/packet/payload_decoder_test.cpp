@@ -93,9 +93,9 @@ TEST(PayloadDecoder, ArenaUpdateVarint) {
 }
 
 TEST(PayloadDecoder, BasePlayerCreate) {
-  test::BasePlayerCreateArgsSpec spec;
-  spec.accounts = {{5, 6}};
-  const std::string pickle = test::pickle_base_player_create_args(spec);
+  test::BasePlayerCreateArgsContent content;
+  content.accounts = {{5, 6}};
+  const std::string pickle = test::pickle_base_player_create_args(content);
   auto r = decode(0, test::base_player_create_payload("Ник", pickle, 0x1122334455667788ULL, 99, true) + "tail");
   ASSERT_TRUE(r) << r.error();
   const auto* p = std::get_if<BasePlayerCreatePayload>(&r.value());
