@@ -70,6 +70,24 @@ def overlay_painted(sim, name):
     return shot
 
 
+RED = (255, 68, 68)  # "Failed to fetch players"
+MESSAGE_GREY = (204, 204, 204)  # "You are not in battle"
+
+
+def status_shown(sim, name, colour, other):
+    """Screenshot; exactly one pair of overlay windows, each showing a status line drawn
+    in `colour` and hardly anything in the `other` status colour."""
+    shot = sim.screenshot(name)
+    boxes = sim.overlay_window_boxes()
+    check(len(boxes) == 2, f"exactly two overlay windows in {name}.png ({boxes})")
+    for title, box in boxes:
+        wanted = sim.colour_pixels(shot, box, colour, 3)
+        unwanted = sim.colour_pixels(shot, box, other, 3)
+        # The white title's anti-aliased edges pass through grey, hence a ratio.
+        check(wanted > 40 and unwanted * 5 < wanted,
+              f"{title} window shows the status line in rgb{colour} ({wanted} px; {unwanted} px of rgb{other})")
+
+
 def first_battle(sim):
     folder = sim.start_battle(FIRST)
     sim.writer.join()
@@ -101,7 +119,7 @@ def end_battle(sim, folder, players_file):
                  15)
     check(True, "the battle's end deleted the players file")
     time.sleep(1)
-    sim.screenshot("battle-ended")
+    status_shown(sim, "battle-ended", MESSAGE_GREY, RED)
     time.sleep(2)  # the worker lets a battle go after six polls without it
 
 
@@ -183,15 +201,26 @@ def api_down(sim):
     folder = sim.start_battle(battle, background=False)
     time.sleep(1.5)
     before_files = set(sim.players_files())
-    manual_error = "] Export finished with error"  # the automatic flow's line says "[auto]"
-    before = sim.count(manual_error)
+
+    def manual_errors():
+        # The automatic flow, which notices this battle too, writes "[auto] Export ...".
+        text = sim.log_text()
+        return (text.count("] Export finished with error") -
+                text.count("[auto] Export finished with error"))
+    before = manual_errors()
     sim.press("F1")
-    # The statistics step tries ten times with growing pauses; then the manual flow
-    # drops what it got and shows the failure status in the overlay.
-    sim.wait_for_log(manual_error, 150, after=before)
-    sim.wait_for(lambda: len(sim.windows()) == 2, "the overlay with the failure status", 30)
-    time.sleep(3)
-    sim.screenshot("api-down-overlay")
+    # The statistics step tries ten times with growing pauses, once for the automatic
+    # flow and once for F1; then the manual flow drops what it got and restarts the
+    # overlay with the failure status.
+    sim.wait_for(lambda: manual_errors() > before, "the manual flow's export error", 150)
+    def failure_shown():
+        shot = sim.screenshot("api-down-overlay")
+        boxes = sim.overlay_window_boxes()
+        return len(boxes) == 2 and all(sim.colour_pixels(shot, box, RED, 3) > 40
+                                       for _, box in boxes)
+    sim.wait_for(failure_shown, "the overlay restarted with the failure status", 30, interval=1)
+    time.sleep(2)  # and it stays so while the battle goes on
+    status_shown(sim, "api-down-overlay", RED, MESSAGE_GREY)
     info_requests = [r for r in sim.api_requests() if "/wotb/account/info/" in str(r)]
     check(len(info_requests) >= 10, f"the statistics request was tried {len(info_requests)} times")
     check(set(sim.players_files()) <= before_files,
