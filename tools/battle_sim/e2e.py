@@ -151,6 +151,61 @@ def second_battle(sim):
     return folder, players_file
 
 
+def both_flows_at_once(sim):
+    """F1 pressed as the battle loads: the worker notices the same battle, so both
+    flows fetch it together. One players file and one pair of windows must remain."""
+    battle = recording.Battle("Twin_Fetch", [
+        recording.Player(5001, "Twin_Fetch", 1, 2561),
+        recording.Player(5002, "Ally_Two", 1, 6929),
+        recording.Player(6001, "Enemy_One", 2, 2561),
+    ])
+    auto_before = sim.count("[auto] Players list received")
+    wrote_before = sim.count("] Wrote ")
+    folder = sim.start_battle(battle)
+    sim.wait_for(lambda: sim.eight_bytes_at, "the recording to reach 8 bytes", 10)
+    sim.press("F1")
+    sim.wait_for_log("[auto] Players list received", 40, after=auto_before)
+    sim.wait_for_log("] Wrote ", 40, after=wrote_before)
+    time.sleep(2)
+    files = sim.players_files()
+    check(len(files) == 1, f"one players file is left after both flows ({files})")
+    players = sim.read_players(files[0])
+    check(author_marks(players) == ["Twin_Fetch"] and len(players) == 3,
+          "it is whole and marks the author once")
+    boxes = sim.overlay_window_boxes()
+    check(len(boxes) == 2, f"one pair of overlay windows after both flows ({boxes})")
+    overlay_painted(sim, "both-flows-overlay")
+    sim.save_screen("both-flows")
+    return folder, files[0]
+
+
+def typed_replays_path(sim):
+    """A second program run where the client's replays folder cannot be found: the
+    user types it. A path in quotation marks and an empty line are refused."""
+    sim.save_log("log-first-run")  # the program empties log.txt when it starts
+    sim.stop_program()
+    sim.launch()
+    sim.wait_for_text("Run Quillfen", 60)  # language and region are stored by now
+    sim.type_line("1")
+    sim.wait_for_text("Choose client type:")
+    sim.type_line("2")  # Microsoft Store: the prefix has no package folder
+    sim.wait_for_text("Enter path to 'replays' folder manually and press Enter:", 30)
+    path = sim.windows_path(sim.replays_dir)
+    refused = "The specified folder does not exist or is not accessible. Try again."
+    for wrong in (f'"{path}"', ""):
+        before = sim.screen().count(refused)
+        sim.type_line(wrong)
+        sim.wait_for_text(refused, 15, after=before)
+    sim.type_line(path)
+    sim.wait_for_text("Exit: Ctrl+C", 30)
+    check(f"Accepted path: {path}" in sim.log_text(), "log.txt notes the typed replays folder")
+    before = sim.count("Active recording folder not found")
+    sim.press("F1")
+    sim.wait_for_log("Active recording folder not found", 15, after=before)
+    check(True, "F1 works in the second run, watching the typed folder")
+    sim.save_screen("typed-path")
+
+
 def overlay_hotkeys(sim):
     def stored(member):
         return sim.config().get("overlay_positions", {}).get(member)
@@ -286,8 +341,11 @@ def main():
             overlay_hotkeys(sim)
             end_battle(sim, folder, players_file)
             failed_copy(sim)
+            folder, players_file = both_flows_at_once(sim)
+            end_battle(sim, folder, players_file)
             api_down(sim)
             check("program exited" not in sim.screen(), "quillfen.exe is still running")
+            typed_replays_path(sim)
         except Exception:
             failures += 1
             traceback.print_exc()

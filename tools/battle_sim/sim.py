@@ -215,6 +215,24 @@ class Simulator:
         self.tmux("new-session", "-d", "-s", "sim", "-x", "200", "-y", "60", script)
         log("quillfen.exe started in tmux")
 
+    def stop_program(self, timeout=15):
+        """Closes quillfen.exe's console (the tmux session) and waits until the process
+        has gone; a program that outlives its console is killed."""
+        self.tmux("kill-server", check=False)
+        deadline = time.time() + timeout
+        while self.program_pids() and time.time() < deadline:
+            time.sleep(0.2)
+        for pid in self.program_pids():
+            log(f"quillfen.exe (pid {pid}) outlived its console; killing it")
+            os.kill(pid, signal.SIGKILL)
+        log("quillfen.exe stopped")
+
+    def windows_path(self, linux_path):
+        """The path as the program inside the prefix sees it (drive C:)."""
+        drive_c = os.path.join(self.prefix, "drive_c")
+        rel = os.path.relpath(linux_path, drive_c)
+        return "C:\\" + rel.replace("/", "\\")
+
     def screen(self):
         """The console as the user sees it, scroll-back included."""
         r = self.tmux("capture-pane", "-p", "-J", "-t", "sim", "-S", "-", "-E", "-", check=False)
