@@ -236,12 +236,15 @@ def failed_copy(sim):
     battle = recording.Battle("Broken_Copy", [recording.Player(9001, "Broken_Copy", 1, 1)])
     bad = b"\x12\x34\x56\x78" + recording.stream(battle)[4:]
     folder = sim.start_battle(battle, data=bad, background=False)
-    before = sim.count("Failed to copy data.wotreplay")
+    before = sim.count("❌ Failed to copy data.wotreplay")
     sim.press("F1")
-    sim.wait_for_log("Failed to copy data.wotreplay", 30, after=before)
+    sim.wait_for_log("❌ Failed to copy data.wotreplay", 30, after=before)
     screen = sim.screen()
     check("Do you have permissions to read the file?" in screen and
           "Invalid magic (expected 0x12345678)" in screen, "the console names the wrong magic and the hints")
+    # The automatic flow noticed the battle as well and tries 20 times, 700 ms apart.
+    sim.wait_for_log("[auto] Failed to copy data.wotreplay", 40)
+    check(True, "the automatic flow gave up on the broken copy")
     sim.save_screen("failed-copy")
     sim.end_battle(folder)
     time.sleep(2.5)  # six polls: the worker lets this battle go
