@@ -1,5 +1,7 @@
 #include "app/config/log_format.h"
 
+#include "common/utf16.h"
+
 #include <array>
 #include <cstdio>
 
@@ -20,28 +22,6 @@ bool contains_any(std::wstring_view text, const std::array<std::wstring_view, N>
   }
   return false;
 }
-
-void append_code_point(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-constexpr char32_t replacement = 0xFFFD;
-bool is_high_surrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low_surrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 }  // namespace
 
@@ -73,25 +53,7 @@ std::wstring format_log_line(unsigned hour, unsigned minute, unsigned second,
 }
 
 std::string to_utf8(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto unit = static_cast<char32_t>(text[i]);
-    if (is_high_surrogate(unit)) {
-      const bool paired = i + 1 < text.size() && is_low_surrogate(static_cast<char32_t>(text[i + 1]));
-      if (paired) {
-        const auto low = static_cast<char32_t>(text[++i]);
-        append_code_point(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-      } else {
-        append_code_point(out, replacement);
-      }
-    } else if (is_low_surrogate(unit) || unit > 0x10FFFF) {
-      append_code_point(out, replacement);
-    } else {
-      append_code_point(out, unit);
-    }
-  }
-  return out;
+  return unicode::utf16_to_utf8(text, unicode::LoneSurrogates::replace);
 }
 
 }  // namespace quillfen::config

@@ -1,5 +1,7 @@
 #include "app/minjson/parse.h"
 
+#include "common/utf16.h"
+
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -9,6 +11,8 @@
 namespace minjson {
 
 namespace {
+
+namespace unicode = quillfen::unicode;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -43,49 +47,26 @@ std::optional<std::uint32_t> hex4(std::string_view bytes, std::size_t at) {
   return unit;
 }
 
-void append_utf8(std::uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-constexpr std::uint32_t kReplacementChar = 0xFFFD;
-
-bool is_high_surrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low_surrogate(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 // The cursor is on the 'u' of a \u escape. A lone surrogate, which has no UTF-8
 // form, becomes U+FFFD so that the stored string stays valid UTF-8.
 bool read_unicode_escape(Cursor& c, std::string& out) {
   std::optional<std::uint32_t> unit = hex4(c.bytes, c.pos + 1);
   if (!unit) return false;
   c.pos += 5;
-  std::uint32_t cp = *unit;
-  if (is_high_surrogate(cp)) {
-    cp = kReplacementChar;
+  char32_t cp = *unit;
+  if (unicode::is_high_surrogate(cp)) {
+    cp = unicode::replacement_character;
     if (starts_with_at(c, "\\u")) {
       std::optional<std::uint32_t> low = hex4(c.bytes, c.pos + 2);
-      if (low && is_low_surrogate(*low)) {
-        cp = 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00);
+      if (low && unicode::is_low_surrogate(*low)) {
+        cp = unicode::combine_surrogates(*unit, *low);
         c.pos += 6;
       }
     }
-  } else if (is_low_surrogate(cp)) {
-    cp = kReplacementChar;
+  } else if (unicode::is_low_surrogate(cp)) {
+    cp = unicode::replacement_character;
   }
-  append_utf8(cp, out);
+  unicode::append_utf8(cp, out);
   return true;
 }
 

@@ -90,7 +90,11 @@ OverlayApp::OverlayApp(const OverlayStartParams& params, std::shared_ptr<Overlay
   }
 }
 
-OverlayApp::~OverlayApp() {
+OverlayApp::~OverlayApp() { release_ui(); }
+
+// The timer and the poller go first: both end in painting, which needs the fonts
+// and the windows.
+void OverlayApp::release_ui() {
   timer_.reset();
   stop_poller();
   title_font_.reset();
@@ -151,12 +155,7 @@ int OverlayApp::run() {
     }
   }
 
-  timer_.reset();
-  stop_poller();
-  title_font_.reset();
-  body_font_.reset();
-  allies_window_.reset();
-  enemies_window_.reset();
+  release_ui();
   ::UnregisterClassW(kOverlayWindowClass, instance);
   class_brush_.reset();
   return 0;

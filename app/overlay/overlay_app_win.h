@@ -74,6 +74,7 @@ class OverlayApp {
   bool battle_recording_present() const;
   void on_mouse(HWND window, UINT message, LPARAM lparam);
   void stop_poller();
+  void release_ui();
 
   std::wstring players_path_, watch_path_, config_path_;
   int sort_mode_ = 1;

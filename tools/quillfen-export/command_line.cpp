@@ -1,6 +1,6 @@
 #include "tools/quillfen-export/command_line.h"
 
-#include <cstdint>
+#include "common/utf16.h"
 
 namespace quillfen::export_cli {
 
@@ -62,28 +62,14 @@ application id the statistics step fails at once.
 
 std::optional<std::u16string> wtf8_to_utf16(std::string_view bytes) {
   std::u16string out;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto b0 = static_cast<unsigned char>(bytes[i]);
-    const std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3
-                                      : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > bytes.size()) return std::nullopt;
-    std::uint32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1Fu) : len == 3 ? (b0 & 0x0Fu) : (b0 & 0x07u);
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto b = static_cast<unsigned char>(bytes[i + k]);
-      if ((b & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (b & 0x3Fu);
-    }
-    static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF) return std::nullopt;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));  // a lone surrogate stays lone
-    }
-    i += len;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    using unicode::IllFormed, unicode::Surrogates;
+    const unicode::Utf8Read read =
+        unicode::read_utf8(bytes, at, IllFormed::byte_by_byte, Surrogates::accept);
+    if (!read.well_formed) return std::nullopt;
+    unicode::append_utf16(read.code_point, out);  // a lone surrogate stays lone
+    at += read.length;
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include "library/src/commands/export_players/players_file.h"
 #include "library/src/commands/export_players/roster.h"
 #include "test_support/recording_builder.h"
+#include "tools/quillfen-export/bench_roster.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,36 +18,24 @@ namespace fs = std::filesystem;
 using namespace quillfen;
 
 std::string recording(int players) {
+  std::vector<test::Player> roster = bench::bench_players(players);
   test::BasePlayerCreateArgsContent args;
   args.accounts.emplace();
   args.categories.emplace();
-  std::vector<test::Player> roster;
   for (int i = 0; i < players; ++i) {
-    const auto id = static_cast<std::uint32_t>(500000000 + i * 7919);
-    const bool first_team = i < players / 2;
-    args.accounts->push_back(id);
-    args.categories->push_back({id, first_team ? 0 : 1});
-    test::Player p;
-    p.account_id = id;
-    p.nickname = "Player_" + std::to_string(i);
-    p.team_number = first_team ? 1 : 2;
+    test::Player& p = roster[static_cast<std::size_t>(i)];
+    args.accounts->push_back(p.account_id);
+    args.categories->push_back({p.account_id, p.team_number == 1 ? 0 : 1});
     p.clan_tag = "CLAN" + std::to_string(i % 5);
     p.prebattle_id = i % 4 == 0 ? 0 : 1000 + i / 3;
     p.serialized_veh_data = std::vector<std::uint8_t>(24, std::uint8_t(i));
     p.gunmarkerlevel = static_cast<std::uint32_t>(i % 4);
-    roster.push_back(std::move(p));
   }
   test::RecordingBuilder rec;
   rec.header("{\"clientVersionFromXml\":\"bench\"}")
       .base_player_create("Player_0", test::pickle_base_player_create_args(args));
-  // The game sends the roster more than once while the battle loads; a message
-  // holds at most 64 KiB, so a large roster goes out in parts.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t at = 0; at < roster.size(); at += 100) {
-      const auto end = roster.begin() + static_cast<std::ptrdiff_t>(std::min(roster.size(), at + 100));
-      rec.arena_update(std::vector<test::Player>(roster.begin() + static_cast<std::ptrdiff_t>(at), end));
-    }
-  }
+  // The game sends the roster more than once while the battle loads.
+  for (int pass = 0; pass < 2; ++pass) bench::add_roster_in_parts(rec, roster);
   for (int i = 0; i < 200; ++i) rec.packet(31, std::string(64, 'x'));  // other traffic
   return rec.bytes();
 }

@@ -11,6 +11,7 @@
 #include "test_support/environment.h"
 #include "test_support/recording_builder.h"
 #include "test_support/standin_api.h"
+#include "tools/quillfen-export/bench_roster.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,26 +24,16 @@ namespace fs = std::filesystem;
 using namespace quillfen;
 
 std::string recording(int players) {
+  std::vector<test::Player> roster = bench::bench_players(players);
   test::BasePlayerCreateArgsContent args;
   args.accounts.emplace();
-  std::vector<test::Player> roster;
-  for (int i = 0; i < players; ++i) {
-    const auto id = static_cast<std::uint32_t>(500000000 + i * 7919);
-    args.accounts->push_back(id);
-    test::Player p;
-    p.account_id = id;
-    p.nickname = "Player_" + std::to_string(i);
-    p.team_number = i < players / 2 ? 1 : 2;
+  for (test::Player& p : roster) {
+    args.accounts->push_back(p.account_id);
     p.serialized_veh_data = std::vector<std::uint8_t>{0x01, 0x0A, 0x00};
-    roster.push_back(std::move(p));
   }
   test::RecordingBuilder rec;
   rec.header().base_player_create("Player_0", test::pickle_base_player_create_args(args));
-  for (std::size_t at = 0; at < roster.size(); at += 100) {
-    const auto first = roster.begin() + static_cast<std::ptrdiff_t>(at);
-    const auto end = roster.begin() + static_cast<std::ptrdiff_t>(std::min(roster.size(), at + 100));
-    rec.arena_update(std::vector<test::Player>(first, end));
-  }
+  bench::add_roster_in_parts(rec, roster);
   return rec.bytes();
 }
 

@@ -1,5 +1,7 @@
 #include "library/src/net/charset.h"
 
+#include "common/utf16.h"
+
 #include <array>
 #include <cstdint>
 
@@ -49,82 +51,25 @@ Encoding encoding_for_label(std::string_view label) {
   return Encoding::utf8;
 }
 
-void append_code_point(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-constexpr std::uint32_t replacement = 0xFFFD;
-
 // Each maximal invalid subpart becomes one U+FFFD (the rule browsers follow), so
 // a byte that cannot continue a sequence is read again as a possible lead.
 std::string decode_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      out.push_back(static_cast<char>(lead));
-      ++i;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+      out.push_back(bytes[at++]);
       continue;
     }
-    std::size_t needed = 0;
-    std::uint32_t cp = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      needed = 1;
-      cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      needed = 2;
-      cp = lead & 0x0F;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      needed = 3;
-      cp = lead & 0x07;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    const unicode::Utf8Read read =
+        unicode::read_utf8(bytes, at, unicode::IllFormed::maximal_subpart);
+    if (read.well_formed) {
+      out.append(bytes.substr(at, read.length));
     } else {
-      append_code_point(out, replacement);
-      ++i;
-      continue;
+      unicode::append_utf8(unicode::replacement_character, out);
     }
-    std::size_t j = i + 1;
-    bool complete = true;
-    for (std::size_t k = 0; k < needed; ++k, ++j) {
-      if (j >= bytes.size()) {
-        complete = false;
-        break;
-      }
-      const auto next = static_cast<unsigned char>(bytes[j]);
-      if (next < low || next > high) {
-        complete = false;
-        break;
-      }
-      low = 0x80;
-      high = 0xBF;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (complete) {
-      out.append(bytes.substr(i, j - i));
-    } else {
-      append_code_point(out, replacement);
-    }
-    i = j;
+    at += read.length;
   }
   return out;
 }
@@ -172,33 +117,24 @@ std::uint32_t single_byte(Encoding encoding, unsigned char byte) {
 std::string decode_single_byte(std::string_view bytes, Encoding encoding) {
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (char c : bytes) append_code_point(out, single_byte(encoding, static_cast<unsigned char>(c)));
+  for (char c : bytes) {
+    unicode::append_utf8(single_byte(encoding, static_cast<unsigned char>(c)), out);
+  }
   return out;
 }
 
 std::string decode_utf16(std::string_view bytes, bool big_endian) {
-  std::string out;
-  out.reserve(bytes.size());
-  const auto unit_at = [&](std::size_t i) -> std::uint32_t {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const auto a = static_cast<unsigned char>(bytes[i]);
     const auto b = static_cast<unsigned char>(bytes[i + 1]);
-    return big_endian ? (a << 8 | b) : (b << 8 | a);
-  };
-  std::size_t i = 0;
-  while (i + 1 < bytes.size()) {
-    const std::uint32_t unit = unit_at(i);
-    i += 2;
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < bytes.size()) {
-      const std::uint32_t next = unit_at(i);
-      if (next >= 0xDC00 && next <= 0xDFFF) {
-        append_code_point(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    append_code_point(out, (unit >= 0xD800 && unit <= 0xDFFF) ? replacement : unit);
+    units.push_back(static_cast<char16_t>(big_endian ? (a << 8 | b) : (b << 8 | a)));
   }
-  if (i < bytes.size()) append_code_point(out, replacement);  // an odd last byte
+  std::string out =
+      unicode::utf16_to_utf8(std::u16string_view(units), unicode::LoneSurrogates::replace);
+  // An odd last byte.
+  if (bytes.size() % 2 != 0) unicode::append_utf8(unicode::replacement_character, out);
   return out;
 }
 

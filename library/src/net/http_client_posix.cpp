@@ -1,5 +1,6 @@
 // The libcurl backend of the HTTP client.
 #include "library/src/net/charset.h"
+#include "library/src/net/http_backend.h"
 #include "library/src/net/http_client.h"
 
 #include "common/owners.h"
@@ -33,8 +34,6 @@ bool global_init_once() {
   std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
   return ok;
 }
-
-bool is_success(long status) { return status >= 200 && status <= 299; }
 
 // What the callbacks of one transfer see and collect.
 struct Transfer {
@@ -76,7 +75,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   long status = 0;
   curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 300 && status <= 399) return bytes;  // a redirect's body, not ours
-  if (!is_success(status)) {
+  if (!is_success_status(status)) {
     // The body of an error answer is never used; do not wait for it.
     transfer.refused_status = true;
     return 0;
@@ -95,45 +94,43 @@ class CurlHttpClient final : public HttpClient {
       : curl_(std::move(curl)), headers_(std::move(headers)), options_(std::move(options)) {}
 
   HttpResponse get(std::string_view url) override {
-    HttpResponse response;
-    try {
-      Transfer transfer;
-      transfer.curl = curl_.get();
-      transfer.max_body = options_.max_body_bytes;
-      const std::string url_text(url);
-      CURL* curl = curl_.get();
-      curl_easy_setopt(curl, CURLOPT_URL, url_text.c_str());
-      curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-      const CURLcode result = curl_easy_perform(curl);
-      long status = 0;
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-      response.status = static_cast<int>(status);
-      if (transfer.refused_status || (result == CURLE_OK && !is_success(status) && status != 0)) {
-        response.outcome = HttpOutcome::bad_status;
-      } else if (result == CURLE_OK && is_success(status)) {
-        response.outcome = HttpOutcome::ok;
-        response.body =
-            decode_to_utf8(transfer.body, charset_from_content_type(transfer.content_type));
-      } else if (is_success(status)) {
-        response.outcome = HttpOutcome::body_failure;  // cut off, too large, reset
-      } else if (status >= 400 || (status >= 100 && status <= 199)) {
-        response.outcome = HttpOutcome::bad_status;
-      } else {
-        // No status, or a redirect whose target could not be reached.
-        response.outcome = HttpOutcome::network_failure;
-        response.status = 0;
-      }
-    } catch (...) {
-      // Only allocation can throw here; treat it like a failed read.
-      response = HttpResponse{};
-      response.outcome = HttpOutcome::body_failure;
-    }
-    if (response.outcome != HttpOutcome::ok) response.body.clear();
-    return response;
+    return guarded_request([&] { return get_unguarded(url); });
   }
 
  private:
+  HttpResponse get_unguarded(std::string_view url) {
+    HttpResponse response;
+    Transfer transfer;
+    transfer.curl = curl_.get();
+    transfer.max_body = options_.max_body_bytes;
+    const std::string url_text(url);
+    CURL* curl = curl_.get();
+    curl_easy_setopt(curl, CURLOPT_URL, url_text.c_str());
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    const CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+    if (transfer.refused_status ||
+        (result == CURLE_OK && !is_success_status(status) && status != 0)) {
+      response.outcome = HttpOutcome::bad_status;
+    } else if (result == CURLE_OK && is_success_status(status)) {
+      response.outcome = HttpOutcome::ok;
+      response.body =
+          decode_to_utf8(transfer.body, charset_from_content_type(transfer.content_type));
+    } else if (is_success_status(status)) {
+      response.outcome = HttpOutcome::body_failure;  // cut off, too large, reset
+    } else if (status >= 400 || (status >= 100 && status <= 199)) {
+      response.outcome = HttpOutcome::bad_status;
+    } else {
+      // No status, or a redirect whose target could not be reached.
+      response.outcome = HttpOutcome::network_failure;
+      response.status = 0;
+    }
+    return response;
+  }
+
   UniqueCurl curl_;
   UniqueCurlList headers_;  // must outlive every transfer of curl_
   HttpClientOptions options_;

@@ -1,6 +1,7 @@
 // The WinHTTP backend of the HTTP client: the system's proxy settings and
 // certificate store, redirects followed by WinHTTP itself.
 #include "library/src/net/charset.h"
+#include "library/src/net/http_backend.h"
 #include "library/src/net/http_client.h"
 
 #include "common/owners.h"
@@ -32,8 +33,6 @@ std::wstring widen(std::string_view utf8) {
   ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
   return out;
 }
-
-bool is_success(DWORD status) { return status >= 200 && status <= 299; }
 
 // Milliseconds left before `deadline`, at least 1 while any remain; 0 when none.
 int remaining_ms(Clock::time_point deadline) {
@@ -106,16 +105,7 @@ class WinHttpClient final : public HttpClient {
       : session_(std::move(session)), options_(std::move(options)) {}
 
   HttpResponse get(std::string_view url) override {
-    HttpResponse response;
-    try {
-      response = get_unguarded(url);
-    } catch (...) {
-      // Only allocation can throw here; treat it like a failed read.
-      response = HttpResponse{};
-      response.outcome = HttpOutcome::body_failure;
-    }
-    if (response.outcome != HttpOutcome::ok) response.body.clear();
-    return response;
+    return guarded_request([&] { return get_unguarded(url); });
   }
 
  private:
@@ -146,7 +136,7 @@ class WinHttpClient final : public HttpClient {
       return response;
     }
     response.status = static_cast<int>(status);
-    if (!is_success(status)) {
+    if (!is_success_status(status)) {
       response.outcome = HttpOutcome::bad_status;  // its body is never read
       return response;
     }

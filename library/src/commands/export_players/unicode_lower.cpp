@@ -2,6 +2,8 @@
 
 #include "library/src/commands/export_players/unicode_lower_tables.h"
 
+#include "common/utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -50,46 +52,15 @@ std::vector<Unit> decode(std::string_view s) {
   units.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3
-                                    : (b0 >> 3) == 0x1E ? 4 : 0;
-    std::uint32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    bool ok = len != 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      const auto b = static_cast<unsigned char>(s[i + k]);
-      ok = (b & 0xC0) == 0x80;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    // Over-long forms, surrogates and values past U+10FFFF are not UTF-8.
-    static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    ok = ok && cp >= kMin[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    if (ok) {
-      units.push_back({cp, 0});
-      i += len;
+    const unicode::Utf8Read read = unicode::read_utf8(s, i, unicode::IllFormed::byte_by_byte);
+    if (read.well_formed) {
+      units.push_back({read.code_point, 0});
     } else {
-      units.push_back({kInvalid, b0});
-      ++i;
+      units.push_back({kInvalid, static_cast<unsigned char>(s[i])});
     }
+    i += read.length;
   }
   return units;
-}
-
-void encode(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 // Unicode's Final_Sigma condition: a cased letter comes before (skipping
@@ -122,12 +93,12 @@ std::string to_lower_full(std::string_view utf8) {
     if (cp == kInvalid) {
       out.push_back(static_cast<char>(units[i].byte));
     } else if (cp == 0x130) {  // capital I with dot above: i and a combining dot
-      encode(out, 'i');
-      encode(out, 0x307);
+      unicode::append_utf8('i', out);
+      unicode::append_utf8(0x307, out);
     } else if (cp == kCapitalSigma) {
-      encode(out, is_final_sigma(units, i) ? kFinalSigma : kSmallSigma);
+      unicode::append_utf8(is_final_sigma(units, i) ? kFinalSigma : kSmallSigma, out);
     } else {
-      encode(out, simple_lower(cp));
+      unicode::append_utf8(simple_lower(cp), out);
     }
   }
   return out;
