@@ -21,6 +21,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The path as UTF-8 text, the form in which environment variables and settings take it.
+std::string utf8_path(const std::filesystem::path& path);
+
 // Whole-file helpers for fixtures; they fail the calling test on an I/O error.
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 std::string read_file(const std::filesystem::path& path);

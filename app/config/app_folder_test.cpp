@@ -15,11 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string utf8(const fs::path& path) {
-  const std::u8string bytes = path.u8string();
-  return std::string(bytes.begin(), bytes.end());
-}
-
 class LocalAppDataEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -27,7 +22,7 @@ class LocalAppDataEnvironment : public ::testing::Environment {
     // Non-ASCII on purpose: the folder must survive the trip through every API.
     local_ = temp_->path() / u8"Локальные данные";
     fs::create_directories(local_);
-    test::set_environment("LOCALAPPDATA", utf8(local_));
+    test::set_environment("LOCALAPPDATA", test::utf8_path(local_));
   }
   void TearDown() override { temp_.reset(); }
   static fs::path local() { return local_; }
@@ -48,7 +43,8 @@ TEST(AppDataDir, IsCreatedUnderLocalAppDataAndCached) {
   EXPECT_EQ(log_path(), expected / "log.txt");
 
   // Computed once: a changed variable does not move the folder within a run.
-  test::ScopedEnvironment moved("LOCALAPPDATA", utf8(LocalAppDataEnvironment::local() / "x"));
+  test::ScopedEnvironment moved("LOCALAPPDATA",
+                                test::utf8_path(LocalAppDataEnvironment::local() / "x"));
   EXPECT_EQ(app_data_dir(), expected);
 }
 

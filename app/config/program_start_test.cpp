@@ -13,11 +13,6 @@ namespace fs = std::filesystem;
 using test::read_file;
 using test::write_file;
 
-std::string utf8(const fs::path& path) {
-  const std::u8string bytes = path.u8string();
-  return std::string(bytes.begin(), bytes.end());
-}
-
 struct Install {
   test::TempDir temp;
   fs::path bin = temp / "bin";
@@ -44,7 +39,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 TEST(ProgramStart, LegacyFilesMoveOnceAndTheLogHoldsOnlyTheLatestRun) {
   Install install;
-  test::ScopedEnvironment local("LOCALAPPDATA", utf8(install.local));
+  test::ScopedEnvironment local("LOCALAPPDATA", test::utf8_path(install.local));
   write_file(install.bin / "config.json", R"({"lang":"en"})");
   write_file(install.bin / "log.txt", "a line of an older version\r\n");
 

@@ -78,9 +78,8 @@ TEST(LanguageSetting, FirstChoiceCreatesTheFileAndReplacesAnUnreadableOne) {
 // is the one named here.
 TEST(LanguageSetting, DefaultFormsUseTheApplicationsConfigFile) {
   TempDir dir;
-  const std::u8string folder = (dir / "appdata").u8string();
   quillfen::test::ScopedEnvironment local_app_data("LOCALAPPDATA",
-                                                   std::string(folder.begin(), folder.end()));
+                                                   quillfen::test::utf8_path(dir / "appdata"));
   set_language(ukrainian);
   EXPECT_EQ(read_file(dir / "appdata" / "Quillfen" / "config.json"), "{\n  \"lang\": \"uk\"\n}");
   load_language(english);
