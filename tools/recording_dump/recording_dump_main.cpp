@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   bool author_seen = false;
   std::map<std::uint32_t, quillfen::data::packet::Player> players;  // latest entry per account
   for (const auto& packet : s.packets) {
-    if (const auto* create = std::get_if<quillfen::data::packet::BasePlayerCreatePayload>(&packet.payload)) {
+    if (const auto* create = s.base_player_create(packet)) {
       if (!author_seen) std::cout << "author: " << create->author_nickname << "\n";
       author_seen = true;
       if (create->args.account_database_ids) {
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         std::cout << "\n";
       }
     }
-    if (const auto* method = std::get_if<quillfen::data::packet::EntityMethodPayload>(&packet.payload)) {
+    if (const auto* method = s.arena_update(packet)) {
       if (!method->roster || !method->roster->players) continue;
       for (const auto& p : *method->roster->players) players[p.account_id] = p;
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "library/src/models/data/byte_order.h"
+#include "library/src/models/data/packet_appender.h"
 #include "library/src/models/data/stream_reader.h"
 
 namespace quillfen::data {
@@ -25,29 +26,18 @@ Result<DecodedStream> read_lenient(std::span<const std::byte> data) {
 
   DecodedStream stream;
   stream.reader = ReaderKind::lenient;
-  // One walk along the length words finds every packet; the list is then allocated
-  // once and filled without walking the data again.
-  struct Framed {
-    std::uint32_t type;
-    std::uint32_t word;
-    std::size_t offset;
-    std::uint32_t size;
-  };
-  std::vector<Framed> framed;
+  stream.packets.reserve(expected_packet_count(size));
   for (std::size_t pos = 15 + n1 + n2; size - pos >= 12;) {
+    Packet packet;
     const std::uint32_t length = load_le32(data.data() + pos);
     if (size - pos - 12 < length) break;  // a cut-off tail costs only itself
-    framed.push_back({load_le32(data.data() + pos + 4), load_le32(data.data() + pos + 8), pos + 12, length});
-    pos += 12 + static_cast<std::size_t>(length);
-  }
-  stream.packets.reserve(framed.size());
-  for (const Framed& f : framed) {
-    Packet& packet = stream.packets.emplace_back();
-    packet.type = f.type;
-    packet.word = f.word;
-    if (!packet::may_carry_payload(f.type)) continue;
+    packet.type = load_le32(data.data() + pos + 4);
+    packet.word = load_le32(data.data() + pos + 8);
     // An undecodable payload leaves the packet unknown.
-    (void)packet::decode_payload_into(f.type, data.subspan(f.offset, f.size), packet.payload);
+    if (append_decoded_packet(stream, packet, data.subspan(pos + 12, length))) {
+      stream.packets.push_back(packet);
+    }
+    pos += 12 + static_cast<std::size_t>(length);
   }
   return stream;
 }

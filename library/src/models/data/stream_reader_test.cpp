@@ -11,9 +11,6 @@
 namespace quillfen::data {
 namespace {
 
-using packet::BasePlayerCreatePayload;
-using packet::EntityMethodPayload;
-using packet::UnknownPayload;
 using test::RecordingBuilder;
 
 std::span<const std::byte> bytes_of(const std::string& s) {
@@ -64,9 +61,13 @@ TEST(StreamReaders, BothReadACompleteRecording) {
 
     EXPECT_EQ(s.packets[0].type, 31u);
     EXPECT_EQ(s.packets[0].word, 7u);
-    EXPECT_TRUE(std::holds_alternative<UnknownPayload>(s.packets[0].payload));
+    EXPECT_EQ(s.packets[0].payload, PayloadKind::unknown);
+    EXPECT_EQ(s.arena_update(s.packets[0]), nullptr);
+    EXPECT_EQ(s.base_player_create(s.packets[0]), nullptr);
 
-    const auto* create = std::get_if<BasePlayerCreatePayload>(&s.packets[1].payload);
+    EXPECT_EQ(s.packets[1].payload, PayloadKind::base_player_create);
+    EXPECT_EQ(s.arena_update(s.packets[1]), nullptr);
+    const auto* create = s.base_player_create(s.packets[1]);
     ASSERT_NE(create, nullptr);
     EXPECT_EQ(create->author_nickname, "Author_1");
     EXPECT_EQ(create->args.account_database_ids,
@@ -74,17 +75,21 @@ TEST(StreamReaders, BothReadACompleteRecording) {
     ASSERT_TRUE(create->args.players_battle_categories_ids);
     EXPECT_EQ(create->args.players_battle_categories_ids->size(), 2u);
 
-    const auto* arena = std::get_if<EntityMethodPayload>(&s.packets[2].payload);
+    EXPECT_EQ(s.packets[2].payload, PayloadKind::entity_method);
+    EXPECT_EQ(s.packets[2].method_id, 54u);
+    EXPECT_EQ(s.base_player_create(s.packets[2]), nullptr);
+    const auto* arena = s.arena_update(s.packets[2]);
     ASSERT_NE(arena, nullptr);
     EXPECT_EQ(arena->method_id, 54u);
+    EXPECT_EQ(arena->varint, 0u);
     ASSERT_TRUE(arena->roster && arena->roster->players);
     ASSERT_EQ(arena->roster->players->size(), 2u);
     EXPECT_EQ((*arena->roster->players)[1], make_player(1002, "Other", 2));
 
-    const auto* other = std::get_if<EntityMethodPayload>(&s.packets[3].payload);
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->method_id, 12u);
-    EXPECT_FALSE(other->roster);
+    // Other methods keep only their id.
+    EXPECT_EQ(s.packets[3].payload, PayloadKind::entity_method);
+    EXPECT_EQ(s.packets[3].method_id, 12u);
+    EXPECT_EQ(s.arena_update(s.packets[3]), nullptr);
 
     if (use_strict) {
       const auto raw = s.raw_payload(s.packets[0]);
@@ -196,8 +201,11 @@ TEST(StreamReaders, UndecodablePayloadCostsOnlyThatPacket) {
     ASSERT_EQ(l->packets.size(), 2u);
     EXPECT_EQ(l->packets[0].type, type);
     EXPECT_EQ(l->packets[0].word, 5u);
-    EXPECT_TRUE(std::holds_alternative<UnknownPayload>(l->packets[0].payload));
-    EXPECT_TRUE(std::holds_alternative<EntityMethodPayload>(l->packets[1].payload));
+    EXPECT_EQ(l->packets[0].payload, PayloadKind::unknown);
+    EXPECT_TRUE(l->logins.empty());
+    ASSERT_EQ(l->arena_updates.size(), 1u);  // nothing of the bad packet is kept
+    ASSERT_NE(l->arena_update(l->packets[1]), nullptr);
+    EXPECT_TRUE(l->arena_update(l->packets[1])->roster);
   }
 }
 
