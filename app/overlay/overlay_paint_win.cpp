@@ -197,6 +197,17 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     };
     constexpr UINT kNumber = DT_SINGLELINE | DT_CENTER;
     constexpr UINT kName = DT_SINGLELINE | DT_END_ELLIPSIS;
+    // The number cells at the current y, of a player's row or of the averages, which
+    // name their texts and colours alike.
+    auto draw_numbers = [&](const auto& cells) {
+      const auto cell = [&](Column c, const std::u16string& text, Rgb colour) {
+        if (!col[c].visible) return;
+        draw_text_cell(dc, body, col[c].x, y, col[c].width, colour, wide(text), kNumber);
+      };
+      cell(kBattles, cells.battles, cells.battles_colour);
+      cell(kWinRate, cells.win_rate, cells.win_rate_colour);
+      cell(kDamage, cells.avg_damage, cells.avg_damage_colour);
+    };
     for (const TableRow& row : table.rows) {
       const bool platoon = row.platoon_number != 0;
       if (col[kNick].visible) {
@@ -232,18 +243,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
           draw_icon_at(dc, gunmark_icon(row.gunmark_icon), mark_x, y + S(2), S(18), S(14));
         }
       }
-      if (col[kBattles].visible) {
-        draw_text_cell(dc, body, col[kBattles].x, y, col[kBattles].width, row.battles_colour,
-                       wide(row.battles), kNumber);
-      }
-      if (col[kWinRate].visible) {
-        draw_text_cell(dc, body, col[kWinRate].x, y, col[kWinRate].width, row.win_rate_colour,
-                       wide(row.win_rate), kNumber);
-      }
-      if (col[kDamage].visible) {
-        draw_text_cell(dc, body, col[kDamage].x, y, col[kDamage].width, row.avg_damage_colour,
-                       wide(row.avg_damage), kNumber);
-      }
+      draw_numbers(row);
       y += S(20);
     }
 
@@ -266,19 +266,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
         draw_text_cell(dc, body, margin, y, W - S(20), palette::message_grey, averages_label,
                        DT_SINGLELINE | DT_RIGHT);
       }
-      const TeamAverages& avg = table.averages;
-      if (col[kBattles].visible) {
-        draw_text_cell(dc, body, col[kBattles].x, y, col[kBattles].width, avg.battles_colour,
-                       wide(avg.battles), kNumber);
-      }
-      if (col[kWinRate].visible) {
-        draw_text_cell(dc, body, col[kWinRate].x, y, col[kWinRate].width, avg.win_rate_colour,
-                       wide(avg.win_rate), kNumber);
-      }
-      if (col[kDamage].visible) {
-        draw_text_cell(dc, body, col[kDamage].x, y, col[kDamage].width, avg.avg_damage_colour,
-                       wide(avg.avg_damage), kNumber);
-      }
+      draw_numbers(table.averages);
       y += S(20);
     }
   } else {

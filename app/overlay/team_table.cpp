@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "app/overlay/utf16.h"
+#include "common/ascii.h"
 
 namespace quillfen::overlay {
 
@@ -45,12 +46,8 @@ int class_rank(const std::optional<std::string>& tank_class) {
 int compare_ascii_folded(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    auto fold = [](char c) {
-      const auto u = static_cast<unsigned char>(c);
-      return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-    };
-    const unsigned char x = fold(a[i]);
-    const unsigned char y = fold(b[i]);
+    const auto x = static_cast<unsigned char>(ascii::to_lower(a[i]));
+    const auto y = static_cast<unsigned char>(ascii::to_lower(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

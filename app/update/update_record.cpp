@@ -1,5 +1,7 @@
 #include "app/update/update_record.h"
 
+#include "common/ascii.h"
+
 #include <memory>
 #include <mutex>
 
@@ -25,16 +27,6 @@ std::shared_ptr<const UpdateInfo> current() {
   return r.info;
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void publish_update_info(const UpdateInfo& info) {
@@ -54,7 +46,7 @@ std::string nick_replacement_for(std::string_view nickname, bool lesta) {
   std::shared_ptr<const UpdateInfo> info = current();
   if (!info) return {};
   for (const NickReplacement& entry : lesta ? info->lesta_replacements : info->wg_replacements) {
-    if (equal_ignoring_ascii_case(entry.original, nickname)) return entry.replacement;
+    if (ascii::equal_ignoring_case(entry.original, nickname)) return entry.replacement;
   }
   return {};
 }

@@ -21,9 +21,7 @@ Result<DecodedStream> read_any(const std::filesystem::path& path, std::string& r
   route = "strict reader";
   if (auto r = quillfen::data::read_recording_strict(path)) return r;
   route = "lenient reader";
-  auto bytes = quillfen::data::read_whole_file(path);
-  if (!bytes) return quillfen::data::fail(bytes.error());
-  return quillfen::data::read_recording_lenient(bytes.value());
+  return quillfen::data::read_recording_lenient(path);
 }
 
 std::string tank_id(const quillfen::data::packet::Player& p) {
@@ -53,7 +51,7 @@ int main(int argc, char** argv) {
   bool author_seen = false;
   std::map<std::uint32_t, quillfen::data::packet::Player> players;  // latest entry per account
   for (const auto& packet : s.packets) {
-    if (const auto* create = std::get_if<quillfen::data::packet::BasePlayerCreatePayload>(&packet.payload)) {
+    if (const auto* create = s.base_player_create(packet)) {
       if (!author_seen) std::cout << "author: " << create->author_nickname << "\n";
       author_seen = true;
       if (create->args.account_database_ids) {
@@ -69,7 +67,7 @@ int main(int argc, char** argv) {
         std::cout << "\n";
       }
     }
-    if (const auto* method = std::get_if<quillfen::data::packet::EntityMethodPayload>(&packet.payload)) {
+    if (const auto* method = s.arena_update(packet)) {
       if (!method->roster || !method->roster->players) continue;
       for (const auto& p : *method->roster->players) players[p.account_id] = p;
     }

@@ -1,5 +1,6 @@
 #include "library/src/net/charset.h"
 
+#include "common/ascii.h"
 #include "common/utf16.h"
 
 #include <array>
@@ -9,16 +10,6 @@ namespace quillfen::net {
 namespace {
 
 enum class Encoding { utf8, windows1252, windows1251, koi8r, utf16le, utf16be };
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::string_view trim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -46,7 +37,7 @@ Encoding encoding_for_label(std::string_view label) {
   }};
   label = trim(label);
   for (const auto& entry : labels) {
-    if (equals_ignoring_case(label, entry.name)) return entry.encoding;
+    if (ascii::equal_ignoring_case(label, entry.name)) return entry.encoding;
   }
   return Encoding::utf8;
 }
@@ -154,7 +145,7 @@ std::string charset_from_content_type(std::string_view content_type) {
     std::string_view parameter = trim(rest.substr(0, end));
     const std::size_t equals = parameter.find('=');
     if (equals != std::string_view::npos &&
-        equals_ignoring_case(trim(parameter.substr(0, equals)), "charset")) {
+        ascii::equal_ignoring_case(trim(parameter.substr(0, equals)), "charset")) {
       std::string_view value = trim(parameter.substr(equals + 1));
       if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         value = value.substr(1, value.size() - 2);

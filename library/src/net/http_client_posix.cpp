@@ -3,6 +3,7 @@
 #include "library/src/net/http_backend.h"
 #include "library/src/net/http_client.h"
 
+#include "common/ascii.h"
 #include "common/owners.h"
 
 #include <curl/curl.h>
@@ -61,10 +62,8 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   // last response's Content-Type counts.
   if (line.rfind("HTTP/", 0) == 0) {
     transfer.content_type.clear();
-  } else if (line.size() > 13) {
-    std::string name(line.substr(0, 13));
-    for (char& c : name) c = static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
-    if (name == "content-type:") transfer.content_type = trim(line.substr(13));
+  } else if (line.size() > 13 && ascii::equal_ignoring_case(line.substr(0, 13), "content-type:")) {
+    transfer.content_type = trim(line.substr(13));
   }
   return size * count;
 }

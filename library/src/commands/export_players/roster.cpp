@@ -11,14 +11,12 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace quillfen::export_players {
 namespace {
 
 using data::packet::BasePlayerCreatePayload;
-using data::packet::EntityMethodPayload;
 using AccountId = std::uint32_t;
 using PlatoonKey = std::pair<std::uint32_t, std::uint32_t>;  // team number, prebattle id
 
@@ -86,9 +84,9 @@ Collected collect(const data::DecodedStream& stream) {
   Collected c;
   const bool log_vehicle_data = stream.reader == data::ReaderKind::strict;
   for (const data::Packet& packet : stream.packets) {
-    if (const auto* login = std::get_if<BasePlayerCreatePayload>(&packet.payload)) {
+    if (const auto* login = stream.base_player_create(packet)) {
       merge_login(c, *login);
-    } else if (const auto* method = std::get_if<EntityMethodPayload>(&packet.payload)) {
+    } else if (const auto* method = stream.arena_update(packet)) {
       if (!method->roster || !method->roster->players) continue;
       for (const auto& player : *method->roster->players) merge_player(c, player, log_vehicle_data);
     }

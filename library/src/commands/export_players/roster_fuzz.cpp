@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <variant>
 
 namespace {
 
@@ -49,8 +50,8 @@ Player player(FuzzedDataProvider& in) {
   return p;
 }
 
-data::Packet packet(FuzzedDataProvider& in) {
-  data::Packet out;
+data::packet::Payload payload(FuzzedDataProvider& in) {
+  data::packet::Payload out;
   switch (in.ConsumeIntegralInRange(0, 2)) {
     case 0: {
       data::packet::BasePlayerCreatePayload login;
@@ -68,7 +69,7 @@ data::Packet packet(FuzzedDataProvider& in) {
               {account_id(in), in.ConsumeIntegralInRange<std::uint8_t>(0, 3)});
         }
       }
-      out.payload = std::move(login);
+      out = std::move(login);
       break;
     }
     case 1: {
@@ -83,10 +84,10 @@ data::Packet packet(FuzzedDataProvider& in) {
           }
         }
       }
-      out.payload = std::move(method);
+      out = std::move(method);
       break;
     }
-    default: out.payload = data::packet::UnknownPayload{};
+    default: out = data::packet::UnknownPayload{};
   }
   return out;
 }
@@ -102,7 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   data::DecodedStream stream;
   stream.reader = data::ReaderKind::lenient;  // the strict path only adds log lines
   while (in.remaining_bytes() > 0 && stream.packets.size() < 64) {
-    stream.packets.push_back(packet(in));
+    auto p = payload(in);
+    const std::uint32_t type = std::holds_alternative<data::packet::BasePlayerCreatePayload>(p) ? 0
+                               : std::holds_alternative<data::packet::EntityMethodPayload>(p)   ? 8
+                                                                                                : 3;
+    stream.append(type, 0, std::move(p));
   }
   const auto players = export_players::build_roster(stream, [](std::uint16_t id) {
     if (id % 3 != 0) return std::optional<export_players::TankInfo>();

@@ -8,27 +8,32 @@ namespace quillfen::export_players {
 namespace {
 
 using data::DecodedStream;
-using data::Packet;
 using data::packet::BasePlayerCreatePayload;
 using data::packet::BattleCategoryEntry;
 using data::packet::EntityMethodPayload;
 using data::packet::Player;
 using data::packet::UpdateArena;
 
-Packet login(std::string author, std::vector<std::uint64_t> ids,
+// A packet as a reader would have decoded it.
+struct Decoded {
+  std::uint32_t type;
+  data::packet::Payload payload;
+};
+
+Decoded login(std::string author, std::vector<std::uint64_t> ids,
              std::optional<std::vector<BattleCategoryEntry>> categories = std::nullopt) {
   BasePlayerCreatePayload payload;
   payload.author_nickname = std::move(author);
   payload.args.account_database_ids = std::move(ids);
   payload.args.players_battle_categories_ids = std::move(categories);
-  return Packet{0, 0, payload, 0, 0};
+  return {0, payload};
 }
 
-Packet update(std::vector<Player> players) {
+Decoded update(std::vector<Player> players) {
   EntityMethodPayload payload;
   payload.method_id = 47;
   payload.roster = UpdateArena{std::move(players)};
-  return Packet{8, 0, payload, 0, 0};
+  return {8, payload};
 }
 
 Player player(std::uint32_t account, std::string nick, std::uint32_t team) {
@@ -39,10 +44,10 @@ Player player(std::uint32_t account, std::string nick, std::uint32_t team) {
   return p;
 }
 
-PlayersList roster(std::vector<Packet> packets, const TankLookup& lookup = {}) {
+PlayersList roster(std::vector<Decoded> packets, const TankLookup& lookup = {}) {
   DecodedStream stream;
   stream.reader = data::ReaderKind::lenient;
-  stream.packets = std::move(packets);
+  for (auto& p : packets) stream.append(p.type, 0, std::move(p.payload));
   return build_roster(stream, lookup);
 }
 
@@ -210,8 +215,7 @@ TEST(Roster, EmptyOrRosterlessStreamsGiveAnEmptyList) {
   no_list.method_id = 47;
   no_list.roster = UpdateArena{};
   EXPECT_TRUE(roster({}).empty());
-  EXPECT_TRUE(roster({Packet{8, 0, no_roster, 0, 0}, Packet{8, 0, no_list, 0, 0},
-                      Packet{3, 0, data::packet::UnknownPayload{}, 0, 0}})
+  EXPECT_TRUE(roster({{8, no_roster}, {8, no_list}, {3, data::packet::UnknownPayload{}}})
                   .empty());
 }
 
@@ -230,7 +234,7 @@ TEST(RosterDebugLine, LoggedOnlyForTheStrictReader) {
   Player p = player(1, "Nick", 1);
   p.serialized_veh_data = std::vector<std::uint8_t>{0x01};
   DecodedStream stream;
-  stream.packets = {update({p, player(2, "no data", 1)})};
+  stream.append(8, 0, update({p, player(2, "no data", 1)}).payload);
   stream.reader = data::ReaderKind::lenient;
   (void)build_roster(stream, {});
   EXPECT_TRUE(log.lines().empty());

@@ -33,7 +33,7 @@ void expect_recording(const Result<DecodedStream>& r) {
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(r->reader, ReaderKind::strict);
   ASSERT_EQ(r->packets.size(), 2u);
-  const auto* m = std::get_if<packet::EntityMethodPayload>(&r->packets[1].payload);
+  const auto* m = r->arena_update(r->packets[1]);
   ASSERT_TRUE(m && m->roster && m->roster->players);
   EXPECT_EQ(m->roster->players->at(0).nickname, "Zipped");
 }

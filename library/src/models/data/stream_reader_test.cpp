@@ -11,9 +11,6 @@
 namespace quillfen::data {
 namespace {
 
-using packet::BasePlayerCreatePayload;
-using packet::EntityMethodPayload;
-using packet::UnknownPayload;
 using test::RecordingBuilder;
 
 std::span<const std::byte> bytes_of(const std::string& s) {
@@ -64,9 +61,13 @@ TEST(StreamReaders, BothReadACompleteRecording) {
 
     EXPECT_EQ(s.packets[0].type, 31u);
     EXPECT_EQ(s.packets[0].word, 7u);
-    EXPECT_TRUE(std::holds_alternative<UnknownPayload>(s.packets[0].payload));
+    EXPECT_EQ(s.packets[0].payload, PayloadKind::unknown);
+    EXPECT_EQ(s.arena_update(s.packets[0]), nullptr);
+    EXPECT_EQ(s.base_player_create(s.packets[0]), nullptr);
 
-    const auto* create = std::get_if<BasePlayerCreatePayload>(&s.packets[1].payload);
+    EXPECT_EQ(s.packets[1].payload, PayloadKind::base_player_create);
+    EXPECT_EQ(s.arena_update(s.packets[1]), nullptr);
+    const auto* create = s.base_player_create(s.packets[1]);
     ASSERT_NE(create, nullptr);
     EXPECT_EQ(create->author_nickname, "Author_1");
     EXPECT_EQ(create->args.account_database_ids,
@@ -74,17 +75,21 @@ TEST(StreamReaders, BothReadACompleteRecording) {
     ASSERT_TRUE(create->args.players_battle_categories_ids);
     EXPECT_EQ(create->args.players_battle_categories_ids->size(), 2u);
 
-    const auto* arena = std::get_if<EntityMethodPayload>(&s.packets[2].payload);
+    EXPECT_EQ(s.packets[2].payload, PayloadKind::entity_method);
+    EXPECT_EQ(s.packets[2].method_id, 54u);
+    EXPECT_EQ(s.base_player_create(s.packets[2]), nullptr);
+    const auto* arena = s.arena_update(s.packets[2]);
     ASSERT_NE(arena, nullptr);
     EXPECT_EQ(arena->method_id, 54u);
+    EXPECT_EQ(arena->varint, 0u);
     ASSERT_TRUE(arena->roster && arena->roster->players);
     ASSERT_EQ(arena->roster->players->size(), 2u);
     EXPECT_EQ((*arena->roster->players)[1], make_player(1002, "Other", 2));
 
-    const auto* other = std::get_if<EntityMethodPayload>(&s.packets[3].payload);
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->method_id, 12u);
-    EXPECT_FALSE(other->roster);
+    // Other methods keep only their id.
+    EXPECT_EQ(s.packets[3].payload, PayloadKind::entity_method);
+    EXPECT_EQ(s.packets[3].method_id, 12u);
+    EXPECT_EQ(s.arena_update(s.packets[3]), nullptr);
 
     if (use_strict) {
       const auto raw = s.raw_payload(s.packets[0]);
@@ -196,8 +201,11 @@ TEST(StreamReaders, UndecodablePayloadCostsOnlyThatPacket) {
     ASSERT_EQ(l->packets.size(), 2u);
     EXPECT_EQ(l->packets[0].type, type);
     EXPECT_EQ(l->packets[0].word, 5u);
-    EXPECT_TRUE(std::holds_alternative<UnknownPayload>(l->packets[0].payload));
-    EXPECT_TRUE(std::holds_alternative<EntityMethodPayload>(l->packets[1].payload));
+    EXPECT_EQ(l->packets[0].payload, PayloadKind::unknown);
+    EXPECT_TRUE(l->logins.empty());
+    ASSERT_EQ(l->arena_updates.size(), 1u);  // nothing of the bad packet is kept
+    ASSERT_NE(l->arena_update(l->packets[1]), nullptr);
+    EXPECT_TRUE(l->arena_update(l->packets[1])->roster);
   }
 }
 
@@ -210,6 +218,77 @@ TEST(StreamReaders, HugeDeclaredLengthFailsCleanly) {
   EXPECT_TRUE(l->packets.empty());
 }
 
+// A source that does not know its size, like an archive member being inflated.
+class UnsizedSource final : public ByteSource {
+ public:
+  explicit UnsizedSource(std::span<const std::byte> bytes) : inner_(bytes) {}
+  std::size_t read(std::span<std::byte> dst) override { return inner_.read(dst); }
+
+ private:
+  MemoryByteSource inner_;
+};
+
+// What a reader kept, packet by packet, for comparing two routes to the same result.
+std::string summary(const DecodedStream& s) {
+  std::string out = s.header_text.value_or("-") + "\n";
+  for (const Packet& p : s.packets) {
+    out += std::to_string(p.type) + "/" + std::to_string(p.word) + "/" +
+           std::to_string(static_cast<int>(p.payload)) + "/" + std::to_string(p.method_id);
+    if (const auto* login = s.base_player_create(p)) out += " login " + login->author_nickname;
+    if (const auto* arena = s.arena_update(p)) {
+      out += " arena " + std::to_string(arena->varint.value_or(99));
+      if (arena->roster && arena->roster->players) {
+        for (const auto& player : *arena->roster->players) out += " " + player.nickname;
+      }
+    }
+    if (s.reader == ReaderKind::strict) out += " raw " + std::to_string(s.raw_payload(p).size());
+    out += "\n";
+  }
+  return out;
+}
+
+// Recordings longer than the readers' read size, with packets across every kind of
+// boundary (one payload longer than a whole read), read from files, from memory and
+// from a source of unknown size: every route gives the in-memory readers' result.
+TEST(StreamReaders, LongRecordingsReadTheSameByEveryRoute) {
+  RecordingBuilder rec;
+  rec.header("{\"version\":\"11.0\"}", "first")
+      .base_player_create("Author_1", test::pickle_base_player_create_args({}));
+  for (std::uint32_t i = 0; rec.size() < (1u << 20); ++i) {
+    if (i % 97 == 0) rec.arena_update({make_player(i, "P" + std::to_string(i), 1)});
+    rec.packet(8, test::entity_method_payload(10 + i % 30, std::string(i % 200, 'm')), i);
+    rec.packet(10, std::string(24 + i % 41, 'p'));
+    if (i == 500) rec.packet(1, std::string(300000, 'b'));
+  }
+  const std::size_t last = rec.size();
+  rec.packet(31, std::string(60, 't'));
+  const std::string full = rec.bytes();
+  test::TempDir dir;
+  // Whole, cut inside a length word, cut inside a payload.
+  for (const std::size_t length : {full.size(), last + 2, full.size() - 5}) {
+    SCOPED_TRACE(length);
+    const std::string cut = full.substr(0, length);
+    test::write_file(dir / "data.wotreplay", cut);
+
+    auto expected_lenient = lenient(cut);
+    ASSERT_TRUE(expected_lenient) << expected_lenient.error();
+    EXPECT_GT(expected_lenient->packets.size(), 5000u);
+    auto from_file = read_recording_lenient(dir / "data.wotreplay");
+    ASSERT_TRUE(from_file) << from_file.error();
+    EXPECT_EQ(summary(from_file.value()), summary(expected_lenient.value()));
+
+    auto expected_strict = strict(cut);
+    EXPECT_EQ(expected_strict.ok(), length != full.size() - 5);
+    UnsizedSource unsized(bytes_of(cut));
+    for (auto other : {read_recording_strict(dir / "data.wotreplay"), read_recording_strict(unsized)}) {
+      ASSERT_EQ(other.ok(), expected_strict.ok());
+      if (other) {
+        EXPECT_EQ(summary(other.value()), summary(expected_strict.value()));
+      }
+    }
+  }
+}
+
 TEST(StreamReaders, ReadFromFiles) {
   test::TempDir dir;
   const std::string rec = sample_recording();
@@ -220,12 +299,29 @@ TEST(StreamReaders, ReadFromFiles) {
   EXPECT_EQ(s->packets.size(), 4u);
   EXPECT_FALSE(read_recording_strict(dir / "missing.wotreplay"));
 
+  auto l = read_recording_lenient(dir / "data.wotreplay");
+  ASSERT_TRUE(l) << l.error();
+  EXPECT_EQ(l->packets.size(), 4u);
+
   auto whole = read_whole_file(dir / "data.wotreplay");
   ASSERT_TRUE(whole) << whole.error();
   EXPECT_EQ(whole->size(), rec.size());
   auto missing = read_whole_file(dir / "missing.wotreplay");
   ASSERT_FALSE(missing);
   EXPECT_FALSE(missing.error().empty());
+  auto missing_stream = read_recording_lenient(dir / "missing.wotreplay");
+  ASSERT_FALSE(missing_stream);
+  EXPECT_EQ(missing_stream.error(), missing.error());
+
+  // Header failures keep their texts when read from a file, however short it is.
+  test::write_file(dir / "short.wotreplay", test::le32(kRecordingMagic) + std::string(9, '\0'));
+  auto short_file = read_recording_lenient(dir / "short.wotreplay");
+  ASSERT_FALSE(short_file);
+  EXPECT_EQ(short_file.error(), "failed to fill whole buffer");
+  test::write_file(dir / "zip.wotreplay", "PK\x03\x04" + std::string(600, '\0'));
+  auto zip_file = read_recording_lenient(dir / "zip.wotreplay");
+  ASSERT_FALSE(zip_file);
+  EXPECT_EQ(zip_file.error(), "invalid magic in data.wotreplay");
 }
 
 }  // namespace

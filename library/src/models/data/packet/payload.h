@@ -52,12 +52,15 @@ constexpr bool may_carry_payload(std::uint32_t type) noexcept {
   return type == kBasePlayerCreateType || type == kEntityMethodType;
 }
 
-// The same, decoding straight into `out`, which is left untouched on failure;
-// returns the error text, or nothing on success. The readers use this to avoid
-// moving every payload. Never throws.
-[[nodiscard]] std::optional<std::string> decode_payload_into(std::uint32_t type,
-                                                             std::span<const std::byte> payload,
-                                                             Payload& out);
+// The two decoders behind decode_payload, filling `out` in place so that the stream
+// readers can keep each kind of payload where they like. On failure `out` may hold
+// part of the payload and the error text is returned; on success nothing is.
+// decode_entity_method reads the varint and the roster only for arena-update methods.
+// Never throw.
+[[nodiscard]] std::optional<std::string> decode_base_player_create(std::span<const std::byte> payload,
+                                                                   BasePlayerCreatePayload& out);
+[[nodiscard]] std::optional<std::string> decode_entity_method(std::span<const std::byte> payload,
+                                                              EntityMethodPayload& out);
 
 // Decodes one payload by packet type. Types other than 0 and 8 give UnknownPayload
 // without looking at the bytes. Never throws.

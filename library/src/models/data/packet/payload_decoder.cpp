@@ -37,7 +37,7 @@ Result<std::uint64_t> read_varint(Bytes p, std::size_t& pos) {
 
 using Status = std::optional<std::string>;
 
-Status decode_base_player_create(Bytes p, Payload& result) {
+Status base_player_create(Bytes p, BasePlayerCreatePayload& out) {
   if (p.size() < 11) return "BasePlayerCreate payload shorter than 11 bytes";
   const std::size_t n = static_cast<std::uint8_t>(p[10]);
   if (p.size() - 11 < n) return "author nickname cut short";
@@ -45,64 +45,54 @@ Status decode_base_player_create(Bytes p, Payload& result) {
   if (!is_valid_utf8(nick)) return "author nickname is not valid UTF-8";
   std::size_t pos = 11 + n;
   if (p.size() - pos < 13) return "BasePlayerCreate payload cut short after the nickname";
-  const std::uint64_t value64 = load_le64(p.data() + pos);
-  const std::uint32_t value32 = load_le32(p.data() + pos + 8);
+  out.value64 = load_le64(p.data() + pos);
+  out.value32 = load_le32(p.data() + pos + 8);
   pos += 12;
   auto length = read_length_prefix(p, pos);
   if (!length) return length.error();
   if (p.size() - pos < length.value()) return "pickled arguments cut short";
   auto args = decode_base_player_create_args(p.subspan(pos, length.value()));
   if (!args) return "BasePlayerCreate arguments: " + args.error();
-  auto& out = result.emplace<BasePlayerCreatePayload>();
   out.author_nickname.assign(reinterpret_cast<const char*>(nick.data()), nick.size());
-  out.value64 = value64;
-  out.value32 = value32;
   out.args = std::move(args).value();
   return std::nullopt;
 }
 
-Status decode_entity_method(Bytes p, Payload& result) {
+Status entity_method(Bytes p, EntityMethodPayload& out) {
   if (p.size() < 8) return "entity-method payload shorter than 8 bytes";
-  const std::uint32_t method_id = load_le32(p.data() + 4);
-  if (!is_arena_update_method(method_id)) {
-    result.emplace<EntityMethodPayload>().method_id = method_id;
-    return std::nullopt;
-  }
+  out.method_id = load_le32(p.data() + 4);
+  if (!is_arena_update_method(out.method_id)) return std::nullopt;
   if (p.size() < 12) return "arena-update payload shorter than 12 bytes";
   std::size_t pos = 12;
   auto varint = read_varint(p, pos);
   if (!varint) return varint.error();
+  out.varint = varint.value();
   auto length = read_length_prefix(p, pos);
   if (!length) return length.error();
-  std::optional<UpdateArena> roster;
   // A message longer than the payload is how the game writes some updates; it is
   // simply not a roster.
-  if (p.size() - pos >= length.value()) {
-    auto arena = decode_update_arena(p.subspan(pos, length.value()));
-    if (!arena) return "UpdateArena: " + arena.error();
-    roster = std::move(arena).value();
-  }
-  auto& out = result.emplace<EntityMethodPayload>();
-  out.method_id = method_id;
-  out.varint = varint.value();
-  out.roster = std::move(roster);
+  if (p.size() - pos < length.value()) return std::nullopt;
+  auto arena = decode_update_arena(p.subspan(pos, length.value()));
+  if (!arena) return "UpdateArena: " + arena.error();
+  out.roster = std::move(arena).value();
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> decode_payload_into(std::uint32_t type,
-                                               std::span<const std::byte> payload, Payload& out) {
+std::optional<std::string> decode_base_player_create(std::span<const std::byte> payload,
+                                                     BasePlayerCreatePayload& out) {
   try {
-    switch (type) {
-      case kBasePlayerCreateType:
-        return decode_base_player_create(payload, out);
-      case kEntityMethodType:
-        return decode_entity_method(payload, out);
-      default:
-        out.emplace<UnknownPayload>();
-        return std::nullopt;
-    }
+    return base_player_create(payload, out);
+  } catch (const std::bad_alloc&) {
+    return "out of memory while decoding a payload";
+  }
+}
+
+std::optional<std::string> decode_entity_method(std::span<const std::byte> payload,
+                                                EntityMethodPayload& out) {
+  try {
+    return entity_method(payload, out);
   } catch (const std::bad_alloc&) {
     return "out of memory while decoding a payload";
   }
@@ -110,7 +100,18 @@ std::optional<std::string> decode_payload_into(std::uint32_t type,
 
 Result<Payload> decode_payload(std::uint32_t type, std::span<const std::byte> payload) {
   Payload out;
-  if (auto error = decode_payload_into(type, payload, out)) return fail(std::move(*error));
+  Status error;
+  switch (type) {
+    case kBasePlayerCreateType:
+      error = decode_base_player_create(payload, out.emplace<BasePlayerCreatePayload>());
+      break;
+    case kEntityMethodType:
+      error = decode_entity_method(payload, out.emplace<EntityMethodPayload>());
+      break;
+    default:
+      break;
+  }
+  if (error) return fail(std::move(*error));
   return out;
 }
 
