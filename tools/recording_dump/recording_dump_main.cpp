@@ -21,9 +21,7 @@ Result<DecodedStream> read_any(const std::filesystem::path& path, std::string& r
   route = "strict reader";
   if (auto r = quillfen::data::read_recording_strict(path)) return r;
   route = "lenient reader";
-  auto bytes = quillfen::data::read_whole_file(path);
-  if (!bytes) return quillfen::data::fail(bytes.error());
-  return quillfen::data::read_recording_lenient(bytes.value());
+  return quillfen::data::read_recording_lenient(path);
 }
 
 std::string tank_id(const quillfen::data::packet::Player& p) {

@@ -37,9 +37,7 @@ data::Result<data::DecodedStream> read_recording(const std::filesystem::path& in
     if (auto stream = data::read_archive_recording(input)) return stream;
     if (auto stream = data::read_recording_strict(input)) return stream;
   }
-  auto bytes = data::read_whole_file(input);
-  if (!bytes) return data::fail(bytes.error());
-  return data::read_recording_lenient(bytes.value());
+  return data::read_recording_lenient(input);
 }
 
 }  // namespace quillfen::export_players

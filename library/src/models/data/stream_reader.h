@@ -39,8 +39,12 @@ Result<DecodedStream> read_recording_strict(const std::filesystem::path& path);
 // dropped and ends the list. Never throws.
 Result<DecodedStream> read_recording_lenient(std::span<const std::byte> data);
 
-// Reads a whole file into memory for the lenient reader; the failure carries the
-// system's own error text.
+// The lenient reader over a whole file: the same result as read_whole_file followed by
+// the reader above, with the packets taken apart as the file's bytes arrive. The
+// failure carries the system's own error text when the file cannot be read.
+Result<DecodedStream> read_recording_lenient(const std::filesystem::path& path);
+
+// Reads a whole file into memory; the failure carries the system's own error text.
 Result<std::vector<std::byte>> read_whole_file(const std::filesystem::path& path);
 
 }  // namespace quillfen::data

@@ -174,9 +174,8 @@ void BM_StrictReader(benchmark::State& state) {
 
 void BM_LenientReader(benchmark::State& state) {
   for (auto _ : state) {
-    auto bytes = quillfen::data::read_whole_file(recording_file());
-    if (!bytes) state.SkipWithError("cannot read the file");
-    auto stream = quillfen::data::read_recording_lenient(bytes.value());
+    auto stream = quillfen::data::read_recording_lenient(recording_file());
+    if (!stream) state.SkipWithError(stream.error().c_str());
     benchmark::DoNotOptimize(stream);
   }
   report(state);

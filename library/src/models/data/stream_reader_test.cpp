@@ -218,6 +218,77 @@ TEST(StreamReaders, HugeDeclaredLengthFailsCleanly) {
   EXPECT_TRUE(l->packets.empty());
 }
 
+// A source that does not know its size, like an archive member being inflated.
+class UnsizedSource final : public ByteSource {
+ public:
+  explicit UnsizedSource(std::span<const std::byte> bytes) : inner_(bytes) {}
+  std::size_t read(std::span<std::byte> dst) override { return inner_.read(dst); }
+
+ private:
+  MemoryByteSource inner_;
+};
+
+// What a reader kept, packet by packet, for comparing two routes to the same result.
+std::string summary(const DecodedStream& s) {
+  std::string out = s.header_text.value_or("-") + "\n";
+  for (const Packet& p : s.packets) {
+    out += std::to_string(p.type) + "/" + std::to_string(p.word) + "/" +
+           std::to_string(static_cast<int>(p.payload)) + "/" + std::to_string(p.method_id);
+    if (const auto* login = s.base_player_create(p)) out += " login " + login->author_nickname;
+    if (const auto* arena = s.arena_update(p)) {
+      out += " arena " + std::to_string(arena->varint.value_or(99));
+      if (arena->roster && arena->roster->players) {
+        for (const auto& player : *arena->roster->players) out += " " + player.nickname;
+      }
+    }
+    if (s.reader == ReaderKind::strict) out += " raw " + std::to_string(s.raw_payload(p).size());
+    out += "\n";
+  }
+  return out;
+}
+
+// Recordings longer than the readers' read size, with packets across every kind of
+// boundary (one payload longer than a whole read), read from files, from memory and
+// from a source of unknown size: every route gives the in-memory readers' result.
+TEST(StreamReaders, LongRecordingsReadTheSameByEveryRoute) {
+  RecordingBuilder rec;
+  rec.header("{\"version\":\"11.0\"}", "first")
+      .base_player_create("Author_1", test::pickle_base_player_create_args({}));
+  for (std::uint32_t i = 0; rec.size() < (1u << 20); ++i) {
+    if (i % 97 == 0) rec.arena_update({make_player(i, "P" + std::to_string(i), 1)});
+    rec.packet(8, test::entity_method_payload(10 + i % 30, std::string(i % 200, 'm')), i);
+    rec.packet(10, std::string(24 + i % 41, 'p'));
+    if (i == 500) rec.packet(1, std::string(300000, 'b'));
+  }
+  const std::size_t last = rec.size();
+  rec.packet(31, std::string(60, 't'));
+  const std::string full = rec.bytes();
+  test::TempDir dir;
+  // Whole, cut inside a length word, cut inside a payload.
+  for (const std::size_t length : {full.size(), last + 2, full.size() - 5}) {
+    SCOPED_TRACE(length);
+    const std::string cut = full.substr(0, length);
+    test::write_file(dir / "data.wotreplay", cut);
+
+    auto expected_lenient = lenient(cut);
+    ASSERT_TRUE(expected_lenient) << expected_lenient.error();
+    EXPECT_GT(expected_lenient->packets.size(), 5000u);
+    auto from_file = read_recording_lenient(dir / "data.wotreplay");
+    ASSERT_TRUE(from_file) << from_file.error();
+    EXPECT_EQ(summary(from_file.value()), summary(expected_lenient.value()));
+
+    auto expected_strict = strict(cut);
+    EXPECT_EQ(expected_strict.ok(), length != full.size() - 5);
+    UnsizedSource unsized(bytes_of(cut));
+    for (auto other : {read_recording_strict(dir / "data.wotreplay"), read_recording_strict(unsized)}) {
+      ASSERT_EQ(other.ok(), expected_strict.ok());
+      if (other) {
+        EXPECT_EQ(summary(other.value()), summary(expected_strict.value()));
+      }
+    }
+  }
+}
+
 TEST(StreamReaders, ReadFromFiles) {
   test::TempDir dir;
   const std::string rec = sample_recording();
@@ -228,12 +299,29 @@ TEST(StreamReaders, ReadFromFiles) {
   EXPECT_EQ(s->packets.size(), 4u);
   EXPECT_FALSE(read_recording_strict(dir / "missing.wotreplay"));
 
+  auto l = read_recording_lenient(dir / "data.wotreplay");
+  ASSERT_TRUE(l) << l.error();
+  EXPECT_EQ(l->packets.size(), 4u);
+
   auto whole = read_whole_file(dir / "data.wotreplay");
   ASSERT_TRUE(whole) << whole.error();
   EXPECT_EQ(whole->size(), rec.size());
   auto missing = read_whole_file(dir / "missing.wotreplay");
   ASSERT_FALSE(missing);
   EXPECT_FALSE(missing.error().empty());
+  auto missing_stream = read_recording_lenient(dir / "missing.wotreplay");
+  ASSERT_FALSE(missing_stream);
+  EXPECT_EQ(missing_stream.error(), missing.error());
+
+  // Header failures keep their texts when read from a file, however short it is.
+  test::write_file(dir / "short.wotreplay", test::le32(kRecordingMagic) + std::string(9, '\0'));
+  auto short_file = read_recording_lenient(dir / "short.wotreplay");
+  ASSERT_FALSE(short_file);
+  EXPECT_EQ(short_file.error(), "failed to fill whole buffer");
+  test::write_file(dir / "zip.wotreplay", "PK\x03\x04" + std::string(600, '\0'));
+  auto zip_file = read_recording_lenient(dir / "zip.wotreplay");
+  ASSERT_FALSE(zip_file);
+  EXPECT_EQ(zip_file.error(), "invalid magic in data.wotreplay");
 }
 
 }  // namespace

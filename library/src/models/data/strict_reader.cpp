@@ -6,33 +6,12 @@
 
 #include "library/src/models/data/byte_order.h"
 #include "library/src/models/data/packet_appender.h"
+#include "library/src/models/data/stream_chunks.h"
 #include "library/src/models/data/stream_reader.h"
 #include "library/src/models/data/utf8.h"
 
 namespace quillfen::data {
 namespace {
-
-// A source's own size only sizes the buffer up front; beyond it the buffer grows with
-// the data that actually arrives.
-constexpr std::uint64_t kMaxReserve = 512ULL << 20;
-// Bytes are taken apart a chunk at a time, right after they arrive and while they are
-// still in the processor's cache; walking a whole recording afterwards would fetch
-// every packet header from memory again.
-constexpr std::size_t kChunk = 256 << 10;
-// n1 and n2 are single bytes, so no header is longer than this.
-constexpr std::size_t kLongestHeader = 15 + 255 + 255;
-
-// Appends up to one chunk from `source` to `bytes`; false once the source has ended.
-bool read_chunk(ByteSource& source, std::vector<std::byte>& bytes) {
-  const std::size_t old = bytes.size();
-  // Fill what was reserved first, then grow.
-  const std::size_t room = bytes.capacity() - old;
-  const std::size_t ask = room != 0 ? std::min(room, kChunk) : kChunk;
-  bytes.resize(old + ask);
-  const std::size_t got = source.read(std::span<std::byte>(bytes).subspan(old, ask));
-  bytes.resize(old + got);
-  return got == ask;
-}
 
 // Checks the header and keeps its text; returns where the packets start. Called once
 // the data holds the longest possible header or all there is, so the answer is final.
@@ -79,17 +58,14 @@ Result<DecodedStream> read_strict(ByteSource& source) {
   DecodedStream stream;
   stream.reader = ReaderKind::strict;
   std::vector<std::byte>& bytes = stream.raw_bytes;
-  if (auto hint = source.size_hint()) {
-    // One byte more than expected, so that reaching the end needs no second buffer.
-    const auto expected = static_cast<std::size_t>(std::min<std::uint64_t>(*hint, kMaxReserve));
-    bytes.reserve(expected + 1);
-    stream.packets.reserve(expected_packet_count(expected));
-  }
+  if (auto hint = source.size_hint()) reserve_stream(bytes, *hint);
+  stream.packets.reserve(expected_packet_count(bytes.capacity()));
+  const auto read = [&source](std::span<std::byte> dst) { return source.read(dst); };
   std::optional<std::size_t> pos;  // set once the header is read
   for (bool more = true; more;) {
-    more = read_chunk(source, bytes);
+    more = append_chunk(bytes, read);
     if (!pos) {
-      if (more && bytes.size() < kLongestHeader) continue;
+      if (more && bytes.size() < kLongestStreamHeader) continue;
       auto start = read_header(bytes, stream);
       if (!start) return fail(start.error());
       pos = start.value();
