@@ -150,16 +150,17 @@ class HotkeyRegistration {
  public:
   HotkeyRegistration() noexcept = default;
   HotkeyRegistration(int id, UINT modifiers, UINT key) noexcept
-      : id_(id), registered_(::RegisterHotKey(nullptr, id, modifiers, key) != FALSE) {}
+      : id_(id), key_(key), registered_(::RegisterHotKey(nullptr, id, modifiers, key) != FALSE) {}
   ~HotkeyRegistration() {
     if (registered_) ::UnregisterHotKey(nullptr, id_);
   }
   HotkeyRegistration(HotkeyRegistration&& other) noexcept
-      : id_(other.id_), registered_(std::exchange(other.registered_, false)) {}
+      : id_(other.id_), key_(other.key_), registered_(std::exchange(other.registered_, false)) {}
   HotkeyRegistration& operator=(HotkeyRegistration&& other) noexcept {
     if (this != &other) {
       if (registered_) ::UnregisterHotKey(nullptr, id_);
       id_ = other.id_;
+      key_ = other.key_;
       registered_ = std::exchange(other.registered_, false);
     }
     return *this;
@@ -168,9 +169,11 @@ class HotkeyRegistration {
   HotkeyRegistration& operator=(const HotkeyRegistration&) = delete;
   bool registered() const noexcept { return registered_; }
   int id() const noexcept { return id_; }
+  UINT key() const noexcept { return key_; }  // the virtual key asked for
 
  private:
   int id_ = 0;
+  UINT key_ = 0;
   bool registered_ = false;
 };
 

@@ -10,4 +10,8 @@ wine_env "$prefix"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$here/wine-prefix.sh" create "$prefix" >/dev/null
 fi
-exec wine "$@"
+case "$1" in
+  # Wine would start a Linux program too, but without passing back its exit status.
+  *.exe|*.EXE) exec wine "$@" ;;
+  *) exec "$@" ;;
+esac

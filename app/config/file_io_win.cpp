@@ -1,5 +1,6 @@
 #include "app/config/file_io.h"
 
+#include "common/append_lock.h"
 #include "common/owners.h"
 
 #include <windows.h>
@@ -26,6 +27,7 @@ bool write_all(HANDLE file, std::string_view bytes) {
 }  // namespace
 
 bool append_to_file(const std::filesystem::path& path, std::string_view bytes) {
+  std::lock_guard<std::mutex> serial(append_lock());
   // Append-only access: the system puts every write at the end of the file, even
   // when another process appended since we opened it.
   UniqueFileHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, share_all, nullptr,

@@ -113,11 +113,17 @@ bool file_has_statistics(const fs::path& players_file) {
 
 void automatic_fetch(const RunContext& run, const fs::path& recording_path) {
   show(i18n::localized(i18n::keys::auto_new_battle));
-  std::lock_guard<std::mutex> lock(g_fetch_mutex);
+  // The lock is held from a successful capture to the overlay start; the pauses
+  // between failed attempts leave it free, so F1 never waits out all of them.
+  std::unique_lock<std::mutex> lock(g_fetch_mutex, std::defer_lock);
   std::optional<fs::path> captured;
   for (int attempt = 0; attempt < kAutoCaptureAttempts && !captured; ++attempt) {
+    lock.lock();
     captured = capture_recording(recording_path, run.working_folder);
-    if (!captured) ::Sleep(kAutoCaptureRetryMs);
+    if (!captured) {
+      lock.unlock();
+      ::Sleep(kAutoCaptureRetryMs);
+    }
   }
   if (!captured) {
     show(i18n::localized(i18n::keys::auto_copy_failed));

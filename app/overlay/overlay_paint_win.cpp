@@ -286,8 +286,13 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
   if (wx < 1) wx = 0;
   if (wy < 1) wy = 0;
   if (width != rect.right - rect.left || height != rect.bottom - rect.top) {
-    ::SetWindowPos(window, nullptr, wx, wy, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // This paint was laid out for the old size. Without NOCOPYBITS and a fresh
+    // invalidation the system keeps those bits where they were and repaints only the
+    // newly uncovered strip, so a window that grew or moved showed two half tables.
+    ::SetWindowPos(window, nullptr, wx, wy, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     if (!dwm_rounded_) apply_rounded_region(window);
+    ::InvalidateRect(window, nullptr, FALSE);
   }
 
   // 7. One copy to the screen.

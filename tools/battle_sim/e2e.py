@@ -70,6 +70,24 @@ def overlay_painted(sim, name):
     return shot
 
 
+RED = (255, 68, 68)  # "Failed to fetch players"
+MESSAGE_GREY = (204, 204, 204)  # "You are not in battle"
+
+
+def status_shown(sim, name, colour, other):
+    """Screenshot; exactly one pair of overlay windows, each showing a status line drawn
+    in `colour` and hardly anything in the `other` status colour."""
+    shot = sim.screenshot(name)
+    boxes = sim.overlay_window_boxes()
+    check(len(boxes) == 2, f"exactly two overlay windows in {name}.png ({boxes})")
+    for title, box in boxes:
+        wanted = sim.colour_pixels(shot, box, colour, 3)
+        unwanted = sim.colour_pixels(shot, box, other, 3)
+        # The white title's anti-aliased edges pass through grey, hence a ratio.
+        check(wanted > 40 and unwanted * 5 < wanted,
+              f"{title} window shows the status line in rgb{colour} ({wanted} px; {unwanted} px of rgb{other})")
+
+
 def first_battle(sim):
     folder = sim.start_battle(FIRST)
     sim.writer.join()
@@ -101,7 +119,7 @@ def end_battle(sim, folder, players_file):
                  15)
     check(True, "the battle's end deleted the players file")
     time.sleep(1)
-    sim.screenshot("battle-ended")
+    status_shown(sim, "battle-ended", MESSAGE_GREY, RED)
     time.sleep(2)  # the worker lets a battle go after six polls without it
 
 
@@ -131,6 +149,61 @@ def second_battle(sim):
     overlay_painted(sim, "battle2-overlay")
     sim.save_screen("battle2")
     return folder, players_file
+
+
+def both_flows_at_once(sim):
+    """F1 pressed as the battle loads: the worker notices the same battle, so both
+    flows fetch it together. One players file and one pair of windows must remain."""
+    battle = recording.Battle("Twin_Fetch", [
+        recording.Player(5001, "Twin_Fetch", 1, 2561),
+        recording.Player(5002, "Ally_Two", 1, 6929),
+        recording.Player(6001, "Enemy_One", 2, 2561),
+    ])
+    auto_before = sim.count("[auto] Players list received")
+    wrote_before = sim.count("] Wrote ")
+    folder = sim.start_battle(battle)
+    sim.wait_for(lambda: sim.eight_bytes_at, "the recording to reach 8 bytes", 10)
+    sim.press("F1")
+    sim.wait_for_log("[auto] Players list received", 40, after=auto_before)
+    sim.wait_for_log("] Wrote ", 40, after=wrote_before)
+    time.sleep(2)
+    files = sim.players_files()
+    check(len(files) == 1, f"one players file is left after both flows ({files})")
+    players = sim.read_players(files[0])
+    check(author_marks(players) == ["Twin_Fetch"] and len(players) == 3,
+          "it is whole and marks the author once")
+    boxes = sim.overlay_window_boxes()
+    check(len(boxes) == 2, f"one pair of overlay windows after both flows ({boxes})")
+    overlay_painted(sim, "both-flows-overlay")
+    sim.save_screen("both-flows")
+    return folder, files[0]
+
+
+def typed_replays_path(sim):
+    """A second program run where the client's replays folder cannot be found: the
+    user types it. A path in quotation marks and an empty line are refused."""
+    sim.save_log("log-first-run")  # the program empties log.txt when it starts
+    sim.stop_program()
+    sim.launch()
+    sim.wait_for_text("Run Quillfen", 60)  # language and region are stored by now
+    sim.type_line("1")
+    sim.wait_for_text("Choose client type:")
+    sim.type_line("2")  # Microsoft Store: the prefix has no package folder
+    sim.wait_for_text("Enter path to 'replays' folder manually and press Enter:", 30)
+    path = sim.windows_path(sim.replays_dir)
+    refused = "The specified folder does not exist or is not accessible. Try again."
+    for wrong in (f'"{path}"', ""):
+        before = sim.screen().count(refused)
+        sim.type_line(wrong)
+        sim.wait_for_text(refused, 15, after=before)
+    sim.type_line(path)
+    sim.wait_for_text("Exit: Ctrl+C", 30)
+    check(f"Accepted path: {path}" in sim.log_text(), "log.txt notes the typed replays folder")
+    before = sim.count("Active recording folder not found")
+    sim.press("F1")
+    sim.wait_for_log("Active recording folder not found", 15, after=before)
+    check(True, "F1 works in the second run, watching the typed folder")
+    sim.save_screen("typed-path")
 
 
 def overlay_hotkeys(sim):
@@ -163,12 +236,15 @@ def failed_copy(sim):
     battle = recording.Battle("Broken_Copy", [recording.Player(9001, "Broken_Copy", 1, 1)])
     bad = b"\x12\x34\x56\x78" + recording.stream(battle)[4:]
     folder = sim.start_battle(battle, data=bad, background=False)
-    before = sim.count("Failed to copy data.wotreplay")
+    before = sim.count("❌ Failed to copy data.wotreplay")
     sim.press("F1")
-    sim.wait_for_log("Failed to copy data.wotreplay", 30, after=before)
+    sim.wait_for_log("❌ Failed to copy data.wotreplay", 30, after=before)
     screen = sim.screen()
     check("Do you have permissions to read the file?" in screen and
           "Invalid magic (expected 0x12345678)" in screen, "the console names the wrong magic and the hints")
+    # The automatic flow noticed the battle as well and tries 20 times, 700 ms apart.
+    sim.wait_for_log("[auto] Failed to copy data.wotreplay", 40)
+    check(True, "the automatic flow gave up on the broken copy")
     sim.save_screen("failed-copy")
     sim.end_battle(folder)
     time.sleep(2.5)  # six polls: the worker lets this battle go
@@ -183,15 +259,26 @@ def api_down(sim):
     folder = sim.start_battle(battle, background=False)
     time.sleep(1.5)
     before_files = set(sim.players_files())
-    manual_error = "] Export finished with error"  # the automatic flow's line says "[auto]"
-    before = sim.count(manual_error)
+
+    def manual_errors():
+        # The automatic flow, which notices this battle too, writes "[auto] Export ...".
+        text = sim.log_text()
+        return (text.count("] Export finished with error") -
+                text.count("[auto] Export finished with error"))
+    before = manual_errors()
     sim.press("F1")
-    # The statistics step tries ten times with growing pauses; then the manual flow
-    # drops what it got and shows the failure status in the overlay.
-    sim.wait_for_log(manual_error, 150, after=before)
-    sim.wait_for(lambda: len(sim.windows()) == 2, "the overlay with the failure status", 30)
-    time.sleep(3)
-    sim.screenshot("api-down-overlay")
+    # The statistics step tries ten times with growing pauses, once for the automatic
+    # flow and once for F1; then the manual flow drops what it got and restarts the
+    # overlay with the failure status.
+    sim.wait_for(lambda: manual_errors() > before, "the manual flow's export error", 150)
+    def failure_shown():
+        shot = sim.screenshot("api-down-overlay")
+        boxes = sim.overlay_window_boxes()
+        return len(boxes) == 2 and all(sim.colour_pixels(shot, box, RED, 3) > 40
+                                       for _, box in boxes)
+    sim.wait_for(failure_shown, "the overlay restarted with the failure status", 30, interval=1)
+    time.sleep(2)  # and it stays so while the battle goes on
+    status_shown(sim, "api-down-overlay", RED, MESSAGE_GREY)
     info_requests = [r for r in sim.api_requests() if "/wotb/account/info/" in str(r)]
     check(len(info_requests) >= 10, f"the statistics request was tried {len(info_requests)} times")
     check(set(sim.players_files()) <= before_files,
@@ -257,8 +344,11 @@ def main():
             overlay_hotkeys(sim)
             end_battle(sim, folder, players_file)
             failed_copy(sim)
+            folder, players_file = both_flows_at_once(sim)
+            end_battle(sim, folder, players_file)
             api_down(sim)
             check("program exited" not in sim.screen(), "quillfen.exe is still running")
+            typed_replays_path(sim)
         except Exception:
             failures += 1
             traceback.print_exc()

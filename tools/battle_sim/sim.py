@@ -215,6 +215,24 @@ class Simulator:
         self.tmux("new-session", "-d", "-s", "sim", "-x", "200", "-y", "60", script)
         log("quillfen.exe started in tmux")
 
+    def stop_program(self, timeout=15):
+        """Closes quillfen.exe's console (the tmux session) and waits until the process
+        has gone; a program that outlives its console is killed."""
+        self.tmux("kill-server", check=False)
+        deadline = time.time() + timeout
+        while self.program_pids() and time.time() < deadline:
+            time.sleep(0.2)
+        for pid in self.program_pids():
+            log(f"quillfen.exe (pid {pid}) outlived its console; killing it")
+            os.kill(pid, signal.SIGKILL)
+        log("quillfen.exe stopped")
+
+    def windows_path(self, linux_path):
+        """The path as the program inside the prefix sees it (drive C:)."""
+        drive_c = os.path.join(self.prefix, "drive_c")
+        rel = os.path.relpath(linux_path, drive_c)
+        return "C:\\" + rel.replace("/", "\\")
+
     def screen(self):
         """The console as the user sees it, scroll-back included."""
         r = self.tmux("capture-pane", "-p", "-J", "-t", "sim", "-S", "-", "-E", "-", check=False)
@@ -343,6 +361,19 @@ class Simulator:
                     found[m.group(1)] = (x, y, w, h)
         return found
 
+    def overlay_window_boxes(self):
+        """Every mapped overlay window as (title, box), duplicates included: a stale
+        window left behind by a restart shows up here, not in windows()."""
+        r = subprocess.run(["xwininfo", "-root", "-tree", "-display", self.display],
+                           capture_output=True, text=True)
+        boxes = []
+        for line in r.stdout.splitlines():
+            m = re.search(r'"([^"]*)".*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)', line)
+            if m and m.group(1) in OVERLAY_TITLES and int(m.group(2)) > 1 and int(m.group(3)) > 1:
+                boxes.append((m.group(1), (int(m.group(6)), int(m.group(7)), int(m.group(2)),
+                                           int(m.group(3)))))
+        return boxes
+
     def window_ids(self):
         """X window ids of the mapped overlay windows; a restarted overlay has new ones."""
         r = subprocess.run(["xwininfo", "-root", "-tree", "-display", self.display],
@@ -367,6 +398,19 @@ class Simulator:
                             "%k", "info:"], capture_output=True, text=True)
         try:
             return int(r.stdout.strip() or "0")
+        except ValueError:
+            return 0
+
+    def colour_pixels(self, path, box, rgb, fuzz_percent=12):
+        """Pixels of a box of a screenshot within fuzz_percent of the colour rgb."""
+        x, y, w, h = box
+        colour = "rgb({},{},{})".format(*rgb)
+        r = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                            "-fuzz", f"{fuzz_percent}%", "-fill", "black", "+opaque", colour,
+                            "-fill", "white", "-opaque", colour, "-format", "%[fx:round(mean*w*h)]",
+                            "info:"], capture_output=True, text=True)
+        try:
+            return int(float(r.stdout.strip() or "0"))
         except ValueError:
             return 0
 

@@ -1,5 +1,6 @@
 #include "library/src/lib/append_file.h"
 
+#include "common/append_lock.h"
 #include "common/owners.h"
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 namespace quillfen::library {
 
 bool append_to_file(const std::filesystem::path& file, std::string_view bytes) noexcept {
+  std::lock_guard<std::mutex> serial(append_lock());
   // Full sharing: the front end may hold log.txt open at the same moment.
   UniqueFileHandle handle(::CreateFileW(file.c_str(), FILE_APPEND_DATA,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
