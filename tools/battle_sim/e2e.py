@@ -185,7 +185,8 @@ def typed_replays_path(sim):
     sim.save_log("log-first-run")  # the program empties log.txt when it starts
     sim.stop_program()
     sim.launch()
-    sim.wait_for_text("Run Quillfen", 60)  # language and region are stored by now
+    # Language and region are stored by now: the main menu comes first.
+    sim.wait_for_text("Enter 1, 2, 3 or 4 and press Enter:", 60)
     sim.type_line("1")
     sim.wait_for_text("Choose client type:")
     sim.type_line("2")  # Microsoft Store: the prefix has no package folder

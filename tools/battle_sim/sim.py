@@ -274,6 +274,9 @@ class Simulator:
                              f"{text!r} in log.txt", timeout)
 
     def type_line(self, text):
+        # The program prints a prompt just before it reads; keys that arrive before
+        # Wine's console reads its terminal are echoed by the terminal and lost.
+        time.sleep(0.3)
         if text:
             self.tmux("send-keys", "-t", "sim", "-l", text)
         self.tmux("send-keys", "-t", "sim", "Enter")
