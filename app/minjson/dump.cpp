@@ -1,5 +1,7 @@
 #include "app/minjson/dump.h"
 
+#include "common/json_string.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -7,6 +9,8 @@
 namespace minjson {
 
 namespace {
+
+using quillfen::json::append_json_string;
 
 // Fixed notation through to_chars: printf's "%f" would take the decimal point
 // from the user's locale. 330 bytes hold DBL_MAX with six decimals.
@@ -52,39 +56,12 @@ void append_scalar(const Value& value, std::string& out) {
   switch (value.kind()) {
     case Kind::null: out += "null"; break;
     case Kind::boolean: out += value.as_bool() ? "true" : "false"; break;
-    case Kind::string: dump_string(value.as_string(), out); break;
+    case Kind::string: append_json_string(out, value.as_string()); break;
     default: break;
   }
 }
 
 }  // namespace
-
-void dump_string(std::string_view bytes, std::string& out) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (char ch : bytes) {
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 0x20) {
-          out += "\\u00";
-          out += kHex[byte >> 4];
-          out += kHex[byte & 0xF];
-        } else {
-          out += ch;
-        }
-      }
-    }
-  }
-  out += '"';
-}
 
 void dump_settings(const Value& value, std::string& out, int indent) {
   switch (value.kind()) {
@@ -98,7 +75,7 @@ void dump_settings(const Value& value, std::string& out, int indent) {
         if (!first) out += ",\n";
         first = false;
         append_spaces(indent + 2, out);
-        dump_string(name, out);
+        append_json_string(out, name);
         out += ": ";
         dump_settings(member, out, indent + 2);
       }
@@ -135,7 +112,7 @@ void dump_document(const Value& value, std::string& out, int indent) {
       std::size_t left = members.size();
       for (const auto& [name, member] : members) {
         append_spaces(indent + 2, out);
-        dump_string(name, out);
+        append_json_string(out, name);
         out += ": ";
         dump_document(member, out, indent + 2);
         if (--left > 0) out += ',';

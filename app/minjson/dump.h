@@ -18,7 +18,4 @@ void dump_settings(const Value& value, std::string& out, int indent = 0);
 // with at most six decimals (2.25 -> 2.25); objects and arrays one entry per line.
 void dump_document(const Value& value, std::string& out, int indent = 0);
 
-// The quoted, escaped form of a string, as both writers write it.
-void dump_string(std::string_view bytes, std::string& out);
-
 }  // namespace minjson

@@ -1,15 +1,15 @@
 // Scalar pieces of JSON text in the exact forms the players file uses.
 #pragma once
 
+#include "common/json_string.h"
+
 #include <string>
 #include <string_view>
 
 namespace quillfen::export_players {
 
-// `text` as a quoted JSON string. `"` and `\` get a backslash; \b \t \n \f \r
-// have their short escapes; other bytes below 0x20 become \u00xx (lower-case
-// hex). Every other byte, non-ASCII UTF-8 included, is copied unchanged.
-void append_json_string(std::string& out, std::string_view text);
+// Quoted strings as every JSON writer of the program writes them.
+using json::append_json_string;
 
 // The shortest decimal text that reads back to the same single-precision value,
 // always holding a point or an exponent (50 -> "50.0", 48.25 -> "48.25"). A value

@@ -36,28 +36,28 @@ void DecodedStream::append(std::uint32_t type, std::uint32_t word, packet::Paylo
   packets.push_back(p);
 }
 
-std::optional<std::string> append_payload_packet(DecodedStream& stream, Packet packet,
+std::optional<std::string> append_payload_packet(DecodedStream& stream, Packet framed,
                                                  std::span<const std::byte> payload) {
-  if (packet.type == packet::kBasePlayerCreateType) {
+  if (framed.type == packet::kBasePlayerCreateType) {
     packet::BasePlayerCreatePayload login;
     if (auto error = packet::decode_base_player_create(payload, login)) return error;
-    packet.payload = PayloadKind::base_player_create;
-    packet.detail = next_index(stream.logins.size());
+    framed.payload = PayloadKind::base_player_create;
+    framed.detail = next_index(stream.logins.size());
     stream.logins.push_back(std::move(login));
-    stream.packets.push_back(packet);
+    stream.packets.push_back(framed);
     return std::nullopt;
   }
   // An entity-method packet too short for its method id, or one of an arena-update
   // method: the decoder has the rules and the error texts.
   packet::EntityMethodPayload method;
   if (auto error = packet::decode_entity_method(payload, method)) return error;
-  packet.payload = PayloadKind::entity_method;
-  packet.method_id = method.method_id;
+  framed.payload = PayloadKind::entity_method;
+  framed.method_id = method.method_id;
   if (packet::is_arena_update_method(method.method_id)) {
-    packet.detail = next_index(stream.arena_updates.size());
+    framed.detail = next_index(stream.arena_updates.size());
     stream.arena_updates.push_back(std::move(method));
   }
-  stream.packets.push_back(packet);
+  stream.packets.push_back(framed);
   return std::nullopt;
 }
 

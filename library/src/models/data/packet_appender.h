@@ -22,27 +22,28 @@ constexpr std::size_t expected_packet_count(std::size_t stream_size) noexcept {
 }
 
 // The rare packets that carry a payload worth decoding; see append_decoded_packet.
-[[nodiscard]] std::optional<std::string> append_payload_packet(DecodedStream& stream, Packet packet,
+[[nodiscard]] std::optional<std::string> append_payload_packet(DecodedStream& stream, Packet framed,
                                                                std::span<const std::byte> payload);
 
 // Decodes `payload` by the packet's type and appends the packet to `stream`. On a
-// decoding error nothing is appended and the error text is returned. `packet` holds
-// the framing (type, word, raw offset and size); its payload fields are filled here.
+// decoding error nothing is appended and the error text is returned. `framed` holds
+// the framing (type, word, raw offset and size); the appended packet's payload fields
+// are filled here.
 [[nodiscard]] inline std::optional<std::string> append_decoded_packet(
-    DecodedStream& stream, const Packet& packet, std::span<const std::byte> payload) {
-  if (packet.type == packet::kEntityMethodType && payload.size() >= 8) {
+    DecodedStream& stream, const Packet& framed, std::span<const std::byte> payload) {
+  if (framed.type == packet::kEntityMethodType && payload.size() >= 8) {
     const std::uint32_t method_id = load_le32(payload.data() + 4);
     if (!packet::is_arena_update_method(method_id)) {
-      Packet& added = stream.packets.emplace_back(packet);
+      Packet& added = stream.packets.emplace_back(framed);
       added.payload = PayloadKind::entity_method;
       added.method_id = method_id;
       return std::nullopt;
     }
-  } else if (!packet::may_carry_payload(packet.type)) {
-    stream.packets.push_back(packet);
+  } else if (!packet::may_carry_payload(framed.type)) {
+    stream.packets.push_back(framed);
     return std::nullopt;
   }
-  return append_payload_packet(stream, packet, payload);
+  return append_payload_packet(stream, framed, payload);
 }
 
 }  // namespace quillfen::data

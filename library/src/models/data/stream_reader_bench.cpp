@@ -163,10 +163,23 @@ void BM_PlainRead(benchmark::State& state) {
   report(state);
 }
 
+// Each reader must have decoded what the export uses: the login and every roster.
+void check_decoded(benchmark::State& state, const quillfen::data::Result<quillfen::data::DecodedStream>& s) {
+  if (!s) return;
+  std::size_t players = 0;
+  for (const auto& update : s->arena_updates) {
+    if (update.roster && update.roster->players) players += update.roster->players->size();
+  }
+  if (s->logins.size() != 1 || s->arena_updates.size() < 100 || players != 14 * s->arena_updates.size()) {
+    state.SkipWithError("the recording was not decoded in full");
+  }
+}
+
 void BM_StrictReader(benchmark::State& state) {
   for (auto _ : state) {
     auto stream = quillfen::data::read_recording_strict(recording_file());
     if (!stream) state.SkipWithError(stream.error().c_str());
+    check_decoded(state, stream);
     benchmark::DoNotOptimize(stream);
   }
   report(state);
@@ -176,6 +189,7 @@ void BM_LenientReader(benchmark::State& state) {
   for (auto _ : state) {
     auto stream = quillfen::data::read_recording_lenient(recording_file());
     if (!stream) state.SkipWithError(stream.error().c_str());
+    check_decoded(state, stream);
     benchmark::DoNotOptimize(stream);
   }
   report(state);
