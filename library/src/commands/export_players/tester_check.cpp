@@ -35,6 +35,31 @@ std::string tankstats_url(const std::string& origin, std::string_view applicatio
          "&account_id=" + account_ids + "&tank_id=" + std::to_string(tank_id);
 }
 
+// Checks one batch's answer and marks the accounts it lists with battles in the
+// tank. False (after a log line) when the answer's status refuses the batch.
+bool mark_testers(const nlohmann::json& answer, const Form& form, std::uint16_t tank_id,
+                  PlayersList& players) {
+  const nlohmann::json* status = find_member(answer, "status");
+  const bool is_string = status != nullptr && status->is_string();
+  const bool is_ok = is_string && status->get_ref<const std::string&>() == "ok";
+  if (form.lesta ? !is_ok : (is_string && !is_ok)) {
+    library::log_line(form.lesta ? form.prefix + "API status not ok"
+                                 : form.prefix + "API status not ok: " +
+                                       status->get_ref<const std::string&>());
+    return false;
+  }
+  const nlohmann::json* data = find_member(answer, "data");
+  if (data == nullptr || !data->is_object()) return true;
+  for (PlayerRecord& record : players) {
+    const nlohmann::json* value = find_member(*data, std::to_string(record.account_id));
+    if (value == nullptr || !has_tank_battles(*value)) continue;
+    record.is_tester = true;
+    library::log_line(form.prefix + "Player " + std::to_string(record.account_id) +
+                      " is a TESTER (tank_id=" + std::to_string(tank_id) + ")");
+  }
+  return true;
+}
+
 StepResult check_tank(net::HttpClient& client, const Form& form, const std::string& origin,
                       const std::string (&ids)[2], std::uint16_t tank_id, PlayersList& players,
                       const ApiTiming& timing) {
@@ -60,23 +85,8 @@ StepResult check_tank(net::HttpClient& client, const Form& form, const std::stri
                         std::to_string(tank_id) + " after retries");
       return StepResult::failure(form.failure_prefix + ": retries exhausted");
     }
-    const nlohmann::json* status = find_member(*answer, "status");
-    const bool is_string = status != nullptr && status->is_string();
-    const bool is_ok = is_string && status->get_ref<const std::string&>() == "ok";
-    if (form.lesta ? !is_ok : (is_string && !is_ok)) {
-      library::log_line(form.lesta ? form.prefix + "API status not ok"
-                                   : form.prefix + "API status not ok: " +
-                                         status->get_ref<const std::string&>());
+    if (!mark_testers(*answer, form, tank_id, players)) {
       return StepResult::failure(form.failure_prefix + ": api status not ok");
-    }
-    const nlohmann::json* data = find_member(*answer, "data");
-    if (data == nullptr || !data->is_object()) continue;
-    for (PlayerRecord& record : players) {
-      const nlohmann::json* value = find_member(*data, std::to_string(record.account_id));
-      if (value == nullptr || !has_tank_battles(*value)) continue;
-      record.is_tester = true;
-      library::log_line(form.prefix + "Player " + std::to_string(record.account_id) +
-                        " is a TESTER (tank_id=" + std::to_string(tank_id) + ")");
     }
   }
   return StepResult::success();
@@ -106,6 +116,11 @@ StepResult check_unguarded(PlayersList& players, const Form& form,
 }
 
 }  // namespace
+
+bool mark_testers_from_answer(const nlohmann::json& answer, bool lesta, std::uint16_t tank_id,
+                              PlayersList& players) {
+  return mark_testers(answer, form_for(lesta), tank_id, players);
+}
 
 void run_tester_check(PlayersList& players, bool lesta) {
   run_tester_check(players, lesta, test_tank_ids(), tester_check_timing());

@@ -13,6 +13,8 @@
 #include "library/src/commands/export_players/api_timing.h"
 #include "library/src/commands/export_players/player_record.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <vector>
 
@@ -24,5 +26,11 @@ void run_tester_check(PlayersList& players, bool lesta);
 // The same with an explicit list of test tanks, for tests.
 void run_tester_check(PlayersList& players, bool lesta,
                       const std::vector<std::uint16_t>& test_tanks, const ApiTiming& timing);
+
+// One batch's /wotb/account/tankstats/ answer for `tank_id`: marks the players it
+// lists with battles in the tank. False when its status refuses the batch (which
+// ends the check); the answer's shape is otherwise never an error.
+bool mark_testers_from_answer(const nlohmann::json& answer, bool lesta, std::uint16_t tank_id,
+                              PlayersList& players);
 
 }  // namespace quillfen::export_players
