@@ -1,5 +1,7 @@
 #include "app/monitor/recording_author.h"
 
+#include "common/ascii.h"
+
 namespace quillfen::monitor {
 
 namespace {
@@ -33,11 +35,8 @@ std::optional<std::string> author_from_recording_name(std::string_view name) {
 std::string normalize_nick(std::string_view nick) {
   std::string out;
   for (const char c : nick) {
-    if (c >= 'A' && c <= 'Z') {
-      out += static_cast<char>(c - 'A' + 'a');
-    } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-      out += c;
-    }
+    const char lower = ascii::to_lower(c);
+    if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9')) out += lower;
   }
   return out;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/config/log.h"
+#include "common/ascii.h"
 
 namespace quillfen::monitor {
 namespace fs = std::filesystem;
@@ -136,9 +137,7 @@ std::optional<fs::path> find_newest_players_file(const fs::path& folder) {
     std::error_code type_ec;
     if (!it->is_regular_file(type_ec) || type_ec) continue;
     std::string name = utf8_name(it->path());
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-      return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
+    std::transform(name.begin(), name.end(), name.begin(), ascii::to_lower);
     if (!name.starts_with("players_") || !name.ends_with(".json")) continue;
     const long long written = last_write_ms(it->path());
     if (written > newest_ms) {

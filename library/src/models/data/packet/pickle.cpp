@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "common/utf8.h"
 #include "library/src/models/data/utf8.h"
 
 namespace quillfen::data::packet::pickle {
@@ -18,24 +19,6 @@ struct DecodeError {
 };
 
 [[noreturn]] void error(std::string message) { throw DecodeError{std::move(message)}; }
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::optional<std::uint32_t> hex_value(std::string_view digits) {
   std::uint32_t v = 0;
@@ -62,7 +45,7 @@ std::string decode_raw_unicode_escape(std::string_view in) {
   while (i < in.size()) {
     const char c = in[i];
     if (c != '\\') {
-      append_utf8(out, static_cast<unsigned char>(c));
+      unicode::append_utf8(static_cast<unsigned char>(c), out);
       ++i;
       continue;
     }
@@ -78,7 +61,7 @@ std::string decode_raw_unicode_escape(std::string_view in) {
     if (in.size() - after - 1 < digits) error("truncated \\u escape in UNICODE");
     const auto cp = hex_value(in.substr(after + 1, digits));
     if (!cp || *cp > 0x10FFFF) error("bad \\u escape in UNICODE");
-    append_utf8(out, *cp);
+    unicode::append_utf8(*cp, out);
     i = after + 1 + digits;
   }
   return out;
