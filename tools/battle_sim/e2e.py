@@ -231,6 +231,14 @@ def overlay_hotkeys(sim):
     check(all(after[t][2] < before[t][2] for t in after if t in before),
           "the running overlay's windows became narrower")
     sim.screenshot("hotkeys-overlay")
+    toggled = sim.count("Overlay toggled (visibility)")
+    sim.press("F2")
+    sim.wait_for(lambda: len(sim.window_ids()) == 2 and sim.viewable_overlay_windows() == 0,
+                 "F2 to hide the overlay (its windows still exist)", 10)
+    check(sim.count("Overlay toggled (visibility)") == toggled + 1, "F2 hid the overlay and logged it")
+    sim.press("F2")
+    sim.wait_for(lambda: sim.viewable_overlay_windows() == 2, "F2 to show the overlay again", 10)
+    check(True, "F2 again showed both windows")
 
 
 def failed_copy(sim):

@@ -377,6 +377,16 @@ class Simulator:
                                            int(m.group(3)))))
         return boxes
 
+    def viewable_overlay_windows(self):
+        """How many overlay windows are mapped and viewable (a hidden overlay's are not)."""
+        count = 0
+        for wid in self.window_ids():
+            r = subprocess.run(["xwininfo", "-id", wid, "-display", self.display],
+                               capture_output=True, text=True)
+            if "Map State: IsViewable" in r.stdout:
+                count += 1
+        return count
+
     def window_ids(self):
         """X window ids of the mapped overlay windows; a restarted overlay has new ones."""
         r = subprocess.run(["xwininfo", "-root", "-tree", "-display", self.display],
