@@ -50,6 +50,13 @@ const std::wstring& localized(std::wstring_view key) {
   return it == texts.end() ? fallback() : it->second;
 }
 
+std::wstring localized_with(std::wstring_view key, std::wstring_view tail) {
+  std::wstring line = localized(key);
+  line += L' ';
+  line += tail;
+  return line;
+}
+
 void load_language(int index) {
   language() = index;
   LocalizedTable& texts = table();

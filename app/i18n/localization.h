@@ -17,6 +17,10 @@ enum Language : int { english = 0, russian = 1, ukrainian = 2 };
 // does not hold. The reference stays valid until the next load_language.
 const std::wstring& localized(std::wstring_view key);
 
+// A status line that names something: the text of `key`, a space and `tail`
+// ("Wrote C:\...\players_1.json").
+std::wstring localized_with(std::wstring_view key, std::wstring_view tail);
+
 // Refills the table with the texts of `index`: 0 English, 2 Ukrainian, anything
 // else Russian. Also makes `index` the current language.
 void load_language(int index);

@@ -38,13 +38,6 @@ std::mutex g_fetch_mutex;
 void show(std::wstring_view text) { config::log_message(text); }
 void note(std::wstring_view text) { config::log_to_file(text); }
 
-std::wstring keyed(std::wstring_view key, std::wstring_view tail) {
-  std::wstring line = i18n::localized(key);
-  line += L' ';
-  line += tail;
-  return line;
-}
-
 bool directory_exists(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
@@ -156,9 +149,9 @@ void manual_fetch(const RunContext& run) {
       return;
     }
     recording_path = *active;
-    show(keyed(i18n::keys::using_recording_folder, recording_path.filename().wstring()));
+    show(i18n::localized_with(i18n::keys::using_recording_folder, recording_path.filename().wstring()));
   }
-  note(keyed(i18n::keys::trying_extract_from, recording_path.wstring()));
+  note(i18n::localized_with(i18n::keys::trying_extract_from, recording_path.wstring()));
 
   std::lock_guard<std::mutex> lock(g_fetch_mutex);
   const std::optional<fs::path> captured = capture_recording(recording_path, run.working_folder);
@@ -182,7 +175,7 @@ void manual_fetch(const RunContext& run) {
     show_fetch_failure(recording_path);
     return;
   }
-  note(keyed(i18n::keys::file_written, players_file.wstring()));
+  note(i18n::localized_with(i18n::keys::file_written, players_file.wstring()));
   annotate_author(players_file, recording_path);
   clean_working_folder(run.working_folder, *captured, players_file);
   start_overlay_on(players_file, recording_path, run.client_type == kClientLesta);
@@ -217,7 +210,7 @@ void annotate_author(const fs::path& players_file, const fs::path& recording_pat
   const std::optional<std::string> marked = mark_author(*text, *author);
   if (!marked) return;
   if (config::replace_file(players_file, *marked)) {
-    note(keyed(i18n::keys::annotated_author_in, players_file.wstring()));
+    note(i18n::localized_with(i18n::keys::annotated_author_in, players_file.wstring()));
   }
 }
 

@@ -27,15 +27,6 @@ constexpr std::uint64_t kEnoughToStart = 8;
 void show(std::wstring_view text) { config::log_message(text); }
 void note(std::wstring_view text) { config::log_to_file(text); }
 
-std::wstring keyed(std::wstring_view key, std::wstring_view tail = {}) {
-  std::wstring line = i18n::localized(key);
-  if (!tail.empty()) {
-    line += L' ';
-    line += tail;
-  }
-  return line;
-}
-
 bool regular_file_exists(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
@@ -113,7 +104,7 @@ void wait_for_content(UniqueFileHandle& source, fs::path& source_path, const fs:
       if (candidate && file_size(candidate.get()).value_or(0) >= kEnoughToStart) {
         source = std::move(candidate);
         source_path = other;
-        show(keyed(i18n::keys::switched_to_file, other.wstring()));
+        show(i18n::localized_with(i18n::keys::switched_to_file, other.wstring()));
         return;
       }
     }
@@ -154,16 +145,16 @@ std::optional<fs::path> capture_from_folder(const fs::path& folder, const fs::pa
   const fs::path replay = folder / L"data.replay";
   fs::path source_path = regular_file_exists(wotreplay) ? wotreplay : replay;
   fs::path other = source_path == wotreplay ? replay : wotreplay;
-  note(keyed(i18n::keys::trying_open_file, source_path.wstring()));
+  note(i18n::localized_with(i18n::keys::trying_open_file, source_path.wstring()));
 
   UniqueFileHandle source = open_recording_shared(source_path);
   if (!source) {
     std::swap(source_path, other);
-    note(keyed(i18n::keys::retry_open_file, source_path.wstring()));
+    note(i18n::localized_with(i18n::keys::retry_open_file, source_path.wstring()));
     source = open_recording_shared(source_path);
   }
   if (!source) {
-    show(keyed(i18n::keys::open_recording_failed, std::to_wstring(::GetLastError())));
+    show(i18n::localized_with(i18n::keys::open_recording_failed, std::to_wstring(::GetLastError())));
     return std::nullopt;
   }
   note(i18n::localized(i18n::keys::file_opened_for_read));
@@ -177,7 +168,7 @@ std::optional<fs::path> capture_from_folder(const fs::path& folder, const fs::pa
   source.reset();
   ::FlushFileBuffers(target.get());
   target.reset();
-  note(keyed(i18n::keys::bytes_read, std::to_wstring(copied.bytes)));
+  note(i18n::localized_with(i18n::keys::bytes_read, std::to_wstring(copied.bytes)));
 
   if (copied.write_failed) {
     // A full disk or a vanished working folder: the copy is not the recording.
@@ -202,7 +193,7 @@ std::optional<fs::path> capture_from_folder(const fs::path& folder, const fs::pa
     delete_file(temporary);
     return std::nullopt;
   }
-  note(keyed(i18n::keys::file_saved, destination.filename().wstring()));
+  note(i18n::localized_with(i18n::keys::file_saved, destination.filename().wstring()));
   return destination;
 }
 

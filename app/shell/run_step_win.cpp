@@ -25,17 +25,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using i18n::localized;
+using i18n::localized_with;
 namespace keys = i18n::keys;
 
 void show(std::wstring_view text) { config::log_message(text); }
 void note(std::wstring_view text) { config::log_to_file(text); }
-
-std::wstring keyed(std::wstring_view key, std::wstring_view tail) {
-  std::wstring line = localized(key);
-  line += L' ';
-  line += tail;
-  return line;
-}
 
 int ask_client_type() {
   show(localized(keys::choose_client));
@@ -79,7 +73,7 @@ fs::path ask_replays_folder() {
     show(localized(keys::enter_replays_path_manually));
     const std::wstring typed = read_console_line();
     if (!typed.empty() && directory_exists(fs::path(typed))) {
-      note(keyed(keys::accepted_path, typed));
+      note(localized_with(keys::accepted_path, typed));
       return fs::path(typed);
     }
     show(localized(keys::folder_not_exists_try_again));
@@ -108,11 +102,11 @@ bool run_setup(monitor::RunContext& run) {
   run.client_type = client_type;
   overlay::set_overlay_client_is_lesta(client_type == monitor::kClientLesta);
   if (replays.empty()) replays = ask_replays_folder();
-  note(keyed(keys::found_replays_dir, replays.wstring()));
+  note(localized_with(keys::found_replays_dir, replays.wstring()));
 
   if (const std::optional<fs::path> active = monitor::find_active_recording_folder(replays)) {
     run.watched_path = *active;
-    note(keyed(keys::found_active_recording_folder, active->filename().wstring()));
+    note(localized_with(keys::found_active_recording_folder, active->filename().wstring()));
   } else {
     run.watched_path = replays;
     show(localized(keys::active_folder_not_found));
@@ -122,7 +116,7 @@ bool run_setup(monitor::RunContext& run) {
 
   std::error_code ec;
   fs::create_directories(run.working_folder, ec);
-  note(keyed(keys::working_dir, run.working_folder.wstring()));
+  note(localized_with(keys::working_dir, run.working_folder.wstring()));
   note(localized(keys::inspector_builtin));
 
   for (const std::wstring_view key : {keys::hotkeys, keys::get_players, keys::overlay_toggle,
