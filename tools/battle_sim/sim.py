@@ -352,17 +352,7 @@ class Simulator:
     def windows(self):
         """Top-level X windows by title: {title: (x, y, width, height)} for the mapped
         windows whose title is one of the overlay's."""
-        r = subprocess.run(["xwininfo", "-root", "-tree", "-display", self.display],
-                           capture_output=True, text=True)
-        found = {}
-        for line in r.stdout.splitlines():
-            m = re.search(r'"([^"]*)".*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)', line)
-            if m and m.group(1) in OVERLAY_TITLES:
-                w, h = int(m.group(2)), int(m.group(3))
-                x, y = int(m.group(6)), int(m.group(7))
-                if w > 1 and h > 1:
-                    found[m.group(1)] = (x, y, w, h)
-        return found
+        return dict(self.overlay_window_boxes())
 
     def overlay_window_boxes(self):
         """Every mapped overlay window as (title, box), duplicates included: a stale
