@@ -97,8 +97,10 @@ OverlayApp::~OverlayApp() { release_ui(); }
 void OverlayApp::release_ui() {
   timer_.reset();
   stop_poller();
-  title_font_.reset();
-  body_font_.reset();
+  for (WindowLook* look : {&allies_look_, &enemies_look_}) {
+    look->title_font.reset();
+    look->body_font.reset();
+  }
   allies_window_.reset();
   enemies_window_.reset();
 }
@@ -315,6 +317,9 @@ LRESULT OverlayApp::overlay_window_proc(HWND window, UINT message, WPARAM wparam
       return 0;
     case WM_OVERLAY_SCALE:
       step_scale_and_refont(sign(signed_wparam(wparam)));
+      return 0;
+    case WM_DPICHANGED:
+      on_dpi_changed(window, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;
     case WM_NCDESTROY:
       forget_window(window);

@@ -51,7 +51,8 @@ class OverlayApp {
   void set_visible(bool visible);
   void save_positions(std::wstring_view key, POINT point);
 
-  // Rendering (overlay_paint_win.cpp).
+  // Rendering (overlay_paint_win.cpp). Fonts follow the player's scale and each
+  // window's DPI.
   void create_fonts();
   void paint_overlay(HWND window, int team, HDC paint_dc, const RECT& client);
 
@@ -71,6 +72,7 @@ class OverlayApp {
   void store_display_fields();
   void store_setting(const char* key, const std::string& value);
   void forget_window(HWND window);
+  void on_dpi_changed(HWND window, int dpi, const RECT& suggested);
   bool battle_recording_present() const;
   void on_mouse(HWND window, UINT message, LPARAM lparam);
   void stop_poller();
@@ -85,7 +87,18 @@ class OverlayApp {
 
   UniqueBrush class_brush_;
   UniqueWindow allies_window_, enemies_window_;
-  UniqueFont title_font_, body_font_;
+  // What a window is drawn with at the DPI of the monitor it is on. The two windows
+  // may stand on monitors of different DPI.
+  struct WindowLook {
+    int dpi = 96;
+    UniqueFont title_font, body_font;
+  };
+  WindowLook allies_look_, enemies_look_;
+  WindowLook& look_of(HWND window) {
+    return window == enemies_window_.get() ? enemies_look_ : allies_look_;
+  }
+  void create_fonts(WindowLook& look);
+  bool placing_ = false;  // place_window is moving a window: it chose the size itself
 
   std::shared_ptr<OverlayShared> shared_;
   std::thread poller_;

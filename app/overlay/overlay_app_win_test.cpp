@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -195,6 +197,50 @@ TEST_F(OverlayFixture, DraggingTheEnemiesWindowStoresItsRightEdge) {
   EXPECT_FALSE(config::read_config_root(params.config_path)
                    ->find("overlay_positions")
                    ->find("left"));
+}
+
+RECT window_rect(HWND window) {
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  return r;
+}
+
+// Dragged onto a monitor of another DPI, a window takes the rectangle the system
+// suggests and redraws everything at the new DPI; back at 96 it is as before.
+TEST_F(OverlayFixture, DpiChangeRedrawsTheWindowAtTheNewDpi) {
+  start();
+  HWND window = allies();
+  RECT before{};
+  // The first paints fit the window to its table; wait until it stays put.
+  ASSERT_TRUE(wait_until([&] {
+    before = window_rect(window);
+    std::this_thread::sleep_for(400ms);
+    const RECT later = window_rect(window);
+    return before.right - before.left != 360 && std::memcmp(&before, &later, sizeof later) == 0;
+  }));
+  const int w = before.right - before.left, h = before.bottom - before.top;
+  RECT suggested{before.left + 30, before.top + 40, before.left + 30 + w * 3 / 2,
+                 before.top + 40 + h * 3 / 2};
+  ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+  RECT after = window_rect(window);
+  EXPECT_EQ(after.left, suggested.left);
+  EXPECT_EQ(after.top, suggested.top);
+  // Repainted at 144 DPI: every length 1.5 times, text widths within 2 px per 100.
+  EXPECT_TRUE(wait_until([&] {
+    after = window_rect(window);
+    return std::abs((after.right - after.left) - w * 3 / 2) <= w * 3 / 200 &&
+           std::abs((after.bottom - after.top) - h * 3 / 2) <= 1;
+  })) << "size " << after.right - after.left << " x " << after.bottom - after.top << ", was "
+      << w << " x " << h;
+  EXPECT_EQ(after.left, suggested.left);  // the allies window grows to the right
+
+  RECT back{after.left, after.top, after.left + w, after.top + h};
+  ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&back));
+  EXPECT_TRUE(wait_until([&] {
+    after = window_rect(window);
+    return after.right - after.left == w && after.bottom - after.top == h;
+  }));
 }
 
 TEST_F(OverlayFixture, NothingIsSentWithoutAnOverlay) {

@@ -1,6 +1,9 @@
 #include "app/overlay/overlay_icons_win.h"
 
+#include <array>
 #include <cstring>
+#include <optional>
+#include <vector>
 #include <map>
 #include <tuple>
 #include <memory>
@@ -8,6 +11,7 @@
 #include <string>
 
 #include "app/config/log.h"
+#include "app/overlay/icon_choice.h"
 #include "app/overlay/resources/overlay_resource_ids.h"
 #include "common/owners.h"
 
@@ -216,16 +220,19 @@ void ensure_overlay_icons() {
   }
 }
 
-Gdiplus::Image* platoon_icon(int number) {
-  return number >= 1 && number <= 3 ? tables().platoon[number - 1].get() : nullptr;
+Icon platoon_icon(int number) {
+  if (number < 1 || number > 3) return {};
+  return {IDR_PLATOON_ICON_1 + number - 1, tables().platoon[number - 1].get()};
 }
 
-Gdiplus::Image* gunmark_icon(int marks) {
-  return marks >= 1 && marks <= 3 ? tables().gunmark[marks - 1].get() : nullptr;
+Icon gunmark_icon(int marks) {
+  if (marks < 1 || marks > 3) return {};
+  return {IDR_GUNMARK_ICON_1 + marks - 1, tables().gunmark[marks - 1].get()};
 }
 
-Gdiplus::Image* header_icon(HeaderIcon which) {
-  return tables().header[static_cast<int>(which)].get();
+Icon header_icon(HeaderIcon which) {
+  const int i = static_cast<int>(which);
+  return {IDR_HEADER_ICON_PLAYER + i, tables().header[i].get()};
 }
 
 bool gdiplus_started() { return tables().gdiplus_started; }
@@ -261,19 +268,64 @@ Gdiplus::Bitmap* scaled_icon(Gdiplus::Image* image, int width, int height) {
   return cache->emplace(key, std::move(bitmap)).first->second.get();
 }
 
+// The sized pictures of one icon, loaded on its first draw. A missing one is
+// logged once and never looked for again; the others and the original stand in.
+struct SizedPictures {
+  std::array<std::unique_ptr<Gdiplus::Image>, kIconFactors.size()> images;
+};
+
+const SizedPictures& sized_pictures(int resource_id) {
+  static auto* loaded = new std::map<int, SizedPictures>();
+  if (auto it = loaded->find(resource_id); it != loaded->end()) return it->second;
+  SizedPictures pictures;
+  int missing = 0;
+  for (std::size_t rung = 0; rung < kIconFactors.size(); ++rung) {
+    const ResourceBytes bytes = find_resource_bytes(icon_variant_resource_id(resource_id, rung));
+    UniqueStream stream;
+    int status = 0;
+    if (bytes.result == ResourceBytes::Result::ok &&
+        make_stream(bytes, stream) == StreamResult::ok) {
+      pictures.images[rung] = decode(stream.get(), status);
+    }
+    if (!pictures.images[rung]) ++missing;
+  }
+  if (missing > 0) {
+    log_to_file(L"[ICON] WARNING: " + std::to_wstring(missing) +
+                L" sized picture(s) missing for icon ID=" + std::to_wstring(resource_id));
+  }
+  return loaded->emplace(resource_id, std::move(pictures)).first->second;
+}
+
+PictureSize size_of(Gdiplus::Image* image) {
+  if (image == nullptr) return {};
+  return {static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight())};
+}
+
 }  // namespace
 
-bool draw_icon_at(HDC dc, Gdiplus::Image* image, int x, int y, int width, int height) {
-  if (image == nullptr || !gdiplus_started() || width <= 0 || height <= 0) return false;
+bool draw_icon_at(HDC dc, Icon icon, int x, int y, int width, int height) {
+  if (icon.resource_id == 0 || !gdiplus_started() || width <= 0 || height <= 0) return false;
+  const SizedPictures& sized = sized_pictures(icon.resource_id);
+  std::vector<Gdiplus::Image*> images;
+  std::vector<PictureSize> sizes;
+  for (const auto& image : sized.images) {
+    images.push_back(image.get());
+    sizes.push_back(size_of(image.get()));
+  }
+  images.push_back(icon.original);
+  sizes.push_back(size_of(icon.original));
+  const std::optional<std::size_t> pick = pick_icon_picture({width, height}, sizes);
+  if (!pick) return false;
+  Gdiplus::Image* image = images[*pick];
   Gdiplus::Bitmap* reduced = scaled_icon(image, width, height);
   if (reduced == nullptr) return false;
   Gdiplus::Graphics graphics(dc);
   return graphics.DrawImage(reduced, x, y, width, height) == Gdiplus::Ok;
 }
 
-void draw_icon_centered(HDC dc, Gdiplus::Image* image, int x, int y, int cell_width,
-                        int cell_height, int size) {
-  draw_icon_at(dc, image, x + (cell_width - size) / 2, y + (cell_height - size) / 2, size, size);
+void draw_icon_centered(HDC dc, Icon icon, int x, int y, int cell_width, int cell_height,
+                        int size) {
+  draw_icon_at(dc, icon, x + (cell_width - size) / 2, y + (cell_height - size) / 2, size, size);
 }
 
 }  // namespace quillfen::overlay

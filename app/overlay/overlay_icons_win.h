@@ -14,18 +14,23 @@ enum class HeaderIcon { player = 0, battle = 1, tank = 2, winrate = 3, damage = 
 // the painter before a table header is drawn; slots that failed are retried.
 void ensure_overlay_icons();
 
-// Each may be null (missing resource, failed decode).
-Gdiplus::Image* platoon_icon(int number);  // 1..3
-Gdiplus::Image* gunmark_icon(int marks);   // 1..3
-Gdiplus::Image* header_icon(HeaderIcon which);
+// An icon: the resource id of its original picture and the decoded original, which
+// may be null (missing resource, failed decode). Drawing uses the stored picture
+// nearest to the drawn size (icon_choice.h), the original among them.
+struct Icon {
+  int resource_id = 0;  // 0: no such icon
+  Gdiplus::Image* original = nullptr;
+};
+Icon platoon_icon(int number);  // 1..3
+Icon gunmark_icon(int marks);   // 1..3
+Icon header_icon(HeaderIcon which);
 bool gdiplus_started();
 
-// Draws `image` as a size × size square centred in the cell; nothing when the
-// image is missing or GDI+ did not start.
-void draw_icon_centered(HDC dc, Gdiplus::Image* image, int x, int y, int cell_width,
-                        int cell_height, int size);
-// Draws `image` into the rectangle with high-quality scaling; false when nothing
-// was drawn.
-bool draw_icon_at(HDC dc, Gdiplus::Image* image, int x, int y, int width, int height);
+// Draws the icon as a size × size square centred in the cell; nothing when no
+// picture of it could be loaded or GDI+ did not start.
+void draw_icon_centered(HDC dc, Icon icon, int x, int y, int cell_width, int cell_height,
+                        int size);
+// Draws the icon into the rectangle; false when nothing was drawn.
+bool draw_icon_at(HDC dc, Icon icon, int x, int y, int width, int height);
 
 }  // namespace quillfen::overlay

@@ -10,6 +10,7 @@
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_icons_win.h"
 #include "app/overlay/overlay_texts.h"
+#include "app/overlay/screen_dpi_win.h"
 
 namespace quillfen::overlay {
 
@@ -26,12 +27,6 @@ LOGFONTW segoe_ui(int height, int weight) {
   font.lfQuality = CLEARTYPE_NATURAL_QUALITY;
   ::lstrcpynW(font.lfFaceName, L"Segoe UI", LF_FACESIZE);
   return font;
-}
-
-RECT work_area() {
-  RECT area{0, 0, 1920, 1080};
-  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  return area;
 }
 
 void draw_text_cell(HDC dc, HFONT font, int x, int y, int width, Rgb colour,
@@ -67,19 +62,32 @@ struct ColumnBox {
 }  // namespace
 
 void OverlayApp::create_fonts() {
-  const LOGFONTW title = segoe_ui(title_font_height(scale_), bold_font_ ? 900 : 400);
-  const LOGFONTW body = segoe_ui(body_font_height(scale_), bold_font_ ? 700 : 400);
-  title_font_.reset(::CreateFontIndirectW(&title));
-  body_font_.reset(::CreateFontIndirectW(&body));
+  create_fonts(allies_look_);
+  create_fonts(enemies_look_);
+}
+
+void OverlayApp::create_fonts(WindowLook& look) {
+  const float factor = layout_scale(scale_, look.dpi);
+  const LOGFONTW title = segoe_ui(title_font_height(factor), bold_font_ ? 900 : 400);
+  const LOGFONTW body = segoe_ui(body_font_height(factor), bold_font_ ? 700 : 400);
+  look.title_font.reset(::CreateFontIndirectW(&title));
+  look.body_font.reset(::CreateFontIndirectW(&body));
 }
 
 void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& client) {
   const int W = client.right - client.left;
   const int H = client.bottom - client.top;
-  auto S = [this](int n) { return scaled(n, scale_); };
+  // Every length follows the player's scale and the DPI of the window's monitor.
+  const WindowLook& look = look_of(window);
+  const float factor = layout_scale(scale_, look.dpi);
+  auto S = [factor](int n) { return scaled(n, factor); };
   const int icon = S(14), gap = S(4), slot = icon + gap, margin = S(10), pad = S(12);
   const bool allies = team == kAlliesTeam;
-  HFONT body = body_font_.get();
+  HFONT body = look.body_font.get();
+  RECT window_rect{};
+  ::GetWindowRect(window, &window_rect);
+  // The monitor the window is on, not the primary one.
+  const ScreenRect area = work_area_near(window_rect);
 
   // 1. Off-screen buffer.
   UniqueMemoryDc memory(::CreateCompatibleDC(paint_dc));
@@ -90,7 +98,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
   fill_rect(dc, 0, 0, W, H, palette::background);
 
   // 2. Title.
-  draw_text_cell(dc, title_font_.get(), margin, S(6), W - S(20), palette::white,
+  draw_text_cell(dc, look.title_font.get(), margin, S(6), W - S(20), palette::white,
                  overlay_text(allies ? "allies_title" : "enemies_title"),
                  allies ? DT_SINGLELINE : DT_SINGLELINE | DT_RIGHT);
 
@@ -141,13 +149,12 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
       if (col[c].visible) col[c].width = std::max(col[c].width, label);
     }
   }
-  const RECT area = work_area();
   auto total_width = [&] {
     int total = margin;
     for (const ColumnBox& c : col) total += c.width;
     return total;
   };
-  const int available = (area.right - area.left) - S(16);
+  const int available = area.width() - S(16);
   if (const int total = total_width(); available < total && col[kNick].visible) {
     col[kNick].width = std::max(col[kNick].width - (total - available), nick_low);
   }
@@ -249,7 +256,9 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
 
     if (table.show_averages) {
       {
-        UniquePen pen(::CreatePen(PS_SOLID, 1, colorref(palette::separator)));
+        // A hairline: one pixel at 96 DPI, thicker only as the screen's DPI grows.
+        const int line = std::max(1, scaled(1, layout_scale(1.0f, look.dpi)));
+        UniquePen pen(::CreatePen(PS_SOLID, line, colorref(palette::separator)));
         SelectObjectScope select_pen(dc, pen.get());
         ::MoveToEx(dc, margin, y + gap, nullptr);
         ::LineTo(dc, W - margin, y + gap);
@@ -278,18 +287,13 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
   // 6. Fit the window to its content; the enemies window keeps its right edge.
   const int height = y + margin;
   const int width = std::max(S(320), total_width());
-  RECT rect{};
-  ::GetWindowRect(window, &rect);
-  int wx = allies ? rect.left : rect.right - width;
-  wx = std::min(wx, static_cast<int>(area.right) - width);
-  int wy = std::min(static_cast<int>(rect.top), static_cast<int>(area.bottom) - height);
-  if (wx < 1) wx = 0;
-  if (wy < 1) wy = 0;
+  const RECT& rect = window_rect;
   if (width != rect.right - rect.left || height != rect.bottom - rect.top) {
+    const ScreenRect fitted = fit_overlay_window(area, screen_rect(rect), width, height, team);
     // This paint was laid out for the old size. Without NOCOPYBITS and a fresh
     // invalidation the system keeps those bits where they were and repaints only the
     // newly uncovered strip, so a window that grew or moved showed two half tables.
-    ::SetWindowPos(window, nullptr, wx, wy, width, height,
+    ::SetWindowPos(window, nullptr, fitted.left, fitted.top, width, height,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     if (!dwm_rounded_) apply_rounded_region(window);
     ::InvalidateRect(window, nullptr, FALSE);

@@ -51,6 +51,10 @@ unsigned char opacity_alpha(float opacity) {
   return static_cast<unsigned char>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f);
 }
 
+float layout_scale(float scale, int dpi) {
+  return dpi >= 1 ? scale * (static_cast<float>(dpi) / 96.0f) : scale;
+}
+
 int scaled(int n, float scale) {
   return static_cast<int>(std::lroundf(static_cast<float>(n) * scale));
 }

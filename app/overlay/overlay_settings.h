@@ -23,6 +23,9 @@ float step_scale(float scale, int direction);
 // The window alpha of an opacity (0.92 gives 234).
 unsigned char opacity_alpha(float opacity);
 
+// The factor every overlay length is drawn at: the player's scale times the
+// window's DPI / 96 (a DPI below 1 counts as 96). Exactly `scale` at 96 DPI.
+float layout_scale(float scale, int dpi);
 // n × scale rounded half away from zero, in single precision.
 int scaled(int n, float scale);
 // Font heights: negative (character height), never 0.

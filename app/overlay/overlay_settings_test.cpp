@@ -42,6 +42,21 @@ TEST(ScaledLengths, RoundHalfAwayAndFontsNeverZero) {
   EXPECT_EQ(body_font_height(0.0f), -1);
 }
 
+TEST(ScaledLengths, FollowTheScreenDpi) {
+  // 96 DPI leaves every player scale exactly as it was.
+  for (float s = kMinScale; s <= kMaxScale; s = step_scale(s, 1)) {
+    EXPECT_EQ(layout_scale(s, 96), s);
+    if (s >= kMaxScale) break;
+  }
+  EXPECT_FLOAT_EQ(layout_scale(1.0f, 144), 1.5f);
+  EXPECT_FLOAT_EQ(layout_scale(1.0f, 120), 1.25f);
+  EXPECT_FLOAT_EQ(layout_scale(1.5f, 192), 3.0f);
+  EXPECT_EQ(layout_scale(1.1f, 0), 1.1f);
+  EXPECT_EQ(scaled(320, layout_scale(1.0f, 144)), 480);
+  EXPECT_EQ(title_font_height(layout_scale(1.0f, 144)), -24);
+  EXPECT_EQ(body_font_height(layout_scale(1.0f, 120)), -19);  // -18.75
+}
+
 TEST(ConfigInt, ReadsLikeTheCLibrary) {
   const std::pair<const char*, std::optional<int>> cases[] = {
       {"3", 3},   {" 3", 3},     {"3x", 3},        {"+3", 3},           {"-2", -2},

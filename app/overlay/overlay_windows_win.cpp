@@ -7,6 +7,7 @@
 
 #include "app/overlay/overlay_app_win.h"
 #include "app/config/config_store.h"
+#include "app/overlay/screen_dpi_win.h"
 
 namespace quillfen::overlay {
 
@@ -15,12 +16,6 @@ namespace {
 constexpr DWORD kOverlayExStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
 constexpr DWORD kWindowCornerPreference = 33;  // DWMWA_WINDOW_CORNER_PREFERENCE
 constexpr DWORD kCornerRound = 2;              // DWMWCP_ROUND
-
-RECT work_area() {
-  RECT area{0, 0, 1920, 1080};
-  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  return area;
-}
 
 // Windows before 11 have no rounded-corner preference; dwmapi.dll is loaded at run
 // time so that the program starts everywhere.
@@ -53,6 +48,8 @@ bool OverlayApp::create_overlay_windows() {
   allies_window_.reset(create_overlay_window(kAlliesWindowTitle, 60, this));
   enemies_window_.reset(create_overlay_window(kEnemiesWindowTitle, 480, this));
   if (!allies_window_ || !enemies_window_) return false;
+  allies_look_.dpi = window_dpi(allies_window_.get());
+  enemies_look_.dpi = window_dpi(enemies_window_.get());
 
   const BYTE alpha = opacity_alpha(opacity_);
   ::SetLayeredWindowAttributes(allies_window_.get(), 0, alpha, LWA_ALPHA);
@@ -81,11 +78,7 @@ void OverlayApp::apply_rounded_region(HWND window) {
   if (window == nullptr || dwm_rounded_) return;
   RECT rect{};
   ::GetWindowRect(window, &rect);
-  double factor = 1.0;
-  if (WindowDc dc(window); dc) {
-    const int dpi = ::GetDeviceCaps(dc.get(), LOGPIXELSX);
-    if (dpi >= 1) factor = dpi / 96.0;
-  }
+  const double factor = look_of(window).dpi / 96.0;
   const long radius = std::clamp(std::lround(scale_ * 12.0 * factor), 4L, 64L);
   UniqueRegion region(::CreateRoundRectRgn(0, 0, rect.right - rect.left, rect.bottom - rect.top,
                                            static_cast<int>(radius), static_cast<int>(radius)));
@@ -95,28 +88,33 @@ void OverlayApp::apply_rounded_region(HWND window) {
 }
 
 void OverlayApp::place_window(HWND window, int team) {
-  const RECT area = work_area();
   RECT rect{};
   ::GetWindowRect(window, &rect);
-  const int w = rect.right - rect.left;
-  const int h = rect.bottom - rect.top;
-
   StoredPosition stored;
   if (auto root = config::read_config_root(config_path_)) {
     stored = stored_position(*root, team == kAlliesTeam ? "left" : "right");
   }
-  int x = 0;
-  if (!stored.x) {
-    x = team == kAlliesTeam ? area.left + 8 : area.right - w - 8;
-  } else {
-    x = team == kAlliesTeam ? *stored.x : *stored.x - w;
+  const ScreenRect place = place_overlay_window(desktop_monitors(), screen_rect(rect),
+                                                look_of(window).dpi, stored, team);
+  // A move onto a monitor of another DPI brings WM_DPICHANGED with a size of the
+  // system's choosing; the place above already has the right one.
+  placing_ = true;
+  ::SetWindowPos(window, HWND_TOPMOST, place.left, place.top, place.width(), place.height(),
+                 SWP_NOACTIVATE);
+  placing_ = false;
+}
+
+void OverlayApp::on_dpi_changed(HWND window, int dpi, const RECT& suggested) {
+  WindowLook& look = look_of(window);
+  look.dpi = dpi >= 1 ? dpi : 96;
+  create_fonts(look);
+  if (!placing_) {
+    ::SetWindowPos(window, nullptr, suggested.left, suggested.top,
+                   suggested.right - suggested.left, suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  int y = stored.y ? *stored.y : area.top + 60;
-  x = std::min(x, static_cast<int>(area.right) - w);
-  y = std::min(y, static_cast<int>(area.bottom) - h);
-  if (x < 1) x = 0;
-  if (y < 1) y = 0;
-  ::SetWindowPos(window, HWND_TOPMOST, x, y, w, h, SWP_NOACTIVATE);
+  if (!dwm_rounded_) apply_rounded_region(window);
+  ::InvalidateRect(window, nullptr, FALSE);
 }
 
 void OverlayApp::set_visible(bool visible) {

@@ -77,6 +77,36 @@ def expect_windows(shot, height=None, width=None):
             check(win["w"] == width, f"{shot.name}: {name} width {win['w']}, expected {width}")
 
 
+def scaled(n, factor):
+    """The overlay's scaled length: n × factor rounded half away from zero."""
+    return int(n * factor + 0.5)
+
+
+def check_battle_table(shot, factor=1.0):
+    """battle.json as both windows show it: every palette colour, the nick column
+    outermost, the yellow nick in the fifth row of the allies."""
+    allies, enemies = shot.windows["allies"], shot.windows["enemies"]
+    for colour in (RED, WHITE, GREEN, BLUE, PURPLE, STAFF, YELLOW, TANK_GREY, MESSAGE_GREY,
+                   MISSING_GREY):
+        check(shot.has("allies", colour), f"{shot.name}: allies window lacks colour {colour}")
+    # The nick column is outermost: left in the allies window, right in the enemies one.
+    staff_allies = shot.pixels("allies", STAFF)
+    staff_enemies = shot.pixels("enemies", STAFF)
+    check(staff_allies and max(staff_allies) < allies["w"] * 0.4,
+          f"{shot.name}: allies nick column is not on the left")
+    check(staff_enemies and min(staff_enemies) > enemies["w"] * 0.6,
+          f"{shot.name}: enemies nick column is not on the right")
+    # Sorted like in game, the test tank (yellow nick) is the fifth row of the allies.
+    check(shot.has("allies", YELLOW, **table_row(4, factor)),
+          f"{shot.name}: yellow nick not in the fifth row")
+
+
+def table_row(n, factor=1.0):
+    """Top and bottom of row n: the title, the header icons, then rows of 20."""
+    top = scaled(30, factor) + scaled(4, factor) + scaled(18, factor) + scaled(20, factor) * n
+    return dict(top=top, bottom=top + scaled(20, factor))
+
+
 def main(folder):
     # Seven rows per team plus the averages row: 30 + 22 + 7 * 20 + 28 + 10.
     shot = Shot(folder, "battle")
@@ -86,26 +116,16 @@ def main(folder):
     check((allies["x"], allies["y"]) == (left + 8, top + 60), f"battle: allies at {allies}")
     check(enemies["x"] + enemies["w"] == right - 8 and enemies["y"] == top + 60,
           f"battle: enemies at {enemies}, work area {shot.area}")
-    for colour in (RED, WHITE, GREEN, BLUE, PURPLE, STAFF, YELLOW, TANK_GREY, MESSAGE_GREY,
-                   MISSING_GREY):
-        check(shot.has("allies", colour), f"battle: allies window lacks colour {colour}")
-    # The nick column is outermost: left in the allies window, right in the enemies one.
-    staff_allies = shot.pixels("allies", STAFF)
-    staff_enemies = shot.pixels("enemies", STAFF)
-    check(staff_allies and max(staff_allies) < allies["w"] * 0.4,
-          "battle: allies nick column is not on the left")
-    check(staff_enemies and min(staff_enemies) > enemies["w"] * 0.6,
-          "battle: enemies nick column is not on the right")
-    # Sorted like in game, the test tank (yellow nick) is the fifth row of the allies.
-    row = lambda n: dict(top=52 + 20 * n, bottom=72 + 20 * n)
-    check(shot.has("allies", YELLOW, **row(4)), "battle: yellow nick not in the fifth row")
+    check_battle_table(shot)
 
     shot = Shot(folder, "sort_by_win_rate")
     check(shot.config.get("sort_mode") == "3", f"sort: stored {shot.config.get('sort_mode')}")
-    check(shot.has("allies", YELLOW, **row(0)), "sort by win rate: 70% is not the first row")
+    check(shot.has("allies", YELLOW, **table_row(0)),
+          "sort by win rate: 70% is not the first row")
 
     shot = Shot(folder, "sort_by_battles")
-    check(shot.has("allies", YELLOW, **row(0)), "sort by battles: 100000 is not the first row")
+    check(shot.has("allies", YELLOW, **table_row(0)),
+          "sort by battles: 100000 is not the first row")
 
     # Smart display: all allies drive different tanks, so their nick column goes and
     # the tank takes the nick colours; two enemies share a tank, so theirs stays.
@@ -147,6 +167,24 @@ def main(folder):
     shot = Shot(folder, "fetch_failed")
     expect_windows(shot, height=80)
     check(shot.has("enemies", RED), "fetch_failed: red message expected")
+
+    # The battle at four screen DPIs: every length is DPI / 96 times its 96 DPI
+    # length, give or take 2 px per 100 (text widths do not grow exactly linearly).
+    base = Shot(folder, "battle_dpi96")
+    for name in ("allies", "enemies"):
+        plain = Shot(folder, "battle").windows[name]
+        check((base.windows[name]["w"], base.windows[name]["h"]) == (plain["w"], plain["h"]),
+              f"battle_dpi96: {name} differs from the battle case")
+    for dpi in (96, 120, 144, 192):
+        shot = Shot(folder, f"battle_dpi{dpi}")
+        factor = dpi / 96
+        for name in ("allies", "enemies"):
+            win, win96 = shot.windows[name], base.windows[name]
+            for key in ("w", "h"):
+                expected = win96[key] * factor
+                check(abs(win[key] - expected) <= 2 * expected / 100,
+                      f"battle_dpi{dpi}: {name} {key} {win[key]}, expected {expected:.1f}")
+        check_battle_table(shot, factor)
 
     for failure in failures:
         print("FAIL:", failure)

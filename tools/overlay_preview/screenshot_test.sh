@@ -2,7 +2,9 @@
 # Screenshot tests of the overlay: runs overlay_preview under Wine on the Xvfb
 # screen for several cases, captures the screen and checks window places, sizes,
 # row counts, cell colours and the mirrored enemies table (check_screenshot.py).
-# The PNGs stay in OUT_DIR for a reviewer to look at.
+# The battle is also shown at 96, 120, 144 and 192 DPI (battle_dpiN.png), in a copy
+# of the prefix whose screen DPI is set, so the tests that share the build's prefix
+# never see another DPI. The PNGs stay in OUT_DIR for a reviewer to look at.
 # usage: screenshot_test.sh OVERLAY_PREVIEW_EXE OUT_DIR WINEPREFIX
 set -euo pipefail
 preview=$1 out=$2 prefix=$3
@@ -18,7 +20,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"; [ -n "${QUILLFEN_XVFB_PID:-}" ] && xvfb_stop || true' EXIT
 win() { echo "Z:${1//\//\\}"; }
 
-# run_case NAME CONFIG_JSON PLAYERS_FILE [preview options...]
+# run_case NAME CONFIG_JSON PLAYERS_FILE [preview options...]; in $case_prefix.
+case_prefix=$prefix
 run_case() {
   local name=$1 config=$2 players=$3
   shift 3
@@ -26,7 +29,7 @@ run_case() {
   mkdir -p "$dir"
   printf '%s' "$config" > "$dir/config.json"
   cp "$players" "$dir/players.json"
-  "$root/scripts/wine-run.sh" "$prefix" "$preview" --config "$(win "$dir/config.json")" \
+  "$root/scripts/wine-run.sh" "$case_prefix" "$preview" --config "$(win "$dir/config.json")" \
       --report "$(win "$dir/report.txt")" --seconds 6 "$@" "$(win "$dir/players.json")" \
       >"$dir/preview.log" 2>&1 &
   local pid=$!
@@ -52,5 +55,20 @@ run_case fetch_failed "$opaque" "$work/empty.json"
 run_case sort_by_win_rate "$opaque" "$battle" --post 0x8005:3
 run_case sort_by_battles "$opaque" "$battle" --sort 5
 run_case smart_mode '{"overlay_positions":{"opacity":1.0},"display_fields":"1111111"}' "$battle"
+
+# The screen's DPI is the LogPixels value of the user's desktop settings, read by
+# every Wine program when it starts.
+dpi_prefix="$prefix-dpi"
+[ -f "$dpi_prefix/system.reg" ] || cp -a "$prefix" "$dpi_prefix"
+trap '"$root/scripts/wine-prefix.sh" stop "$dpi_prefix"; rm -rf "$work"
+      [ -n "${QUILLFEN_XVFB_PID:-}" ] && xvfb_stop || true' EXIT
+"$root/scripts/wine-prefix.sh" start "$dpi_prefix"
+dpi_wine() { (source "$root/scripts/lib/wine-env.sh" && wine_env "$dpi_prefix" && "$@"); }
+case_prefix=$dpi_prefix
+for dpi in 96 120 144 192; do
+  dpi_wine wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+      >/dev/null 2>&1
+  run_case "battle_dpi$dpi" "$opaque" "$battle"
+done
 
 python3 "$here/check_screenshot.py" "$out"
