@@ -318,6 +318,11 @@ LRESULT OverlayApp::overlay_window_proc(HWND window, UINT message, WPARAM wparam
     case WM_OVERLAY_SCALE:
       step_scale_and_refont(sign(signed_wparam(wparam)));
       return 0;
+    case WM_WINDOWPOSCHANGED:
+    case WM_DISPLAYCHANGE:
+    case WM_SETTINGCHANGE:
+      look_of(window).work_area.reset();  // moved, or the monitors changed
+      return ::DefWindowProcW(window, message, wparam, lparam);
     case WM_DPICHANGED:
       on_dpi_changed(window, LOWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;

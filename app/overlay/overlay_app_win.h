@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "app/overlay/overlay_settings.h"
 #include "app/overlay/overlay_shared.h"
 #include "app/overlay/overlay_start_params.h"
+#include "app/overlay/screen_placement.h"
 #include "app/overlay/team_table.h"
 #include "common/owners.h"
 
@@ -92,6 +94,10 @@ class OverlayApp {
   struct WindowLook {
     int dpi = 96;
     UniqueFont title_font, body_font;
+    // The work area of the window's monitor; asking for it costs more than the rest
+    // of a paint under some systems, so it is kept until the window moves or the
+    // desktop changes.
+    std::optional<ScreenRect> work_area;
   };
   WindowLook allies_look_, enemies_look_;
   WindowLook& look_of(HWND window) {

@@ -78,7 +78,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
   const int W = client.right - client.left;
   const int H = client.bottom - client.top;
   // Every length follows the player's scale and the DPI of the window's monitor.
-  const WindowLook& look = look_of(window);
+  WindowLook& look = look_of(window);
   const float factor = layout_scale(scale_, look.dpi);
   auto S = [factor](int n) { return scaled(n, factor); };
   const int icon = S(14), gap = S(4), slot = icon + gap, margin = S(10), pad = S(12);
@@ -87,7 +87,8 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
   RECT window_rect{};
   ::GetWindowRect(window, &window_rect);
   // The monitor the window is on, not the primary one.
-  const ScreenRect area = work_area_near(window_rect);
+  if (!look.work_area) look.work_area = work_area_near(window_rect);
+  const ScreenRect area = *look.work_area;
 
   // 1. Off-screen buffer.
   UniqueMemoryDc memory(::CreateCompatibleDC(paint_dc));
