@@ -172,6 +172,8 @@ TEST_F(OverlayFixture, IconsAreLoadedOnceWithTheirTrace) {
   EXPECT_EQ(count_of(log, "[ICON] Resource found: winrate (size="), 1u);
   EXPECT_EQ(count_of(log, "[ICON] SUCCESS: Loaded header icon: "), 5u);
   EXPECT_EQ(count_of(log, "ERROR"), 0u);
+  // The pictures sized for high-DPI screens are in the executable too.
+  EXPECT_EQ(count_of(log, "sized picture(s) missing"), 0u);
 }
 
 TEST_F(OverlayFixture, DraggingTheEnemiesWindowStoresItsRightEdge) {
@@ -229,7 +231,7 @@ TEST_F(OverlayFixture, DpiChangeRedrawsTheWindowAtTheNewDpi) {
   // Repainted at 144 DPI: every length 1.5 times, text widths within 2 px per 100.
   EXPECT_TRUE(wait_until([&] {
     after = window_rect(window);
-    return std::abs((after.right - after.left) - w * 3 / 2) <= w * 3 / 200 &&
+    return std::abs((after.right - after.left) - w * 3 / 2) <= w * 3 / 100 &&
            std::abs((after.bottom - after.top) - h * 3 / 2) <= 1;
   })) << "size " << after.right - after.left << " x " << after.bottom - after.top << ", was "
       << w << " x " << h;
