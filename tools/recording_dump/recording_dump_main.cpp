@@ -1,27 +1,22 @@
 // recording_dump FILE: reads a battle recording (or a replay archive holding one) the
-// way the export does, archive first, then the strict reader, then the lenient one,
-// and prints the author, the account list and the roster it found.
+// way the export does and prints the route it took, why the strict reader refused the
+// recording when it did (the first packet it refused: index, type, reason), the
+// author, the account list and the roster it found.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
 
-#include "library/src/models/data/archive_reader.h"
-#include "library/src/models/data/stream_reader.h"
+#include "library/src/commands/export_players/read_recording.h"
 
 namespace {
 
 using quillfen::data::DecodedStream;
-using quillfen::data::Result;
 
-Result<DecodedStream> read_any(const std::filesystem::path& path, std::string& route) {
-  route = "archive member data.wotreplay";
-  if (auto r = quillfen::data::read_archive_recording(path)) return r;
-  route = "strict reader";
-  if (auto r = quillfen::data::read_recording_strict(path)) return r;
-  route = "lenient reader";
-  return quillfen::data::read_recording_lenient(path);
+std::string route(const quillfen::export_players::RecordingRead& read) {
+  std::string out = read.from_archive ? "archive member data.wotreplay, " : "";
+  return out + (read.stream.reader == quillfen::data::ReaderKind::strict ? "strict reader" : "lenient reader");
 }
 
 std::string tank_id(const quillfen::data::packet::Player& p) {
@@ -37,14 +32,14 @@ int main(int argc, char** argv) {
     std::cerr << "usage: recording_dump FILE\n";
     return 2;
   }
-  std::string route;
-  auto result = read_any(argv[1], route);
+  const auto result = quillfen::export_players::read_recording_traced(argv[1]);
   if (!result) {
     std::cout << "cannot read " << argv[1] << ": " << result.error() << "\n";
     return 1;
   }
-  const DecodedStream& s = result.value();
-  std::cout << "read by: " << route << "\n";
+  const DecodedStream& s = result->stream;
+  std::cout << "read by: " << route(result.value()) << "\n";
+  if (result->strict_refusal) std::cout << "strict reader refused: " << *result->strict_refusal << "\n";
   if (s.header_text) std::cout << "header text: " << *s.header_text << "\n";
   std::cout << "packets: " << s.packets.size() << "\n";
 
@@ -54,6 +49,9 @@ int main(int argc, char** argv) {
     if (const auto* create = s.base_player_create(packet)) {
       if (!author_seen) std::cout << "author: " << create->author_nickname << "\n";
       author_seen = true;
+      if (create->arguments_problem) {
+        std::cout << "arguments partly read: " << *create->arguments_problem << "\n";
+      }
       if (create->args.account_database_ids) {
         std::cout << "accounts:";
         for (auto id : *create->args.account_database_ids) std::cout << ' ' << id;
@@ -62,7 +60,8 @@ int main(int argc, char** argv) {
       if (create->args.players_battle_categories_ids) {
         std::cout << "battle categories:";
         for (const auto& e : *create->args.players_battle_categories_ids) {
-          std::cout << ' ' << e.account_id << '=' << static_cast<int>(e.category);
+          std::cout << ' ' << e.account_id << '='
+                    << (e.category ? std::to_string(*e.category) : std::string("other"));
         }
         std::cout << "\n";
       }
