@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A long libFuzzer campaign on one target that builds on the corpus kept in the
 # repository (fuzz/corpus/TARGET) and leaves it grown by what the campaign found,
-# minimised: only inputs that reach code the corpus did not reach are added.
+# minimised: only inputs that reach code edges the corpus did not reach are added.
 #
 # usage: scripts/fuzz.sh TARGET SECONDS
+#        QUILLFEN_FUZZ_RUNS=N also ends the campaign after N executions.
 #
 # Builds TARGET in the optimised fuzz preset (clang, ASan/UBSan, build/fuzz), runs it
 # at the lowest priority (the machine is shared) for SECONDS, then merges the inputs
@@ -34,14 +35,18 @@ touch "$work/.started"
 
 # New inputs go to $work/found; the repository's corpus is only read here.
 set +e
-ASAN_OPTIONS=detect_leaks=1 nice -n 19 "$fuzzer" -max_total_time="$seconds" -timeout=10 \
+ASAN_OPTIONS=detect_leaks=1 nice -n 19 "$fuzzer" -max_total_time="$seconds" \
+  -runs="${QUILLFEN_FUZZ_RUNS:--1}" -timeout=10 \
   -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/" \
   "$work/found" "$seeds" >"$log" 2>&1
 status=$?
 set -e
 
+# Only inputs that reach new edges join the corpus (hit counts and comparison
+# values would keep hundreds more), so the repository's copy stays small.
 before=$(find "$seeds" -type f | wc -l)
-nice -n 19 "$fuzzer" -merge=1 -max_len=65536 "$seeds" "$work/found" >>"$log" 2>&1
+nice -n 19 "$fuzzer" -merge=1 -use_counters=0 -use_cmp=0 -use_value_profile=0 -max_len=65536 \
+  "$seeds" "$work/found" >>"$log" 2>&1
 after=$(find "$seeds" -type f | wc -l)
 rm -rf "$work/found"
 
