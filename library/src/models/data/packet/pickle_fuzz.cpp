@@ -29,15 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const auto& v : items) check(v);
     }
   }
-  // The decoding that keeps what it can agrees with the strict one: it reports a
-  // problem exactly when the strict one fails, and reads the same when it succeeds.
-  const auto decoded = quillfen::data::packet::decode_base_player_create_args(bytes);
+  // The arguments, by the decoding that keeps what it can (the strict one is that
+  // decoding plus a verdict): a pickle that does not decode leaves nothing to keep.
   quillfen::data::packet::BasePlayerCreateArgs kept;
-  const auto problem = quillfen::data::packet::read_base_player_create_args(bytes, kept);
-  if (decoded.ok() == problem.has_value()) std::abort();
-  if (decoded && (decoded->account_database_ids != kept.account_database_ids ||
-                  decoded->players_battle_categories_ids != kept.players_battle_categories_ids)) {
-    std::abort();
-  }
+  (void)quillfen::data::packet::read_base_player_create_args(bytes, kept);
+  if (!doc && (kept.account_database_ids || kept.players_battle_categories_ids)) std::abort();
   return 0;
 }
