@@ -5,10 +5,10 @@ find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 
 # Header-only packages live in /usr/include. The cross build must not see the rest
-# of the host's headers, so it gets a folder holding links to just these two.
+# of the host's headers, so it gets a folder holding links to just these.
 set(QUILLFEN_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${QUILLFEN_HOST_HEADERS})
-foreach(hdr IN ITEMS protozero nlohmann)
+foreach(hdr IN ITEMS nlohmann)
   if(NOT EXISTS /usr/include/${hdr})
     message(FATAL_ERROR "/usr/include/${hdr} is missing: run scripts/setup.sh")
   endif()

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
-  libprotozero-dev zlib1g-dev libz-mingw-w64-dev nlohmann-json3-dev
+  zlib1g-dev libz-mingw-w64-dev nlohmann-json3-dev
   libgtest-dev googletest libbenchmark-dev libcurl4-openssl-dev
   wine wine64 xvfb xauth tmux imagemagick librsvg2-bin x11-utils
   python3 ca-certificates

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -194,6 +195,36 @@ PickleWriter& PickleWriter::empty_list() { return raw("]"); }
 PickleWriter& PickleWriter::appends() { return raw("e"); }
 PickleWriter& PickleWriter::tuple() { return raw("t"); }
 
+PickleWriter& PickleWriter::pair() { return raw("\x86"); }
+
+PickleWriter& PickleWriter::floating(double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  out_ += 'G';
+  for (int k = 7; k >= 0; --k) out_ += static_cast<char>((bits >> (8 * k)) & 0xFF);
+  return *this;
+}
+
+PickleWriter& PickleWriter::py2_integer(std::int64_t v) {
+  if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+    return integer(v);
+  }
+  out_ += 'I' + std::to_string(v) + '\n';
+  return *this;
+}
+
+PickleWriter& PickleWriter::memoize() {
+  if (memo_ < 0x100) {
+    out_ += 'q';
+    out_ += static_cast<char>(memo_);
+  } else {
+    out_ += 'r';
+    out_ += le32(memo_);
+  }
+  ++memo_;
+  return *this;
+}
+
 PickleWriter& PickleWriter::raw(std::string_view bytes) {
   out_ += bytes;
   return *this;
@@ -255,6 +286,83 @@ std::string pickle_base_player_create_args(const BasePlayerCreateArgsContent& co
   return w.finish();
 }
 
+std::string pickle_game_args(const GameArgsContent& content) {
+  PickleWriter w;
+  auto key = [&](std::string_view name) { w.py2_string(name).memoize(); };
+  // Python 2 fills a container of one item with SETITEM or APPEND, of more with
+  // MARK ... SETITEMS or APPENDS.
+  auto fill = [&](std::size_t count, const char* one, const char* many, auto&& emit_items) {
+    if (count == 0) return;
+    if (count > 1) w.mark();
+    emit_items();
+    w.raw(count > 1 ? many : one);
+  };
+  w.empty_dict().memoize();
+  w.mark();
+  key("playersBattleCategoriesIds");
+  w.empty_dict().memoize();
+  fill(content.categories.size(), "s", "u", [&] {
+    for (const GameCategory& c : content.categories) {
+      w.py2_integer(static_cast<std::int64_t>(c.account_id)).py2_integer(c.first);
+      if (c.second) w.py2_integer(*c.second).pair().memoize();
+    }
+  });
+  key("battleLevel");
+  w.integer(content.training_room ? 0 : 8);
+  key("battleCategoryId");
+  w.integer(content.training_room ? 0 : 13);
+  key("mouseEnabled");
+  w.boolean(content.training_room);
+  if (!content.training_room) {
+    key("mmType");
+    w.integer(3);
+  }
+  key("camouflageSlot");
+  w.integer(1);
+  if (!content.training_room) {
+    key("avgMmr");
+    w.empty_list().memoize().mark().floating(1523.25).floating(1498.75).appends();
+    key("playerWaitTimes");
+    w.empty_dict().memoize();
+    fill(content.categories.size(), "s", "u", [&] {
+      double wait = 3.25;
+      for (const GameCategory& c : content.categories) {
+        w.py2_integer(static_cast<std::int64_t>(c.account_id)).floating(wait);
+        wait *= 2.5;
+      }
+    });
+  }
+  if (content.accounts) {
+    key("accountDatabaseIds");
+    w.empty_list().memoize();
+    fill(content.accounts->size(), "a", "e", [&] {
+      for (const std::uint64_t id : *content.accounts) w.py2_integer(static_cast<std::int64_t>(id));
+    });
+  }
+  if (content.training_room) {
+    key("allyDamageEnabled");
+    w.boolean(false);
+    key("switchBattleTeams");
+    w.boolean(true);
+  } else {
+    key("turboBattlesStats");
+    w.empty_dict().memoize().mark();
+    key("turboBattleChance");
+    w.floating(0.05);
+    key("possibleTurboBattlesNotForSkip");
+    w.integer(2);
+    key("abSkip");
+    w.boolean(false);
+    key("htDiff");
+    w.integer(-1);
+    key("alpha");
+    w.floating(1.5);
+    w.setitems();
+  }
+  w.setitems();
+  return w.finish();
+}
+
 // ---- packets and streams
 
 std::string base_player_create_payload(std::string_view nickname, std::string_view pickle,
@@ -303,6 +411,11 @@ RecordingBuilder& RecordingBuilder::packet(std::uint32_t type, std::string_view 
 RecordingBuilder& RecordingBuilder::base_player_create(std::string_view nickname,
                                                        std::string_view pickle) {
   return packet(0, base_player_create_payload(nickname, pickle));
+}
+
+RecordingBuilder& RecordingBuilder::game_base_player_create(std::string_view nickname,
+                                                            std::string_view pickle) {
+  return packet(0, base_player_create_payload(nickname, pickle) += kGameBytesAfterPickle);
 }
 
 RecordingBuilder& RecordingBuilder::arena_update(const std::vector<Player>& players,

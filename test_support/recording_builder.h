@@ -70,11 +70,18 @@ class PickleWriter {
   PickleWriter& empty_list();
   PickleWriter& appends();    // items since the mark into the list below it
   PickleWriter& tuple();      // items since the mark
+  PickleWriter& pair();       // TUPLE2: the two items on top
+  PickleWriter& floating(double v);  // BINFLOAT
+  // An integer as Python 2 writes its plain int: BININT1/BININT2/BININT, and INT
+  // text beyond 32 bits.
+  PickleWriter& py2_integer(std::int64_t v);
+  PickleWriter& memoize();    // BINPUT/LONG_BINPUT with the next memo index
   PickleWriter& raw(std::string_view bytes);
   std::string finish();       // appends STOP
 
  private:
   std::string out_;
+  std::uint32_t memo_ = 0;
 };
 
 struct BasePlayerCreateArgsContent {
@@ -93,11 +100,38 @@ enum class ArgsForm {
 std::string pickle_base_player_create_args(const BasePlayerCreateArgsContent& content,
                                            ArgsForm form = ArgsForm::dict_text_keys);
 
+// A battle category as the game writes it: an integer, or a pair such as
+// (13, 544600225).
+struct GameCategory {
+  std::uint64_t account_id = 0;
+  std::int64_t first = 0;
+  std::optional<std::int64_t> second;  // set: the pair (first, second)
+};
+
+// The arguments in the shapes the game's Python 2 server writes (as
+// library/src/models/data/packet/testdata/make_pickles.py does with CPython's check):
+// a protocol-2 dict keyed by byte strings, every string and container memoised, 2-tuples
+// as TUPLE2, floats in avgMmr, playerWaitTimes and a plain-dict turboBattlesStats.
+struct GameArgsContent {
+  std::vector<GameCategory> categories;
+  // Empty: the key is missing, as in 2022 battles.
+  std::optional<std::vector<std::uint64_t>> accounts;
+  // A training room's eight members (allyDamageEnabled and switchBattleTeams among
+  // them) instead of a battle's ten.
+  bool training_room = false;
+};
+
+std::string pickle_game_args(const GameArgsContent& content);
+
 // ---- packets and streams
 // Type-0 payload: 10 filler bytes, nickname, 64-bit and 32-bit values, prefixed pickle.
 std::string base_player_create_payload(std::string_view nickname, std::string_view pickle,
                                        std::uint64_t value64 = 0, std::uint32_t value32 = 0,
                                        bool force_long_prefix = false);
+
+// Six bytes that the game writes after the pickle, inside the type-0 payload.
+inline constexpr std::string_view kGameBytesAfterPickle{"\x01\x00\x00\x00\x2a\x00", 6};
+
 // Type-8 payload: entity id, method id, 4 filler bytes, varint, prefixed message.
 std::string entity_method_payload(std::uint32_t method_id, std::string_view message,
                                   std::uint64_t varint_value = 0, bool force_long_prefix = false);
@@ -108,6 +142,8 @@ class RecordingBuilder {
   RecordingBuilder& header(std::string_view header_text = "{}", std::string_view first_text = "");
   RecordingBuilder& packet(std::uint32_t type, std::string_view payload, std::uint32_t word = 0);
   RecordingBuilder& base_player_create(std::string_view nickname, std::string_view pickle);
+  // A type-0 packet as the game writes it: the pickle followed by kGameBytesAfterPickle.
+  RecordingBuilder& game_base_player_create(std::string_view nickname, std::string_view pickle);
   RecordingBuilder& arena_update(const std::vector<Player>& players, std::uint32_t method_id = 54);
   RecordingBuilder& raw(std::string_view bytes);
   const std::string& bytes() const { return out_; }

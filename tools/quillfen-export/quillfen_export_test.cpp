@@ -31,7 +31,12 @@ Player make_player(std::uint32_t account, std::string nick, std::uint32_t team,
 // Six players over two teams: a platoon, a clan, boosters, gun marks, a test tank,
 // a tank the list does not know, a nickname that needs escaping, an account the
 // API does not know and one without battles.
-std::string battle_recording() {
+//
+// `game_shaped`: the login packet as the game writes it, with the arguments that
+// library/src/models/data/packet/testdata/make_pickles.py wrote for these six accounts
+// (protocol 2, byte-string keys, battle categories as pairs, floats) and six bytes
+// after the pickle. The players file is the same.
+std::string battle_recording(bool game_shaped = false) {
   Player author = make_player(1001, "Author_One", 1, 2561);
   author.prebattle_id = 55;
   author.clan_tag = "QF";
@@ -49,10 +54,15 @@ std::string battle_recording() {
   args.accounts = {{2003, 2002, 2001, 1003, 1002, 1001}};
   args.categories = {{{1001, 0}, {1002, 0}, {1003, 0}, {2001, 1}, {2002, 1}, {2003, 1}}};
   RecordingBuilder rec;
-  rec.header("{\"clientVersionFromXml\":\"test\"}")
-      .packet(31, "\x00\x01")
-      .base_player_create("author_ONE", pickle_base_player_create_args(args))
-      .arena_update({author, mate, tester})
+  rec.header("{\"clientVersionFromXml\":\"test\"}").packet(31, "\x00\x01");
+  if (game_shaped) {
+    rec.game_base_player_create(
+        "author_ONE",
+        read_file(source_path("library/src/models/data/packet/testdata/args_game_battle.pickle")));
+  } else {
+    rec.base_player_create("author_ONE", pickle_base_player_create_args(args));
+  }
+  rec.arena_update({author, mate, tester})
       .arena_update({quoted, nobody, fresh});
   return rec.bytes();
 }
@@ -97,17 +107,26 @@ class QuillfenExport : public ::testing::Test {
 
 TEST_F(QuillfenExport, StreamBareStreamAndArchiveGiveTheGoldenFile) {
   const std::string recording = battle_recording();
+  const std::string game_recording = battle_recording(true);
   fs::create_directories(dir_ / "recording_1");
   write_file(dir_ / "recording_1" / "data.wotreplay", recording);
   write_file(dir_ / "data_1700000000000.wotreplay", recording);
-  write_file(dir_ / "battle.wotbreplay",
-             zip_archive({ZipEntry{"meta.json", "{}", ZipMethod::stored},
-                          ZipEntry{"data.wotreplay", recording, ZipMethod::deflated}}));
+  const auto archive = [](const std::string& stream) {
+    return zip_archive({ZipEntry{"meta.json", "{}", ZipMethod::stored},
+                        ZipEntry{"data.wotreplay", stream, ZipMethod::deflated}});
+  };
+  write_file(dir_ / "battle.wotbreplay", archive(recording));
+  // What the game writes: the finished replay and the stream the front end captures.
+  write_file(dir_ / "game_battle.wotbreplay", archive(game_recording));
+  write_file(dir_ / "data_1700000000001.wotreplay", game_recording);
   const std::string golden = read_file(
       source_path("library/src/commands/export_players/testdata/players_golden.json"));
+  ASSERT_NE(golden.find("\"is_author\": true"), std::string::npos);
 
-  for (const fs::path& input : {dir_ / "recording_1" / "data.wotreplay",
-                               dir_ / "data_1700000000000.wotreplay", dir_ / "battle.wotbreplay"}) {
+  for (const fs::path& input :
+       {dir_ / "recording_1" / "data.wotreplay", dir_ / "data_1700000000000.wotreplay",
+        dir_ / "battle.wotbreplay", dir_ / "game_battle.wotbreplay",
+        dir_ / "data_1700000000001.wotreplay"}) {
     SCOPED_TRACE(input.filename().string());
     const fs::path output = dir_ / "out" / "players.json";
     fs::remove(output);
@@ -126,8 +145,8 @@ TEST_F(QuillfenExport, StreamBareStreamAndArchiveGiveTheGoldenFile) {
       EXPECT_EQ(request.params.at("tank_id"), "5000");
     }
   }
-  EXPECT_EQ(info, 3);
-  EXPECT_EQ(tankstats, 3);
+  EXPECT_EQ(info, 5);
+  EXPECT_EQ(tankstats, 5);
 }
 
 TEST_F(QuillfenExport, ExitStatusesForFailuresAndUsage) {

@@ -11,9 +11,9 @@ namespace quillfen::export_players {
 // Quoted strings as every JSON writer of the program writes them.
 using json::append_json_string;
 
-// The shortest decimal text that reads back to the same single-precision value,
-// always holding a point or an exponent (50 -> "50.0", 48.25 -> "48.25"). A value
-// that is not finite is written as null.
+// The shortest plain decimal text that reads back to the same single-precision
+// value, always holding a point and never an exponent (50 -> "50.0", 48.25 -> "48.25",
+// 100000 -> "100000.0"). A value that is not finite is written as null.
 void append_json_float(std::string& out, float value);
 
 }  // namespace quillfen::export_players

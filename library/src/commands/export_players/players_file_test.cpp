@@ -92,7 +92,8 @@ TEST(PlayersFile, MinimalRecordAndEmptyList) {
   EXPECT_EQ(format_players_file({}), "[]\n");
 }
 
-TEST(JsonText, FloatsAreShortestRoundTripWithPointOrExponent) {
+// Plain decimal form always, never an exponent: the front end's reader refuses one.
+TEST(JsonText, FloatsAreShortestRoundTripPlainDecimals) {
   const struct {
     float value;
     const char* text;
@@ -105,7 +106,11 @@ TEST(JsonText, FloatsAreShortestRoundTripWithPointOrExponent) {
       {1.0f / 3.0f, "0.33333334"},
       {0.1f, "0.1"},
       {1234.5677f, "1234.5677"},
-      {1e20f, "1e+20"},
+      {100000.0f, "100000.0"},
+      {0.0001f, "0.0001"},
+      {1e-7f, "0.0000001"},
+      {1e20f, "100000002004087734272.0"},
+      {std::numeric_limits<float>::max(), "340282346638528859811704183484516925440.0"},
       {std::numeric_limits<float>::infinity(), "null"},
       {std::numeric_limits<float>::quiet_NaN(), "null"},
   };

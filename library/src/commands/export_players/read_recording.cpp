@@ -4,6 +4,7 @@
 #include "library/src/models/data/stream_reader.h"
 
 #include <string_view>
+#include <utility>
 
 namespace quillfen::export_players {
 namespace {
@@ -30,14 +31,36 @@ bool is_bare_stream_name(const std::filesystem::path& input) {
          equals_ascii_case_insensitive(view, "data.replay");
 }
 
-data::Result<data::DecodedStream> read_recording(const std::filesystem::path& input) {
-  if (is_bare_stream_name(input)) {
-    if (auto stream = data::read_recording_strict(input)) return stream;
-  } else {
-    if (auto stream = data::read_archive_recording(input)) return stream;
-    if (auto stream = data::read_recording_strict(input)) return stream;
+data::Result<RecordingRead> read_recording_traced(const std::filesystem::path& input) {
+  RecordingRead out;
+  if (!is_bare_stream_name(input)) {
+    // Reading an archive as a bare stream can never succeed, so an archive's own
+    // answer is final.
+    auto archive = data::read_archive_recording(input);
+    if (archive.is_archive) {
+      if (!archive.stream) return data::fail("replay archive: " + archive.stream.error());
+      out.from_archive = true;
+      out.stream = std::move(archive.stream).value();
+      out.strict_refusal = std::move(archive.strict_refusal);
+      return out;
+    }
   }
-  return data::read_recording_lenient(input);
+  auto strict = data::read_recording_strict(input);
+  if (strict) {
+    out.stream = std::move(strict).value();
+    return out;
+  }
+  out.strict_refusal = strict.error();
+  auto lenient = data::read_recording_lenient(input);
+  if (!lenient) return data::fail(lenient.error());
+  out.stream = std::move(lenient).value();
+  return out;
+}
+
+data::Result<data::DecodedStream> read_recording(const std::filesystem::path& input) {
+  auto read = read_recording_traced(input);
+  if (!read) return data::fail(read.error());
+  return std::move(read.value().stream);
 }
 
 }  // namespace quillfen::export_players

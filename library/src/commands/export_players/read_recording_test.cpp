@@ -61,11 +61,17 @@ TEST(ReadRecording, ChoosesTheReaderByNameAndContent) {
       // A stream-like name is never opened as an archive.
       {"data.wotreplay", zip("data.wotreplay", stream, ZipMethod::stored), std::nullopt, 0,
        "invalid magic in data.wotreplay"},
-      // The member's name must match exactly, without a folder.
+      // An archive's member that the strict reader refuses is read by the lenient one.
+      {"battle.wotbreplay", zip("data.wotreplay", cut, ZipMethod::deflated),
+       data::ReaderKind::lenient, 2, ""},
+      // The member's name must match exactly, without a folder; an archive is never
+      // read as a bare stream.
       {"battle.wotbreplay", zip("DATA.WOTREPLAY", stream, ZipMethod::deflated), std::nullopt, 0,
-       "invalid magic in data.wotreplay"},
+       "replay archive: member not found"},
       {"battle.wotbreplay", zip("replay/data.wotreplay", stream, ZipMethod::deflated),
-       std::nullopt, 0, "invalid magic in data.wotreplay"},
+       std::nullopt, 0, "replay archive: member not found"},
+      {"battle.wotbreplay", zip("data.wotreplay", "PK" + stream, ZipMethod::stored), std::nullopt,
+       0, "replay archive: invalid magic in data.wotreplay"},
       {"data.wotreplay", "\x78\x56\x34", std::nullopt, 0, "failed to fill whole buffer"},
       {"data_2.wotreplay", "ABCDEFGHIJKLMNOPQRST", std::nullopt, 0,
        "invalid magic in data.wotreplay"},
@@ -87,6 +93,43 @@ TEST(ReadRecording, ChoosesTheReaderByNameAndContent) {
     std::filesystem::remove(path);
   }
   EXPECT_FALSE(read_recording(dir / "missing.wotreplay"));
+}
+
+// Which route a recording took, and why the strict reader refused it: the same for
+// an archive's member and for the bare stream that the front end captures.
+TEST(ReadRecording, TellsTheRouteAndTheStrictReadersRefusal) {
+  test::PickleWriter w;
+  w.empty_dict().mark().text("accountDatabaseIds").text("1001").setitems();
+  RecordingBuilder rec;
+  rec.header("{}").packet(31, "x").base_player_create("Author", w.finish());
+  const std::string refused = rec.bytes();
+  const std::string refusal = "packet 1 (type 0): BasePlayerCreate arguments: accountDatabaseIds is not a list";
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool from_archive;
+    std::optional<std::string> strict_refusal;
+  } cases[] = {
+      {"battle.wotbreplay", test::zip_archive({ZipEntry{"data.wotreplay", refused}}), true, refusal},
+      {"data_1.wotreplay", refused, false, refusal},
+      {"data.wotreplay", refused, false, refusal},
+      {"battle.wotbreplay", test::zip_archive({ZipEntry{"data.wotreplay", sample_stream()}}), true,
+       std::nullopt},
+      {"data_2.wotreplay", sample_stream(), false, std::nullopt},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::write_file(dir / c.name, c.bytes);
+    const auto read = read_recording_traced(dir / c.name);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->from_archive, c.from_archive);
+    EXPECT_EQ(read->strict_refusal, c.strict_refusal);
+    EXPECT_EQ(read->stream.reader, c.strict_refusal ? data::ReaderKind::lenient : data::ReaderKind::strict);
+    ASSERT_FALSE(read->stream.logins.empty());
+    EXPECT_EQ(read->stream.logins[0].author_nickname, "Author");
+    std::filesystem::remove(dir / c.name);
+  }
 }
 
 }  // namespace

@@ -109,14 +109,17 @@ TEST(Roster, GunMarksAndPlatoonIdRules) {
 TEST(Roster, LoginPacketSuppliesAccountsTeamsAndTheFirstAuthor) {
   const auto list = roster({
       login("First", {5, 4294967296ull, 6},
-            std::vector<BattleCategoryEntry>{{5, 0}, {6, 1}, {7, 9}, {4294967297ull, 1}}),
+            std::vector<BattleCategoryEntry>{
+                {5, 0}, {6, 1}, {7, 9}, {9, std::nullopt}, {4294967297ull, 1}}),
       login("Second", {}),
       update({player(8, "first", 3)}),
   });
-  EXPECT_EQ(order(list), (std::vector<std::uint32_t>{5, 6, 7, 8}));  // big ids skipped
+  EXPECT_EQ(order(list), (std::vector<std::uint32_t>{5, 6, 7, 8, 9}));  // big ids skipped
   EXPECT_EQ(find(list, 5).team_number, 1u);
   EXPECT_EQ(find(list, 6).team_number, 2u);
-  EXPECT_FALSE(find(list, 7).team_number);  // another category leaves the team alone
+  // Another category (9, or a value that is no category at all) leaves the team alone.
+  EXPECT_FALSE(find(list, 7).team_number);
+  EXPECT_FALSE(find(list, 9).team_number);
   EXPECT_EQ(find(list, 8).is_author, true);
   EXPECT_FALSE(find(list, 5).nickname);
 }

@@ -1,6 +1,8 @@
-// Any byte sequence read as a replay archive: a result or a clean failure.
+// Any byte sequence read as a replay archive: a recording or a clean failure, and a
+// recording only from an archive.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -9,6 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream archive(std::string(reinterpret_cast<const char*>(data), size),
                              std::ios::binary);
-  (void)quillfen::data::read_archive_recording(archive);
+  const auto read = quillfen::data::read_archive_recording(archive);
+  if (read.stream && !read.is_archive) std::abort();
+  if (read.strict_refusal && !read.stream && read.stream.error() != "failed to fill whole buffer" &&
+      read.stream.error() != "invalid magic in data.wotreplay") {
+    std::abort();
+  }
   return 0;
 }

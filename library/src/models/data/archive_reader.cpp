@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "library/src/models/data/stream_chunks.h"
 #include "library/src/models/data/stream_reader.h"
 #include "library/src/models/data/zip_directory.h"
 
@@ -117,32 +118,67 @@ class MemberSource final : public ByteSource {
   bool failed_ = false;
 };
 
-Result<DecodedStream> read_archive(std::istream& input) {
+// The member's bytes as far as they can be read, and whether they are whole.
+struct MemberBytes {
+  std::vector<std::byte> bytes;
+  bool whole = false;
+};
+
+MemberBytes read_member(zip::ArchiveFile& archive, const zip::MemberLocation& member) {
+  MemberSource source(archive, member);
+  MemberBytes out;
+  const auto read = [&source](std::span<std::byte> dst) { return source.read(dst); };
+  while (append_chunk(out.bytes, read)) {
+  }
+  out.whole = source.complete();
+  return out;
+}
+
+ArchiveRecording read_archive(std::istream& input) {
+  ArchiveRecording out;
   zip::ArchiveFile archive(input);
-  auto member = zip::find_member(archive, "data.wotreplay");
-  if (!member) return fail(member.error());
-  if (member->uncompressed_size > kMaxArchiveMemberSize) return fail("member is too large");
-  MemberSource source(archive, member.value());
-  auto stream = read_recording_strict(source);
-  if (source.failed()) return fail("member is damaged or larger than recorded");
-  if (!stream) return stream;
-  if (!source.complete()) return fail("member was not read to its end");
-  return stream;
+  auto search = zip::find_member(archive, "data.wotreplay");
+  out.is_archive = search.is_archive;
+  if (!search.member) {
+    out.stream = fail(search.member.error());
+    return out;
+  }
+  if (search.member->uncompressed_size > kMaxArchiveMemberSize) {
+    out.stream = fail("member is too large");
+    return out;
+  }
+  const MemberBytes member = read_member(archive, search.member.value());
+  if (member.whole) {
+    MemoryByteSource source(member.bytes);
+    out.stream = read_recording_strict(source);
+    if (out.stream) return out;
+    out.strict_refusal = out.stream.error();
+  } else {
+    out.strict_refusal = "member is damaged, cut short or larger than recorded";
+  }
+  out.stream = read_recording_lenient(member.bytes);
+  return out;
 }
 
 }  // namespace
 
-Result<DecodedStream> read_archive_recording(std::istream& archive) {
+ArchiveRecording read_archive_recording(std::istream& archive) {
   try {
     return read_archive(archive);
   } catch (const std::bad_alloc&) {
-    return fail("out of memory while reading the archive");
+    ArchiveRecording out;
+    out.stream = fail("out of memory while reading the archive");
+    return out;
   }
 }
 
-Result<DecodedStream> read_archive_recording(const std::filesystem::path& path) {
+ArchiveRecording read_archive_recording(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) return fail("cannot open the archive");
+  if (!file.is_open()) {
+    ArchiveRecording out;
+    out.stream = fail("cannot open the archive");
+    return out;
+  }
   return read_archive_recording(file);  // the stream closes the file on every path
 }
 

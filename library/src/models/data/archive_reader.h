@@ -1,10 +1,12 @@
 // Finished replays are ZIP archives whose member "data.wotreplay" is the recording
-// stream; this reads that member through the strict stream reader.
+// stream; this reads that member through the stream readers.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <optional>
+#include <string>
 
 #include "library/src/models/data/decoded_stream.h"
 #include "library/src/models/data/result.h"
@@ -15,16 +17,29 @@ namespace quillfen::data {
 // rather than allowed to fill memory.
 inline constexpr std::uint64_t kMaxArchiveMemberSize = 256ULL << 20;  // 256 MiB
 
-// Opens `path` as a single-disk ZIP archive (ZIP64 included), finds the member whose
-// stored name is exactly "data.wotreplay", and runs the strict reader over its bytes
-// as they are read (stored) or inflated (deflated), without holding the member.
-// Fails when the file is not a readable archive, the member is missing, encrypted,
-// compressed by another method, larger than kMaxArchiveMemberSize, does not match its
-// recorded size or CRC-32, or the strict reader fails on it. The file is closed in
-// every case. Never throws.
-Result<DecodedStream> read_archive_recording(const std::filesystem::path& path);
+// What reading a file as a replay archive gave.
+struct ArchiveRecording {
+  // False when the file has no usable end of central directory record: it is not an
+  // archive at all, and only then is it worth reading as a bare stream.
+  bool is_archive = false;
+  // The recording read from the member "data.wotreplay", or why there is none.
+  Result<DecodedStream> stream = fail("not an archive");
+  // Set when the lenient reader read the member: why the strict reader refused it
+  // (its first refused packet), or why its bytes were not whole.
+  std::optional<std::string> strict_refusal;
+};
+
+// Opens `path` as a single-disk ZIP archive (ZIP64 included) and finds the member whose
+// stored name is exactly "data.wotreplay". Its bytes, read (stored) or inflated
+// (deflated) and checked against the recorded size and CRC-32, go through the strict
+// reader; when the strict reader refuses them, or the bytes are not whole (damaged
+// data, more than recorded, cut short), the lenient reader reads what there is. The
+// stream fails when the file is not an archive, the member is missing, encrypted,
+// compressed by another method or larger than kMaxArchiveMemberSize, or the lenient
+// reader fails too. The file is closed in every case. Never throws.
+ArchiveRecording read_archive_recording(const std::filesystem::path& path);
 
 // The same over an archive already open for reading (binary, seekable).
-Result<DecodedStream> read_archive_recording(std::istream& archive);
+ArchiveRecording read_archive_recording(std::istream& archive);
 
 }  // namespace quillfen::data

@@ -23,17 +23,19 @@ std::string recording() {
   return rec.bytes();
 }
 
-Result<DecodedStream> read_archive_bytes(const std::string& bytes) {
+ArchiveRecording read_archive_bytes(const std::string& bytes) {
   test::TempDir dir;
   test::write_file(dir / "replay.wotreplay", bytes);
   return read_archive_recording(dir / "replay.wotreplay");
 }
 
-void expect_recording(const Result<DecodedStream>& r) {
-  ASSERT_TRUE(r) << r.error();
-  EXPECT_EQ(r->reader, ReaderKind::strict);
-  ASSERT_EQ(r->packets.size(), 2u);
-  const auto* m = r->arena_update(r->packets[1]);
+void expect_recording(const ArchiveRecording& r) {
+  EXPECT_TRUE(r.is_archive);
+  ASSERT_TRUE(r.stream) << r.stream.error();
+  EXPECT_FALSE(r.strict_refusal);
+  EXPECT_EQ(r.stream->reader, ReaderKind::strict);
+  ASSERT_EQ(r.stream->packets.size(), 2u);
+  const auto* m = r.stream->arena_update(r.stream->packets[1]);
   ASSERT_TRUE(m && m->roster && m->roster->players);
   EXPECT_EQ(m->roster->players->at(0).nickname, "Zipped");
 }
@@ -62,8 +64,6 @@ TEST(ArchiveReader, ReadsTheMemberStoredDeflatedOrZip64) {
 TEST(ArchiveReader, Failures) {
   const std::string rec = recording();
   const std::string good = test::zip_archive({{"data.wotreplay", rec, ZipMethod::stored}});
-  std::string corrupt_data = good;
-  corrupt_data[200] ^= 0x01;  // inside the stored member: CRC mismatch
   std::string bad_stream = recording();
   bad_stream[0] = 'X';
 
@@ -75,24 +75,57 @@ TEST(ArchiveReader, Failures) {
   struct Case {
     const char* what;
     std::string bytes;
+    bool is_archive;
   };
   const Case cases[] = {
-      {"a bare recording stream", rec},
-      {"an empty file", ""},
-      {"member name in capitals", test::zip_archive({{"DATA.WOTREPLAY", rec}})},
-      {"member inside a folder", test::zip_archive({{"replay/data.wotreplay", rec}})},
-      {"encrypted member", test::zip_archive({encrypted})},
-      {"unsupported method", test::zip_archive({bzip2})},
-      {"member data changed", corrupt_data},
-      {"archive cut short", good.substr(0, good.size() / 2)},
-      {"member is not a recording", test::zip_archive({{"data.wotreplay", bad_stream}})},
+      {"a bare recording stream", rec, false},
+      {"an empty file", "", false},
+      {"archive cut short", good.substr(0, good.size() / 2), false},
+      {"member name in capitals", test::zip_archive({{"DATA.WOTREPLAY", rec}}), true},
+      {"member inside a folder", test::zip_archive({{"replay/data.wotreplay", rec}}), true},
+      {"encrypted member", test::zip_archive({encrypted}), true},
+      {"unsupported method", test::zip_archive({bzip2}), true},
+      {"member is not a recording", test::zip_archive({{"data.wotreplay", bad_stream}}), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(read_archive_bytes(c.bytes));
+    const ArchiveRecording r = read_archive_bytes(c.bytes);
+    EXPECT_EQ(r.is_archive, c.is_archive);
+    EXPECT_FALSE(r.stream);
   }
   test::TempDir dir;
-  EXPECT_FALSE(read_archive_recording(dir / "missing.zip"));
+  const ArchiveRecording missing = read_archive_recording(dir / "missing.zip");
+  EXPECT_FALSE(missing.is_archive);
+  EXPECT_FALSE(missing.stream);
+}
+
+// What the strict reader refuses, or bytes that are not whole, go to the lenient reader.
+TEST(ArchiveReader, LenientReaderReadsWhatTheStrictOneRefuses) {
+  const std::string rec = recording();
+  const std::string good = test::zip_archive({{"data.wotreplay", rec, ZipMethod::stored}});
+  std::string corrupt_data = good;
+  corrupt_data[200] ^= 0x01;  // inside the stored member: CRC mismatch
+  const std::string cut = rec.substr(0, rec.size() - 1);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* refusal;
+    std::size_t packets;
+  };
+  const Case cases[] = {
+      {"member data changed", corrupt_data, "member is damaged, cut short or larger than recorded", 2},
+      {"stream cut inside its last payload", test::zip_archive({{"data.wotreplay", cut}}),
+       "packet 1: payload cut short", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ArchiveRecording r = read_archive_bytes(c.bytes);
+    EXPECT_TRUE(r.is_archive);
+    ASSERT_TRUE(r.stream) << r.stream.error();
+    EXPECT_EQ(r.stream->reader, ReaderKind::lenient);
+    EXPECT_EQ(r.strict_refusal, c.refusal);
+    EXPECT_EQ(r.stream->packets.size(), c.packets);
+  }
 }
 
 // Patches the uncompressed size recorded in both headers of a one-member archive.
@@ -111,11 +144,17 @@ TEST(ArchiveReader, RefusesMembersLargerThanRecorded) {
   big.header();
   for (int i = 0; i < 2000; ++i) big.packet(31, std::string(1000, 'z'));
   const std::string zip = test::zip_archive({{"data.wotreplay", big.bytes()}});
-  EXPECT_TRUE(read_archive_bytes(zip));
-  EXPECT_FALSE(read_archive_bytes(with_recorded_size(zip, 5000)));
+  EXPECT_TRUE(read_archive_bytes(zip).stream);
+  // The lenient reader gets what was inflated up to there.
+  const ArchiveRecording larger = read_archive_bytes(with_recorded_size(zip, 5000));
+  ASSERT_TRUE(larger.stream);
+  EXPECT_EQ(larger.stream->reader, ReaderKind::lenient);
+  EXPECT_LT(larger.stream->packets.size(), 2000u);
   // A recorded size beyond any recording is refused before anything is inflated.
-  EXPECT_FALSE(read_archive_bytes(
-      with_recorded_size(zip, static_cast<std::uint32_t>(kMaxArchiveMemberSize + 1))));
+  const ArchiveRecording huge = read_archive_bytes(
+      with_recorded_size(zip, static_cast<std::uint32_t>(kMaxArchiveMemberSize + 1)));
+  EXPECT_TRUE(huge.is_archive);
+  EXPECT_FALSE(huge.stream);
 }
 
 }  // namespace

@@ -40,7 +40,11 @@ std::optional<std::string> append_payload_packet(DecodedStream& stream, Packet f
                                                  std::span<const std::byte> payload) {
   if (framed.type == packet::kBasePlayerCreateType) {
     packet::BasePlayerCreatePayload login;
-    if (auto error = packet::decode_base_player_create(payload, login)) return error;
+    if (auto error = packet::decode_base_player_create(payload, login)) {
+      // The lenient reader keeps the author and whatever ids it read; the strict
+      // reader refuses the packet.
+      if (stream.reader != ReaderKind::lenient || !login.arguments_problem) return error;
+    }
     framed.payload = PayloadKind::base_player_create;
     framed.detail = next_index(stream.logins.size());
     stream.logins.push_back(std::move(login));

@@ -26,7 +26,9 @@ constexpr std::size_t expected_packet_count(std::size_t stream_size) noexcept {
                                                                std::span<const std::byte> payload);
 
 // Decodes `payload` by the packet's type and appends the packet to `stream`. On a
-// decoding error nothing is appended and the error text is returned. `framed` holds
+// decoding error nothing is appended and the error text is returned, except that a
+// lenient stream (stream.reader) keeps a type-0 packet whose nickname was read, with
+// its arguments_problem set. `framed` holds
 // the framing (type, word, raw offset and size); the appended packet's payload fields
 // are filled here.
 [[nodiscard]] inline std::optional<std::string> append_decoded_packet(

@@ -25,8 +25,9 @@ inline constexpr std::uint32_t kRecordingMagic = 0x12345678;
 // header, header text that is not UTF-8, a packet cut short after its length word,
 // or any payload that does not decode. Running out of data at or inside a packet's
 // length word ends the packet list successfully. Memory grows only as bytes actually
-// arrive, whatever length a packet declares. The failure's text is for logs and
-// tests only. Never throws.
+// arrive, whatever length a packet declares. The failure's text is for logs, tests
+// and recording_dump; for a refused packet it reads "packet N (type T): reason", N
+// counted from 0 in stream order. Never throws.
 Result<DecodedStream> read_recording_strict(ByteSource& source);
 
 // The strict reader over a file; fails when the file cannot be opened.
@@ -35,7 +36,9 @@ Result<DecodedStream> read_recording_strict(const std::filesystem::path& path);
 // Reads what it can from the complete file contents. Fails only with
 // "failed to fill whole buffer" (shorter than the header says) or
 // "invalid magic in data.wotreplay". A packet whose payload does not decode is kept
-// as an unknown packet of its type; a packet cut short by the end of the data is
+// as an unknown packet of its type, except a type-0 packet whose author nickname was
+// read: it keeps the nickname and whatever account ids its arguments gave, with
+// arguments_problem saying what failed. A packet cut short by the end of the data is
 // dropped and ends the list. Never throws.
 Result<DecodedStream> read_recording_lenient(std::span<const std::byte> data);
 

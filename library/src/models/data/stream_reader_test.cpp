@@ -209,6 +209,51 @@ TEST(StreamReaders, UndecodablePayloadCostsOnlyThatPacket) {
   }
 }
 
+// Arguments that do not decode cost the strict reader the recording and say where;
+// the lenient reader keeps the author and the ids it could read.
+TEST(StreamReaders, LoginWithBadArgumentsKeepsTheAuthorOnTheLenientPath) {
+  test::PickleWriter w;
+  w.empty_dict().mark();
+  w.text("playersBattleCategoriesIds").empty_list();  // not a dict
+  w.text("accountDatabaseIds").empty_list().mark().integer(1001).integer(1002).appends();
+  RecordingBuilder rec;
+  rec.header().packet(31, "x").packet(31, "y").base_player_create("Author_1", w.setitems().finish());
+  rec.arena_update({make_player(1001, "Author_1", 1)});
+
+  auto s = strict(rec.bytes());
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error(),
+            "packet 2 (type 0): BasePlayerCreate arguments: playersBattleCategoriesIds is not a dict");
+
+  auto l = lenient(rec.bytes());
+  ASSERT_TRUE(l) << l.error();
+  ASSERT_EQ(l->packets.size(), 4u);
+  const auto* login = l->base_player_create(l->packets[2]);
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->author_nickname, "Author_1");
+  EXPECT_EQ(login->args.account_database_ids, (std::vector<std::uint64_t>{1001, 1002}));
+  EXPECT_FALSE(login->args.players_battle_categories_ids);
+  EXPECT_EQ(login->arguments_problem, "BasePlayerCreate arguments: playersBattleCategoriesIds is not a dict");
+}
+
+// The login packet as the game writes it reads strictly: pairs, floats, byte-string
+// keys and six bytes after the pickle.
+TEST(StreamReaders, ReadTheLoginPacketTheGameWrites) {
+  test::GameArgsContent args;
+  args.categories = {{1001, 13, 544600225}, {1002, 0, 1}};
+  args.accounts = {{1001, 1002}};
+  RecordingBuilder rec;
+  rec.header().game_base_player_create("Author_1", test::pickle_game_args(args));
+  for (bool use_strict : {true, false}) {
+    auto s = use_strict ? strict(rec.bytes()) : lenient(rec.bytes());
+    ASSERT_TRUE(s) << s.error();
+    ASSERT_EQ(s->logins.size(), 1u);
+    EXPECT_EQ(s->logins[0].author_nickname, "Author_1");
+    EXPECT_FALSE(s->logins[0].arguments_problem);
+    EXPECT_EQ(s->logins[0].args.account_database_ids, args.accounts);
+  }
+}
+
 TEST(StreamReaders, HugeDeclaredLengthFailsCleanly) {
   RecordingBuilder rec;
   rec.header().raw(test::le32(0xFFFFFFFF) + test::le32(31) + test::le32(0) + "tiny");

@@ -156,13 +156,13 @@ std::size_t ArchiveFile::read_some(std::span<std::byte> dst) {
   return static_cast<std::size_t>(file_.gcount());
 }
 
-Result<MemberLocation> find_member(ArchiveFile& file, std::string_view name) {
-  auto dir = read_end_records(file);
-  if (!dir) return fail(dir.error());
-  const std::uint64_t cd_end = dir->offset + dir->size;
-  std::uint64_t pos = dir->offset;
+namespace {
+
+Result<MemberLocation> find_in_directory(ArchiveFile& file, const Directory& dir, std::string_view name) {
+  const std::uint64_t cd_end = dir.offset + dir.size;
+  std::uint64_t pos = dir.offset;
   std::vector<std::byte> variable;
-  for (std::uint64_t i = 0; i < dir->entries; ++i) {
+  for (std::uint64_t i = 0; i < dir.entries; ++i) {
     std::byte h[kCentralSize];
     if (!fits(pos, kCentralSize, cd_end) || !file.read_at(pos, h) ||
         load_le32(h) != kCentralSignature) {
@@ -211,17 +211,31 @@ Result<MemberLocation> find_member(ArchiveFile& file, std::string_view name) {
     }
 
     std::byte l[kLocalSize];
-    if (!fits(local, kLocalSize, dir->offset) || !file.read_at(local, l) ||
+    if (!fits(local, kLocalSize, dir.offset) || !file.read_at(local, l) ||
         load_le32(l) != kLocalSignature) {
       return fail("bad local header");
     }
     m.data_offset = local + kLocalSize + load_le16(l + 26) + load_le16(l + 28);
-    if (!fits(m.data_offset, m.compressed_size, dir->offset)) {
+    if (!fits(m.data_offset, m.compressed_size, dir.offset)) {
       return fail("member data outside the archive");
     }
     return m;
   }
   return fail("member not found");
+}
+
+}  // namespace
+
+MemberSearch find_member(ArchiveFile& file, std::string_view name) {
+  MemberSearch search;
+  auto dir = read_end_records(file);
+  if (!dir) {
+    search.member = fail(dir.error());
+    return search;
+  }
+  search.is_archive = true;
+  search.member = find_in_directory(file, dir.value(), name);
+  return search;
 }
 
 }  // namespace quillfen::data::zip

@@ -37,9 +37,18 @@ struct MemberLocation {
   std::uint32_t crc32 = 0;
 };
 
-// Finds the member whose stored name equals `name` byte for byte. Fails on any
-// structural error, a multi-disk archive, a missing member, an encrypted member or a
-// compression method other than stored or deflated.
-Result<MemberLocation> find_member(ArchiveFile& file, std::string_view name);
+// What looking for a member found.
+struct MemberSearch {
+  // False when the file has no usable end of central directory record (none at all,
+  // one pointing outside the file, several disks): the file is not an archive.
+  bool is_archive = false;
+  // The member, or why there is none: a missing member, an encrypted member, a
+  // compression method other than stored or deflated, or a damaged directory entry or
+  // local header.
+  Result<MemberLocation> member = fail("not an archive");
+};
+
+// Finds the member whose stored name equals `name` byte for byte.
+MemberSearch find_member(ArchiveFile& file, std::string_view name);
 
 }  // namespace quillfen::data::zip

@@ -1,8 +1,8 @@
 #include "library/src/models/data/packet/base_player_create_args.h"
 
 #include <new>
-#include <string>
 #include <string_view>
+#include <utility>
 
 #include "library/src/models/data/packet/pickle.h"
 
@@ -19,68 +19,65 @@ constexpr std::size_t kMemberCount = 10;
 constexpr std::size_t kCategoriesMember = 0;
 constexpr std::size_t kAccountsMember = 8;
 
-Result<std::uint64_t> account_id(const Value& v) {
+// Keeps the first problem met; the walk goes on after it to read what it can.
+class Problems {
+ public:
+  void add(std::string problem) {
+    if (!first_) first_ = std::move(problem);
+  }
+  std::optional<std::string> take() { return std::move(first_); }
+
+ private:
+  std::optional<std::string> first_;
+};
+
+std::optional<std::uint64_t> account_id(const Value& v, Problems& problems) {
   if (v.kind != Kind::integer || !v.integer.fits_unsigned()) {
-    return fail("account id is not an integer of 0 to 2^64-1");
+    problems.add("account id is not an integer of 0 to 2^64-1");
+    return std::nullopt;
   }
   return v.integer.magnitude;
 }
 
-Result<std::optional<std::vector<BattleCategoryEntry>>> categories(const Document& doc, const Value& v) {
-  using Out = std::optional<std::vector<BattleCategoryEntry>>;
-  if (v.kind == Kind::none) return Out{};
-  if (v.kind != Kind::dict) return fail(std::string(kCategoriesKey) + " is not a dict");
+std::optional<std::uint8_t> category(const Value& v) {
+  if (v.kind != Kind::integer || !v.integer.fits_unsigned() || v.integer.magnitude > 255) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>(v.integer.magnitude);
+}
+
+void read_categories(const Document& doc, const Value& v, BasePlayerCreateArgs& out,
+                     Problems& problems) {
+  if (v.kind == Kind::none) return;
+  if (v.kind != Kind::dict) return problems.add(std::string(kCategoriesKey) + " is not a dict");
   const auto& items = doc.items_of(v);
-  std::vector<BattleCategoryEntry> out;
-  out.reserve(items.size() / 2);
+  auto& entries = out.players_battle_categories_ids.emplace();
+  entries.reserve(items.size() / 2);
   for (std::size_t k = 0; k + 1 < items.size(); k += 2) {
-    auto id = account_id(items[k]);
-    if (!id) return fail(id.error());
-    const Value& cat = items[k + 1];
-    if (cat.kind != Kind::integer || !cat.integer.fits_unsigned() || cat.integer.magnitude > 255) {
-      return fail("battle category is not an integer of 0 to 255");
+    if (const auto id = account_id(items[k], problems)) {
+      entries.push_back({*id, category(items[k + 1])});
     }
-    out.push_back({id.value(), static_cast<std::uint8_t>(cat.integer.magnitude)});
   }
-  return Out(std::move(out));
 }
 
-Result<std::optional<std::vector<std::uint64_t>>> accounts(const Document& doc, const Value& v) {
-  using Out = std::optional<std::vector<std::uint64_t>>;
-  if (v.kind == Kind::none) return Out{};
+void read_accounts(const Document& doc, const Value& v, BasePlayerCreateArgs& out,
+                   Problems& problems) {
+  if (v.kind == Kind::none) return;
   if (v.kind != Kind::list && v.kind != Kind::tuple) {
-    return fail(std::string(kAccountsKey) + " is not a list");
+    return problems.add(std::string(kAccountsKey) + " is not a list");
   }
-  std::vector<std::uint64_t> out;
-  out.reserve(doc.items_of(v).size());
+  auto& ids = out.account_database_ids.emplace();
+  ids.reserve(doc.items_of(v).size());
   for (const Value& item : doc.items_of(v)) {
-    auto id = account_id(item);
-    if (!id) return fail(id.error());
-    out.push_back(id.value());
+    if (const auto id = account_id(item, problems)) ids.push_back(*id);
   }
-  return Out(std::move(out));
 }
 
-Result<BasePlayerCreateArgs> from_members(const Document& doc, const Value* cats, const Value* accs) {
-  BasePlayerCreateArgs out;
-  if (cats != nullptr) {
-    auto c = categories(doc, *cats);
-    if (!c) return fail(c.error());
-    out.players_battle_categories_ids = std::move(c).value();
-  }
-  if (accs != nullptr) {
-    auto a = accounts(doc, *accs);
-    if (!a) return fail(a.error());
-    out.account_database_ids = std::move(a).value();
-  }
-  return out;
-}
-
-Result<BasePlayerCreateArgs> from_document(const Document& doc) {
+void read_document(const Document& doc, BasePlayerCreateArgs& out, Problems& problems) {
   const Value& root = doc.root;
+  const Value* cats = nullptr;
+  const Value* accs = nullptr;
   if (root.kind == Kind::dict) {
-    const Value* cats = nullptr;
-    const Value* accs = nullptr;
     const auto& items = doc.items_of(root);
     // A key set twice keeps its last value, as in a Python dict.
     for (std::size_t k = 0; k + 1 < items.size(); k += 2) {
@@ -90,29 +87,40 @@ Result<BasePlayerCreateArgs> from_document(const Document& doc) {
       if (name == kCategoriesKey) cats = &items[k + 1];
       if (name == kAccountsKey) accs = &items[k + 1];
     }
-    return from_members(doc, cats, accs);
-  }
-  if (root.kind == Kind::tuple || root.kind == Kind::list) {
+  } else if (root.kind == Kind::tuple || root.kind == Kind::list) {
     const auto& members = doc.items_of(root);
     if (members.size() < kMemberCount) {
-      return fail("argument sequence has " + std::to_string(members.size()) +
-                  " members, fewer than ten");
+      problems.add("argument sequence has " + std::to_string(members.size()) +
+                   " members, fewer than ten");
     }
-    return from_members(doc, &members[kCategoriesMember], &members[kAccountsMember]);
+    if (members.size() > kCategoriesMember) cats = &members[kCategoriesMember];
+    if (members.size() > kAccountsMember) accs = &members[kAccountsMember];
+  } else {
+    return problems.add("arguments are neither a dict nor a sequence");
   }
-  return fail("arguments are neither a dict nor a sequence");
+  if (cats != nullptr) read_categories(doc, *cats, out, problems);
+  if (accs != nullptr) read_accounts(doc, *accs, out, problems);
 }
 
 }  // namespace
 
-Result<BasePlayerCreateArgs> decode_base_player_create_args(std::span<const std::byte> data) {
+std::optional<std::string> read_base_player_create_args(std::span<const std::byte> data,
+                                                        BasePlayerCreateArgs& out) {
   try {
     auto doc = pickle::decode(data);
-    if (!doc) return fail("pickle: " + doc.error());
-    return from_document(doc.value());
+    if (!doc) return "pickle: " + doc.error();
+    Problems problems;
+    read_document(doc.value(), out, problems);
+    return problems.take();
   } catch (const std::bad_alloc&) {
-    return fail("out of memory while reading the arguments");
+    return "out of memory while reading the arguments";
   }
+}
+
+Result<BasePlayerCreateArgs> decode_base_player_create_args(std::span<const std::byte> data) {
+  BasePlayerCreateArgs out;
+  if (auto problem = read_base_player_create_args(data, out)) return fail(std::move(*problem));
+  return out;
 }
 
 }  // namespace quillfen::data::packet

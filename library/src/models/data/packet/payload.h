@@ -30,6 +30,11 @@ struct BasePlayerCreatePayload {
   std::uint64_t value64 = 0;  // kept, meaning unknown
   std::uint32_t value32 = 0;  // kept, meaning unknown
   BasePlayerCreateArgs args;
+  // Set when the nickname was read but the bytes after it were not (a damaged prefix
+  // or arguments that did not decode): what was wrong. `args` then holds whatever
+  // could be read. Only the lenient reader keeps such a packet, so that one changed
+  // argument never costs the author or the other member.
+  std::optional<std::string> arguments_problem;
 };
 
 // Type 8: a method call on an entity.
@@ -54,7 +59,8 @@ constexpr bool may_carry_payload(std::uint32_t type) noexcept {
 
 // The two decoders behind decode_payload, filling `out` in place so that the stream
 // readers can keep each kind of payload where they like. On failure `out` may hold
-// part of the payload and the error text is returned; on success nothing is.
+// part of the payload and the error text is returned; on success nothing is. A
+// type-0 failure after the nickname also sets out.arguments_problem.
 // decode_entity_method reads the varint and the roster only for arena-update methods.
 // Never throw.
 [[nodiscard]] std::optional<std::string> decode_base_player_create(std::span<const std::byte> payload,

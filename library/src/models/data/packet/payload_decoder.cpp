@@ -37,13 +37,9 @@ Result<std::uint64_t> read_varint(Bytes p, std::size_t& pos) {
 
 using Status = std::optional<std::string>;
 
-Status base_player_create(Bytes p, BasePlayerCreatePayload& out) {
-  if (p.size() < 11) return "BasePlayerCreate payload shorter than 11 bytes";
-  const std::size_t n = static_cast<std::uint8_t>(p[10]);
-  if (p.size() - 11 < n) return "author nickname cut short";
-  const Bytes nick = p.subspan(11, n);
-  if (!is_valid_utf8(nick)) return "author nickname is not valid UTF-8";
-  std::size_t pos = 11 + n;
+// Everything after the nickname: a failure here keeps the nickname and whatever part of
+// the arguments could be read.
+Status arguments(Bytes p, std::size_t pos, BasePlayerCreatePayload& out) {
   if (p.size() - pos < 13) return "BasePlayerCreate payload cut short after the nickname";
   out.value64 = load_le64(p.data() + pos);
   out.value32 = load_le32(p.data() + pos + 8);
@@ -51,11 +47,23 @@ Status base_player_create(Bytes p, BasePlayerCreatePayload& out) {
   auto length = read_length_prefix(p, pos);
   if (!length) return length.error();
   if (p.size() - pos < length.value()) return "pickled arguments cut short";
-  auto args = decode_base_player_create_args(p.subspan(pos, length.value()));
-  if (!args) return "BasePlayerCreate arguments: " + args.error();
-  out.author_nickname.assign(reinterpret_cast<const char*>(nick.data()), nick.size());
-  out.args = std::move(args).value();
+  // Bytes after the pickle belong to the payload, not to the arguments.
+  if (auto problem = read_base_player_create_args(p.subspan(pos, length.value()), out.args)) {
+    return "BasePlayerCreate arguments: " + *problem;
+  }
   return std::nullopt;
+}
+
+Status base_player_create(Bytes p, BasePlayerCreatePayload& out) {
+  if (p.size() < 11) return "BasePlayerCreate payload shorter than 11 bytes";
+  const std::size_t n = static_cast<std::uint8_t>(p[10]);
+  if (p.size() - 11 < n) return "author nickname cut short";
+  const Bytes nick = p.subspan(11, n);
+  if (!is_valid_utf8(nick)) return "author nickname is not valid UTF-8";
+  out.author_nickname.assign(reinterpret_cast<const char*>(nick.data()), nick.size());
+  auto problem = arguments(p, 11 + n, out);
+  if (problem) out.arguments_problem = problem;
+  return problem;
 }
 
 Status entity_method(Bytes p, EntityMethodPayload& out) {

@@ -126,6 +126,44 @@ TEST(PayloadDecoder, BasePlayerCreate) {
   }
 }
 
+// A failure after the nickname keeps the nickname and marks the arguments; one before
+// it leaves nothing to keep.
+TEST(PayloadDecoder, BasePlayerCreateFailureKeepsTheNickname) {
+  test::PickleWriter bad_ids;
+  bad_ids.empty_dict().mark().text("accountDatabaseIds").empty_list().mark();
+  bad_ids.integer(5).text("six").integer(7).appends().setitems();
+  const std::string good_pickle = test::pickle_base_player_create_args({});
+  struct Case {
+    const char* what;
+    std::string payload;
+    bool nickname_kept;
+    std::optional<std::vector<std::uint64_t>> ids;
+  };
+  const Case cases[] = {
+      {"an account id that is text", test::base_player_create_payload("Nick", bad_ids.finish()),
+       true, std::vector<std::uint64_t>{5, 7}},
+      {"pickle cut short", test::base_player_create_payload("Nick", good_pickle).substr(0, 30), true,
+       std::nullopt},
+      {"values cut short", test::base_player_create_payload("Nick", good_pickle).substr(0, 20), true,
+       std::nullopt},
+      {"nickname not UTF-8", test::base_player_create_payload("\xc0\xaf", good_pickle), false,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BasePlayerCreatePayload out;
+    const auto error =
+        decode_base_player_create(std::as_bytes(std::span<const char>(c.payload.data(), c.payload.size())), out);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(out.arguments_problem.has_value(), c.nickname_kept);
+    if (c.nickname_kept) {
+      EXPECT_EQ(out.arguments_problem, error);
+      EXPECT_EQ(out.author_nickname, "Nick");
+    }
+    EXPECT_EQ(out.args.account_database_ids, c.ids);
+  }
+}
+
 TEST(PayloadDecoder, OtherTypesAreNotExamined) {
   for (std::uint32_t type : {1u, 7u, 9u, 0xFFFFFFFFu}) {
     auto r = decode(type, "\xff");

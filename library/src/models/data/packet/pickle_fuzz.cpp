@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const auto& v : items) check(v);
     }
   }
-  (void)quillfen::data::packet::decode_base_player_create_args(bytes);
+  // The arguments, by the decoding that keeps what it can (the strict one is that
+  // decoding plus a verdict): a pickle that does not decode leaves nothing to keep.
+  quillfen::data::packet::BasePlayerCreateArgs kept;
+  (void)quillfen::data::packet::read_base_player_create_args(bytes, kept);
+  if (!doc && (kept.account_database_ids || kept.players_battle_categories_ids)) std::abort();
   return 0;
 }

@@ -44,7 +44,8 @@ struct UpdateArena {
 
 // Standard wire rules: a later scalar replaces an earlier one, repeated fields append,
 // strings must be valid UTF-8, a known field with the wrong wire type is an error, a
-// field number of 0 is an error, unknown fields are skipped. Never throws.
+// field number of 0 is an error, unknown fields of every wire type are skipped (groups
+// and the field numbers 19000 to 19999 included). Never throws.
 Result<UpdateArena> decode_update_arena(std::span<const std::byte> message);
 
 }  // namespace quillfen::data::packet

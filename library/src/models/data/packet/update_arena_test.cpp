@@ -86,6 +86,31 @@ TEST(UpdateArena, WireRules) {
   EXPECT_EQ(p.account_id, 42u);
 }
 
+std::string group(std::uint32_t field, const std::string& inside) {
+  return test::varint(field << 3 | 3) + inside + test::varint(field << 3 | 4);
+}
+
+// Fields a later game version may add, at every level of the message: groups (even
+// nested, holding anything), the reserved numbers 19000 to 19999 and the largest field
+// number are skipped.
+TEST(UpdateArena, SkipsUnknownFieldsOfEveryKind) {
+  const std::string unknown = group(50, ProtoWriter().varint_field(1, 5).bytes() +
+                                            group(51, ProtoWriter().bytes_field(3, "\xff").bytes()) +
+                                            group(50, ""))  // nested, same number
+                              + ProtoWriter().varint_field(19000, 1).bytes_field(19999, "r").bytes() +
+                              ProtoWriter().fixed32_field((1U << 29) - 1, 7).bytes();
+  const std::string marks = unknown + ProtoWriter().varint_field(1, 4).bytes();
+  const std::string player = unknown + ProtoWriter().bytes_field(3, "Alpha").bytes_field(25, marks).bytes();
+  const std::string players = unknown + ProtoWriter().bytes_field(1, player).bytes();
+  const std::string arena = unknown + ProtoWriter().bytes_field(1, players).bytes() + unknown;
+  auto r = decode(arena);
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r->players);
+  ASSERT_EQ(r->players->size(), 1u);
+  EXPECT_EQ(r->players->at(0).nickname, "Alpha");
+  EXPECT_EQ(r->players->at(0).gun_marks, GunMarks{4});
+}
+
 TEST(UpdateArena, DecodingErrors) {
   struct Case {
     const char* what;
@@ -104,7 +129,19 @@ TEST(UpdateArena, DecodingErrors) {
       {"length past the end", arena_of(test::varint(3 << 3 | 2) + test::varint(50) + "abc")},
       {"varint cut short", arena_of(test::varint(4 << 3) + "\x80")},
       {"wire type 7", arena_of(test::varint(4 << 3 | 7))},
-      {"group start", arena_of(test::varint(50 << 3 | 3) + test::varint(50 << 3 | 4))},
+      {"wire type 6 inside a group", arena_of(group(50, test::varint(4 << 3 | 6)))},
+      {"known field as a group", arena_of(group(3, ""))},
+      {"players as a group", group(1, "")},
+      {"end of a group never started", arena_of(test::varint(50 << 3 | 4))},
+      {"group without its end", arena_of(test::varint(50 << 3 | 3) + test::varint(5 << 3) + "\x01")},
+      {"group ending with another number", arena_of(test::varint(50 << 3 | 3) + test::varint(51 << 3 | 4))},
+      {"field number above 2^29-1", arena_of(test::varint(std::uint64_t{1} << 32))},
+      {"tag longer than 10 bytes", arena_of(std::string(10, '\x80') + "\x01")},
+      {"groups nested 101 deep", [] {
+         std::string nested;
+         for (int i = 0; i < 101; ++i) nested = group(50, nested);
+         return nested;
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,8 +3,10 @@
 
 Run from anywhere: python3 make_pickles.py. Uses CPython's own pickle module for
 protocols 0 to 5 (dict and tuple forms, a class instance as the tenth member, bytes
-keys), plus hand-written Python 2 style pickles (STRING, SHORT_BINSTRING keys), which
-CPython 3 can read but no longer writes. Every file is checked by loading it back.
+keys), plus Python 2 style pickles written opcode by opcode (STRING, SHORT_BINSTRING
+keys), which CPython 3 can read but no longer writes, among them the shapes the game
+writes (args_game_*: battle categories as pairs, floats, members missing or added).
+Every file is checked by loading it back with CPython.
 """
 import os
 import pickle
@@ -58,9 +60,22 @@ def write(name, data, expect_bytes_keys=False):
 
 
 # --- Python 2 style, written opcode by opcode -------------------------------------
+class Pair(tuple):
+    """A 2-tuple, written as Python 2 writes a tuple of two in protocol 2."""
+
+
 def py2_binary(value):
-    """Protocol 2 as Python 2 wrote it: byte strings as SHORT_BINSTRING/BINSTRING."""
+    """Protocol 2 as the game's Python 2 server writes it (pickle.py and cPickle
+    agree): byte strings as SHORT_BINSTRING/BINSTRING, every string, list, dict and
+    tuple memoised with BINPUT, containers filled with SETITEMS/APPENDS (SETITEM and
+    APPEND for a single item), 2-tuples as TUPLE2, floats as BINFLOAT, and integers
+    beyond 32 bits as INT text, as a 64-bit Python 2 writes its plain int."""
     out = bytearray(b"\x80\x02")
+    memo = [0]
+
+    def put():
+        out.extend(b"q" + bytes([memo[0]]) if memo[0] < 256 else b"r" + struct.pack("<I", memo[0]))
+        memo[0] += 1
 
     def emit(v):
         if v is None:
@@ -75,8 +90,7 @@ def py2_binary(value):
             elif -2**31 <= v < 2**31:
                 out.extend(b"J" + struct.pack("<i", v))
             else:
-                raw = v.to_bytes((v.bit_length() + 8) // 8, "little", signed=True)
-                out.extend(b"\x8a" + bytes([len(raw)]) + raw)
+                out.extend(b"I%d\n" % v)
         elif isinstance(v, float):
             out.extend(b"G" + struct.pack(">d", v))
         elif isinstance(v, bytes):
@@ -84,17 +98,37 @@ def py2_binary(value):
                 out.extend(b"U" + bytes([len(v)]) + v)
             else:
                 out.extend(b"T" + struct.pack("<i", len(v)) + v)
+            put()
+        elif isinstance(v, tuple) and len(v) == 2:
+            emit(v[0])
+            emit(v[1])
+            out.extend(b"\x86")
+            put()
         elif isinstance(v, list):
-            out.extend(b"](")
-            for x in v:
-                emit(x)
-            out.extend(b"e")
+            out.extend(b"]")
+            put()
+            if len(v) == 1:
+                emit(v[0])
+                out.extend(b"a")
+            elif v:
+                out.extend(b"(")
+                for x in v:
+                    emit(x)
+                out.extend(b"e")
         elif isinstance(v, dict):
-            out.extend(b"}(")
-            for k, x in v.items():
-                emit(k)
-                emit(x)
-            out.extend(b"u")
+            out.extend(b"}")
+            put()
+            items = list(v.items())
+            if len(items) == 1:
+                emit(items[0][0])
+                emit(items[0][1])
+                out.extend(b"s")
+            elif items:
+                out.extend(b"(")
+                for k, x in items:
+                    emit(k)
+                    emit(x)
+                out.extend(b"u")
         else:
             raise TypeError(v)
 
@@ -145,6 +179,59 @@ def py2_text(value):
     return "".join(out).encode("latin-1")
 
 
+# --- What the game writes --------------------------------------------------------
+# Battle categories are pairs in these battles; their first elements seen so far are
+# 0, 8, 10 and 13. The accounts are those of the export's golden battle
+# (tools/quillfen-export/quillfen_export_test.cpp), so the same recording can carry
+# either form of the arguments.
+GAME_ACCOUNTS = [2003, 2002, 2001, 1003, 1002, 1001]
+GAME_CATEGORIES = {1001: Pair((13, 544600225)), 1002: Pair((0, 0)), 1003: Pair((8, 2)),
+                   2001: Pair((10, 544600226)), 2002: 1, 2003: Pair((13, 3000000000))}
+
+
+def game_battle_members(with_accounts=True):
+    members = [
+        (b"playersBattleCategoriesIds", dict(GAME_CATEGORIES)),
+        (b"battleLevel", 8),
+        (b"battleCategoryId", 13),
+        (b"mouseEnabled", False),
+        (b"mmType", 3),
+        (b"camouflageSlot", 1),
+        (b"avgMmr", [1523.25, 1498.75]),
+        (b"playerWaitTimes", {1001: 14.5, 1002: 3.25, 2001: 120.0}),
+        (b"accountDatabaseIds", list(GAME_ACCOUNTS)),
+        (b"turboBattlesStats", {b"turboBattleChance": 0.05, b"turboLeaveChance": 0.0,
+                                b"possibleTurboBattlesNotForSkip": 2,
+                                b"possibleTurboBattlesForSkip": 0,
+                                b"turboBattlesForSkip": 0, b"turboBattlesNotForSkip": 1,
+                                b"abSkip": False, b"beta": 0.75, b"premiumVehDiff": 1,
+                                b"htDiff": -1, b"alpha": 1.5}),
+    ]
+    return [m for m in members if with_accounts or m[0] != b"accountDatabaseIds"]
+
+
+def game_training_members():
+    """A training room: one player, eight members, two of them new."""
+    return [
+        (b"playersBattleCategoriesIds", {7001: 0}),
+        (b"battleLevel", 0),
+        (b"battleCategoryId", 0),
+        (b"mouseEnabled", True),
+        (b"camouflageSlot", 0),
+        (b"accountDatabaseIds", [7001]),
+        (b"allyDamageEnabled", False),
+        (b"switchBattleTeams", True),
+    ]
+
+
+def write_game(name, members):
+    data = py2_binary(dict(members))
+    loaded = pickle.loads(data, encoding="bytes")
+    assert loaded == {k: (tuple(v) if isinstance(v, Pair) else v) for k, v in members}, name
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(data)
+
+
 def main():
     for protocol in range(6):
         write("args_dict_p%d.pickle" % protocol, pickle.dumps(dict(members()), protocol=protocol))
@@ -160,6 +247,9 @@ def main():
     py2[b"escaped \\ 'quoted'\n\x01\xff"] = b"\x00\x7f\x80"
     write("args_py2_binary.pickle", py2_binary(py2), expect_bytes_keys=True)
     write("args_py2_text.pickle", py2_text(py2), expect_bytes_keys=True)
+    write_game("args_game_battle.pickle", game_battle_members())
+    write_game("args_game_no_accounts.pickle", game_battle_members(with_accounts=False))
+    write_game("args_game_training.pickle", game_training_members())
 
 
 if __name__ == "__main__":
