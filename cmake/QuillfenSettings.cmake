@@ -10,8 +10,8 @@ set(QUILLFEN_WG_APPLICATION_IDS "" CACHE STRING
     "Comma-separated Wargaming application ids")
 set(QUILLFEN_LESTA_APPLICATION_IDS "" CACHE STRING
     "Comma-separated Lesta application ids")
-set(QUILLFEN_TANKS_DB_BASE "https://quillfen.example.invalid/tanks/" CACHE STRING
-    "Base URL of tanks_wargaming.json and tanks_lesta.json")
+set(QUILLFEN_TANKS_DB_BASE "" CACHE STRING
+    "Base URL of tanks_wargaming.json and tanks_lesta.json (empty: the publishers' encyclopedia)")
 set(QUILLFEN_MANIFEST_URL "https://quillfen.example.invalid/version.json" CACHE STRING
     "URL of the version manifest")
 set(QUILLFEN_CHANNEL_URL "https://quillfen.example.invalid/channel" CACHE STRING

@@ -1,5 +1,7 @@
 #include "library/src/commands/export_players/tank_database.h"
 
+#include "library/src/commands/export_players/encyclopedia_tanks.h"
+#include "library/src/lib/data_folder.h"
 #include "library/src/lib/library_log.h"
 #include "library/src/lib/settings.h"
 #include "library/src/net/http_client.h"
@@ -15,12 +17,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One game's database: written once under `once`, then only read. `loaded` is
+// One game's database: written once under `mutex`, then only read. `loaded` is
 // what lookups check, so a lookup during the download sees an empty database.
 struct Database {
-  std::once_flag once;
+  std::mutex mutex;
   std::atomic<bool> loaded{false};
-  TankMap tanks;
+  TankMap tanks;  // written before `loaded` turns true, never after
 };
 
 Database& wargaming_database() {
@@ -42,11 +44,20 @@ const TankMap* selected_tanks() {
   return &database.tanks;
 }
 
+// Nothing when no tank data could be had yet; see the header.
+std::optional<TankMap> load_tank_list(bool lesta) {
+  if (!library::tanks_db_base_setting().empty()) return download_tank_list(lesta);
+  const std::filesystem::path cache_folder = library::data_folder().value_or(std::filesystem::path());
+  return load_encyclopedia_tanks(lesta, cache_folder, std::chrono::system_clock::now());
+}
+
 void load_once(Database& database, bool lesta) {
-  std::call_once(database.once, [&] {
-    database.tanks = download_tank_list(lesta);
-    database.loaded.store(true, std::memory_order_release);
-  });
+  const std::lock_guard<std::mutex> lock(database.mutex);
+  if (database.loaded.load(std::memory_order_acquire)) return;
+  std::optional<TankMap> tanks = load_tank_list(lesta);
+  if (!tanks) return;
+  database.tanks = std::move(*tanks);
+  database.loaded.store(true, std::memory_order_release);
 }
 
 std::optional<std::uint16_t> tank_id_from_name(const std::string& name) {
@@ -93,8 +104,16 @@ std::optional<TankInfo> entry_from_json(const nlohmann::json& value) {
 
 std::optional<TankMap> parse_tank_list(std::string_view json_text) {
   try {
-    const auto document = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
-    if (!document.is_object()) return std::nullopt;  // also a parse failure
+    // A parse failure is discarded, which is no object either.
+    return tank_list_from_json(nlohmann::json::parse(json_text, nullptr, false));
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::optional<TankMap> tank_list_from_json(const nlohmann::json& document) {
+  try {
+    if (!document.is_object()) return std::nullopt;
     TankMap tanks;
     for (const auto& [name, value] : document.items()) {
       const auto id = tank_id_from_name(name);
