@@ -151,7 +151,7 @@ TEST_F(QuillfenExport, ExitStatusesForFailuresAndUsage) {
 // and is cached in the data folder; the test tank of the list form is then
 // unknown, so nobody is marked a tester.
 TEST_F(QuillfenExport, TankDataFromTheEncyclopediaIsCachedForTheNextRun) {
-  ScopedEnvironment no_base("QUILLFEN_TANKS_DB_BASE", std::nullopt);
+  ScopedEnvironment no_base("QUILLFEN_TANKS_DB_BASE", "");  // empty: not configured
   const std::string name = "T-62A \u044d\u043d\u0446";  // Cyrillic in the name
   api_.set_encyclopedia(false, R"({"2561": {"tank_id": 2561, "name": ")" + name + R"(",
       "tier": 10, "type": "mediumTank", "nation": "ussr", "is_premium": false},
