@@ -3,7 +3,6 @@
 #include "library/src/commands/export_players/file_replace.h"
 #include "library/src/commands/export_players/publisher_api.h"
 #include "library/src/lib/library_log.h"
-#include "library/src/net/http_client.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +11,6 @@
 
 namespace quillfen::export_players {
 namespace {
-
-using namespace std::chrono_literals;
 
 std::optional<std::uint64_t> small_unsigned(const nlohmann::json& value, std::uint64_t max) {
   if (!value.is_number_unsigned()) return std::nullopt;
@@ -84,34 +81,12 @@ std::optional<TankMap> fetch_encyclopedia(bool lesta, const std::string& applica
   const std::string origin = api_origin(lesta);
   const std::string url = encyclopedia_url(origin, query_value(application_id), query);
   const std::string shown = encyclopedia_url(origin, application_id_mask, query);
-  library::log_line("[tank_db] fetch " + shown);
-  net::HttpClientOptions options;
-  options.total_limit = 6s;
-  options.user_agent = "Quillfen/1.0 tank_db fetch";
-  auto client = net::make_http_client(options);
-  if (!client) {
-    library::log_line("[tank_db] http client build failed");
-    return std::nullopt;
-  }
-  const net::HttpResponse response = client->get(url);
-  switch (response.outcome) {
-    case net::HttpOutcome::network_failure:
-      library::log_line("[tank_db] network error for " + shown);
-      return std::nullopt;
-    case net::HttpOutcome::bad_status:
-      library::log_line("[tank_db] http status " + net::status_with_reason(response.status) +
-                        " for " + shown);
-      return std::nullopt;
-    case net::HttpOutcome::body_failure:
-      library::log_line("[tank_db] failed to read response body");
-      return std::nullopt;
-    case net::HttpOutcome::ok:
-      break;
-  }
-  auto tanks = parse_encyclopedia_answer(response.body);
+  const auto body = fetch_tank_data(url, shown);
+  if (!body) return std::nullopt;
+  auto tanks = parse_encyclopedia_answer(*body);
   if (!tanks) {
     // The error's message (INVALID_APPLICATION_ID, ...) says what went wrong.
-    const auto answer = nlohmann::json::parse(response.body, nullptr, false);
+    const auto answer = nlohmann::json::parse(*body, nullptr, false);
     const nlohmann::json* error = find_member(answer, "error");
     const nlohmann::json* message = error ? find_member(*error, "message") : nullptr;
     library::log_line(message != nullptr && message->is_string()

@@ -128,6 +128,34 @@ std::optional<TankMap> tank_list_from_json(const nlohmann::json& document) {
   }
 }
 
+std::optional<std::string> fetch_tank_data(const std::string& url, const std::string& shown) {
+  library::log_line("[tank_db] fetch " + shown);
+  net::HttpClientOptions options;
+  options.total_limit = 6s;
+  options.user_agent = "Quillfen/1.0 tank_db fetch";
+  auto client = net::make_http_client(options);
+  if (!client) {
+    library::log_line("[tank_db] http client build failed");
+    return std::nullopt;
+  }
+  net::HttpResponse response = client->get(url);
+  switch (response.outcome) {
+    case net::HttpOutcome::network_failure:
+      library::log_line("[tank_db] network error for " + shown);
+      return std::nullopt;
+    case net::HttpOutcome::bad_status:
+      library::log_line("[tank_db] http status " + net::status_with_reason(response.status) +
+                        " for " + shown);
+      return std::nullopt;
+    case net::HttpOutcome::body_failure:
+      library::log_line("[tank_db] failed to read response body");
+      return std::nullopt;
+    case net::HttpOutcome::ok:
+      break;
+  }
+  return std::move(response.body);
+}
+
 TankMap download_tank_list(bool lesta) {
   const auto give_up = [lesta] {
     library::log_line(lesta ? "[tank_db] remote Lesta load failed; using empty DB"
@@ -137,31 +165,9 @@ TankMap download_tank_list(bool lesta) {
   try {
     const std::string url = library::tanks_db_base_setting() +
                             (lesta ? "/tanks_lesta.json" : "/tanks_wargaming.json");
-    library::log_line("[tank_db] fetch " + url);
-    net::HttpClientOptions options;
-    options.total_limit = 6s;
-    options.user_agent = "Quillfen/1.0 tank_db fetch";
-    auto client = net::make_http_client(options);
-    if (!client) {
-      library::log_line("[tank_db] http client build failed");
-      return give_up();
-    }
-    const net::HttpResponse response = client->get(url);
-    switch (response.outcome) {
-      case net::HttpOutcome::network_failure:
-        library::log_line("[tank_db] network error for " + url);
-        return give_up();
-      case net::HttpOutcome::bad_status:
-        library::log_line("[tank_db] http status " + net::status_with_reason(response.status) +
-                          " for " + url);
-        return give_up();
-      case net::HttpOutcome::body_failure:
-        library::log_line("[tank_db] failed to read response body");
-        return give_up();
-      case net::HttpOutcome::ok:
-        break;
-    }
-    auto tanks = parse_tank_list(response.body);
+    const auto body = fetch_tank_data(url, url);
+    if (!body) return give_up();
+    auto tanks = parse_tank_list(*body);
     if (!tanks) {
       library::log_line("[tank_db] json parse error");
       return give_up();

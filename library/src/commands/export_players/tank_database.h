@@ -57,6 +57,11 @@ std::optional<TankMap> parse_tank_list(std::string_view json_text);
 // The same check on an already parsed document.
 std::optional<TankMap> tank_list_from_json(const nlohmann::json& document);
 
+// One GET of tank data (6 s, the tank list's User-Agent), logging "[tank_db] fetch"
+// with `shown` (the URL as the log may show it) and each failure; the body, or
+// nothing. Shared by both sources.
+std::optional<std::string> fetch_tank_data(const std::string& url, const std::string& shown);
+
 // Downloads and parses one game's list from QUILLFEN_TANKS_DB_BASE, logging each
 // step; an empty map on any failure. Exposed for tests: it ignores the
 // once-per-process rule and touches no global state.
