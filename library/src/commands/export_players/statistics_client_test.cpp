@@ -338,9 +338,6 @@ TEST_F(StatisticsClient, NoRecordsNoRequest) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-}  // namespace
-}  // namespace quillfen::export_players
-
 // What the front end tells the player comes from these causes.
 TEST_F(StatisticsClient, EachFailureNamesItsCause) {
   struct Case {
@@ -377,3 +374,6 @@ TEST_F(StatisticsClient, EachFailureNamesItsCause) {
   PlayersList list = players(1);
   EXPECT_EQ(fetch_statistics(list, false, timing).cause, FailureCause::no_application_id);
 }
+
+}  // namespace
+}  // namespace quillfen::export_players
