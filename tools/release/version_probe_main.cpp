@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <vector>
 
 int wmain(int argc, wchar_t** argv) {
@@ -40,8 +41,12 @@ int wmain(int argc, wchar_t** argv) {
   }
   VS_FIXEDFILEINFO* fixed = nullptr;
   if (!::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length)) return 1;
-  std::printf("%ls\n%lu.%lu.%lu.%lu\n", product, HIWORD(fixed->dwFileVersionMS),
-              LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
-              LOWORD(fixed->dwFileVersionLS));
+  // A version text is ASCII; anything else is shown as '?' rather than mangled.
+  for (const wchar_t* c = product; *c != L'\0'; ++c) {
+    std::putchar(*c < 128 ? static_cast<char>(*c) : '?');
+  }
+  std::printf("\n%u.%u.%u.%u\n", unsigned{HIWORD(fixed->dwFileVersionMS)},
+              unsigned{LOWORD(fixed->dwFileVersionMS)}, unsigned{HIWORD(fixed->dwFileVersionLS)},
+              unsigned{LOWORD(fixed->dwFileVersionLS)});
   return 0;
 }

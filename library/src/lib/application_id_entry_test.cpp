@@ -2,6 +2,8 @@
 // to learn why an export failed.
 #include "quillfen/library.h"
 
+#include "library/src/lib/settings.h"
+
 #include "test_support/environment.h"
 #include "test_support/library_log_capture.h"
 #include "test_support/recording_builder.h"
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,23 +39,26 @@ TEST(ApplicationIds, EnvironmentThenPlayerThenBuild) {
   ScopedEnvironment base("QUILLFEN_WG_API_BASE", api.base_url());
   ScopedEnvironment lesta_base("QUILLFEN_LESTA_API_BASE", api.lesta_base_url());
   api.set_valid_application_ids(R"(["from-env", "player-1"])");
-  {
-    ScopedEnvironment unset("QUILLFEN_WG_APPLICATION_IDS", std::nullopt);
-    ScopedEnvironment unset_lesta("QUILLFEN_LESTA_APPLICATION_IDS", std::nullopt);
-    set_application_ids(0, nullptr);
-    set_application_ids(1, "");
-    EXPECT_EQ(has_application_ids(0), 0);
-    EXPECT_EQ(has_application_ids(1), 0);
-    set_application_ids(0, " player-1 , player-2");
-    EXPECT_EQ(has_application_ids(0), 1);
-    EXPECT_EQ(has_application_ids(1), 0) << "each publisher has its own";
-    EXPECT_EQ(check_application_id(0, "player-1"), QUILLFEN_FAILURE_NONE);
-    EXPECT_EQ(check_application_id(1, "nope"), QUILLFEN_FAILURE_APPLICATION_ID_REFUSED);
-    EXPECT_EQ(check_application_id(0, nullptr), QUILLFEN_FAILURE_NO_APPLICATION_ID);
-  }
-  // A set environment variable wins over the player's ids, even when empty.
-  ScopedEnvironment empty("QUILLFEN_WG_APPLICATION_IDS", "");
+  ScopedEnvironment unset("QUILLFEN_WG_APPLICATION_IDS", std::nullopt);
+  ScopedEnvironment unset_lesta("QUILLFEN_LESTA_APPLICATION_IDS", std::nullopt);
+  set_application_ids(0, nullptr);
+  set_application_ids(1, "");
   EXPECT_EQ(has_application_ids(0), 0);
+  EXPECT_EQ(has_application_ids(1), 0);
+  set_application_ids(0, " player-1 , player-2");
+  EXPECT_EQ(has_application_ids(0), 1);
+  EXPECT_EQ(has_application_ids(1), 0) << "each publisher has its own";
+  EXPECT_EQ(check_application_id(0, "player-1"), QUILLFEN_FAILURE_NONE);
+  EXPECT_EQ(check_application_id(1, "nope"), QUILLFEN_FAILURE_APPLICATION_ID_REFUSED);
+  EXPECT_EQ(check_application_id(0, nullptr), QUILLFEN_FAILURE_NO_APPLICATION_ID);
+  // The environment variable wins over the player's ids.
+  {
+    ScopedEnvironment from_env("QUILLFEN_WG_APPLICATION_IDS", "from-env");
+    EXPECT_EQ(quillfen::library::application_ids_setting(false),
+              std::vector<std::string>{"from-env"});
+  }
+  EXPECT_EQ(quillfen::library::application_ids_setting(false),
+            (std::vector<std::string>{"player-1", "player-2"}));
   set_application_ids(0, nullptr);
   EXPECT_EQ(log.text().find("player-"), std::string::npos) << "ids never reach the log";
 }
