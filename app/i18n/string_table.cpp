@@ -240,8 +240,8 @@ constexpr TableRow kRows[] = {
     // one-line status, so they stay short.
     {keys::failure_no_application_id,
      L"No application id: add it in Settings",
-     L"Нет application id: добавьте в настройках",
-     L"Немає application id: додайте в налаштуваннях"},
+     L"Нет application id: см. настройки",
+     L"Немає application id: див. налаштування"},
     {keys::failure_application_id_refused,
      L"The API refused the application id",
      L"API отклонил application id",
