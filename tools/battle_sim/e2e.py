@@ -421,6 +421,7 @@ def enter_application_id(sim):
     is refused by the API, the right one is accepted and stored, and neither stays
     on the screen or reaches log.txt."""
     sim.wait_for_log("Application id (empty line: skip):", 30)
+    sim.save_screen("application-id-prompt")
     screen = sim.screen()
     check("developers.wargaming.net" in screen and "Standalone" in screen,
           "the console says where to get an application id")
