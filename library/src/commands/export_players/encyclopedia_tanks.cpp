@@ -33,17 +33,6 @@ std::optional<TankInfo> entry_from_encyclopedia(const nlohmann::json& value) {
   return info;  // the encyclopedia knows no test tanks
 }
 
-std::optional<std::uint16_t> tank_id_from_member_name(const std::string& name) {
-  if (name.empty() || name.size() > 5) return std::nullopt;
-  std::uint32_t value = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  if (value > 65535) return std::nullopt;
-  return static_cast<std::uint16_t>(value);
-}
-
 std::optional<std::string> read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -113,7 +102,7 @@ std::optional<TankMap> parse_encyclopedia_answer(std::string_view text) {
     if (data == nullptr || !data->is_object()) return std::nullopt;
     TankMap tanks;
     for (const auto& [name, value] : data->items()) {
-      const auto id = tank_id_from_member_name(name);
+      const auto id = tank_id_from_name(name);
       if (!id || !value.is_object()) continue;
       if (auto entry = entry_from_encyclopedia(value)) tanks[*id] = std::move(*entry);
     }

@@ -60,19 +60,6 @@ void load_once(Database& database, bool lesta) {
   database.loaded.store(true, std::memory_order_release);
 }
 
-std::optional<std::uint16_t> tank_id_from_name(const std::string& name) {
-  if (name.empty()) return std::nullopt;
-  for (char c : name) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
-  if (error != std::errc() || end != name.data() + name.size() || value > 65535) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint16_t>(value);
-}
-
 std::optional<TankInfo> entry_from_json(const nlohmann::json& value) {
   if (!value.is_object()) return std::nullopt;
   const auto level = value.find("level");
@@ -101,6 +88,19 @@ std::optional<TankInfo> entry_from_json(const nlohmann::json& value) {
 }
 
 }  // namespace
+
+std::optional<std::uint16_t> tank_id_from_name(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  for (char c : name) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+  if (error != std::errc() || end != name.data() + name.size() || value > 65535) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
 
 std::optional<TankMap> parse_tank_list(std::string_view json_text) {
   try {

@@ -54,6 +54,9 @@ std::vector<std::uint16_t> test_tank_ids();
 // `level` (integer 0-255), `short`, `class` (strings) and optional `testTank`
 // (boolean). Anything else makes the whole file invalid: nothing is returned.
 std::optional<TankMap> parse_tank_list(std::string_view json_text);
+// A member name of a tank file: a tank id written as a decimal integer 0-65535.
+std::optional<std::uint16_t> tank_id_from_name(const std::string& name);
+
 // The same check on an already parsed document.
 std::optional<TankMap> tank_list_from_json(const nlohmann::json& document);
 
