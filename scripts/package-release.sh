@@ -18,6 +18,8 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/$name"
 cp "$bin_dir/quillfen.exe" "$bin_dir/quillfen-export.exe" "$stage/$name/"
+# The builds carry debug information for developers; players get the programs alone.
+x86_64-w64-mingw32-strip --strip-debug "$stage/$name/quillfen.exe" "$stage/$name/quillfen-export.exe"
 cp "$root"/docs/guide/GUIDE-en.txt "$root"/docs/guide/GUIDE-ru.txt "$root"/docs/guide/GUIDE-uk.txt \
    "$stage/$name/"
 cp "$root/LICENSE" "$stage/$name/LICENSE.txt"
