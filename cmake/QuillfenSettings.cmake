@@ -10,8 +10,13 @@ set(QUILLFEN_WG_APPLICATION_IDS "" CACHE STRING
     "Comma-separated Wargaming application ids")
 set(QUILLFEN_LESTA_APPLICATION_IDS "" CACHE STRING
     "Comma-separated Lesta application ids")
-set(QUILLFEN_TANKS_DB_BASE "https://quillfen.example.invalid/tanks/" CACHE STRING
-    "Base URL of tanks_wargaming.json and tanks_lesta.json")
+set(QUILLFEN_TANKS_DB_BASE "" CACHE STRING
+    "Base URL of tanks_wargaming.json and tanks_lesta.json (empty: the publishers' encyclopedia)")
+# Build folders configured before the encyclopedia source existed still hold the old
+# placeholder host, which would shadow the new empty default.
+if(QUILLFEN_TANKS_DB_BASE STREQUAL "https://quillfen.example.invalid/tanks/")
+  set_property(CACHE QUILLFEN_TANKS_DB_BASE PROPERTY VALUE "")
+endif()
 set(QUILLFEN_MANIFEST_URL "https://quillfen.example.invalid/version.json" CACHE STRING
     "URL of the version manifest")
 set(QUILLFEN_CHANNEL_URL "https://quillfen.example.invalid/channel" CACHE STRING

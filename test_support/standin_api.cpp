@@ -82,6 +82,14 @@ void StandinApi::set_tank_list(bool lesta, std::string_view text) {
 
 void StandinApi::set_manifest(std::string_view text) { control("manifest", text); }
 
+void StandinApi::set_encyclopedia(bool lesta, std::string_view json_object) {
+  control(lesta ? "encyclopedia/lesta" : "encyclopedia/wargaming", json_object);
+}
+
+void StandinApi::set_valid_application_ids(std::string_view json_array) {
+  control("application_ids", std::string("{\"valid\": ") + std::string(json_array) + "}");
+}
+
 void StandinApi::add_faults(std::string_view json_array) {
   const auto faults = nlohmann::json::parse(json_array, nullptr, false);
   if (!faults.is_array()) {

@@ -33,6 +33,8 @@ class StandinApi {
   // "http://127.0.0.1:PORT/s/SESSION": use it as an API origin or tank-list base.
   const std::string& base_url() const { return base_url_; }
   std::string url(std::string_view path) const { return base_url_ + std::string(path); }
+  // The same session as the Lesta API origin (its encyclopedia is Lesta's).
+  std::string lesta_base_url() const { return base_url_ + "/lesta"; }
   // The same session over HTTPS, from a server whose certificate is self-signed
   // (so no client that verifies certificates may talk to it).
   std::string self_signed_url(std::string_view path) const;
@@ -44,6 +46,11 @@ class StandinApi {
   void set_tankstats(std::string_view json_object);  // {"<tank>": {"<id>": value}}
   void set_tank_list(bool lesta, std::string_view text);
   void set_manifest(std::string_view text);
+  // {"<tank_id>": {"name": .., "tier": .., "type": .., ...}}; Lesta's is served
+  // below lesta_base_url().
+  void set_encyclopedia(bool lesta, std::string_view json_object);
+  // ["id", ...]: the only ids the session accepts from now on.
+  void set_valid_application_ids(std::string_view json_array);
   void add_faults(std::string_view json_array);  // [{"kind": ...}, ...]
 
   // Every request the session has seen, oldest first.

@@ -78,6 +78,29 @@ inline constexpr std::wstring_view auto_copy_failed = L"auto_copy_failed";
 inline constexpr std::wstring_view auto_export_error = L"auto_export_error";
 inline constexpr std::wstring_view auto_players_received = L"auto_players_received";
 
+// Application ids and failure causes
+inline constexpr std::wstring_view failure_no_application_id = L"failure_no_application_id";
+inline constexpr std::wstring_view failure_application_id_refused = L"failure_application_id_refused";
+inline constexpr std::wstring_view failure_request_limit = L"failure_request_limit";
+inline constexpr std::wstring_view failure_api_unreachable = L"failure_api_unreachable";
+inline constexpr std::wstring_view failure_api_error = L"failure_api_error";
+inline constexpr std::wstring_view app_id_missing_1 = L"app_id_missing_1";
+inline constexpr std::wstring_view app_id_missing_2 = L"app_id_missing_2";
+inline constexpr std::wstring_view app_id_missing_3 = L"app_id_missing_3";
+inline constexpr std::wstring_view app_id_missing_4 = L"app_id_missing_4";
+inline constexpr std::wstring_view app_id_prompt = L"app_id_prompt";
+inline constexpr std::wstring_view app_id_checking = L"app_id_checking";
+inline constexpr std::wstring_view app_id_accepted = L"app_id_accepted";
+inline constexpr std::wstring_view app_id_refused = L"app_id_refused";
+inline constexpr std::wstring_view app_id_network = L"app_id_network";
+inline constexpr std::wstring_view app_id_skipped = L"app_id_skipped";
+inline constexpr std::wstring_view settings_application_ids = L"settings_application_ids";
+inline constexpr std::wstring_view app_id_title = L"app_id_title";
+inline constexpr std::wstring_view app_id_not_set = L"app_id_not_set";
+inline constexpr std::wstring_view app_id_change = L"app_id_change";
+inline constexpr std::wstring_view app_id_remove = L"app_id_remove";
+inline constexpr std::wstring_view app_id_env_note = L"app_id_env_note";
+
 // Overlay
 inline constexpr std::wstring_view allies_title = L"allies_title";
 inline constexpr std::wstring_view enemies_title = L"enemies_title";

@@ -10,6 +10,7 @@
 #include "app/config/file_io.h"
 #include "app/config/log.h"
 #include "app/config/paths.h"
+#include "app/i18n/failure_texts.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/battle_detector.h"
@@ -57,13 +58,24 @@ fs::path new_players_file(const fs::path& working_folder) {
   return working_folder / (L"players_" + timestamp_ms_string() + L".json");
 }
 
-// Sets the library's client kind and exports; only 0 is success.
-bool export_recording(const fs::path& captured, const fs::path& players_file, std::int32_t kind) {
-  if (captured.empty() || players_file.empty()) return false;
+// Sets the library's client kind and exports. QUILLFEN_FAILURE_NONE on success,
+// else why it failed (only a result of 0 counts as success).
+std::int32_t export_recording(const fs::path& captured, const fs::path& players_file,
+                              std::int32_t kind) {
+  if (captured.empty() || players_file.empty()) return QUILLFEN_FAILURE_OTHER;
   set_client_kind(kind);
   const std::u16string input = captured.u16string();
   const std::u16string output = players_file.u16string();
-  return export_players(input.c_str(), output.c_str(), kind) == 0;
+  if (export_players(input.c_str(), output.c_str(), kind) == 0) return QUILLFEN_FAILURE_NONE;
+  const std::int32_t cause = last_export_failure();
+  return cause == QUILLFEN_FAILURE_NONE ? QUILLFEN_FAILURE_OTHER : cause;
+}
+
+// The console line that names a cause the player can act on; nothing for others,
+// whose reasons only the log holds.
+void show_failure_cause(std::int32_t cause) {
+  const std::wstring_view key = i18n::failure_key(cause);
+  if (key != i18n::keys::fetch_failed) show(L"\u274C " + i18n::localized(key));
 }
 
 void delete_quietly(const fs::path& p) {
@@ -86,13 +98,14 @@ void start_overlay_on(const fs::path& players_file, const fs::path& recording_pa
   overlay::overlay_busy().store(0);
 }
 
-// The overlay's own status line instead of the tables, after a manual fetch failed.
-void show_fetch_failure(const fs::path& recording_path) {
+// The overlay's own status line instead of the tables, after a manual fetch failed:
+// the text of the cause (fetch_failed when there is nothing more to say).
+void show_fetch_failure(const fs::path& recording_path, std::int32_t cause) {
   overlay::stop_overlay();
   overlay::OverlayStartParams params;
   params.watch_path = recording_path.wstring();
   params.config_path = config::config_path().wstring();
-  params.status_text = i18n::localized(i18n::keys::fetch_failed);
+  params.status_text = i18n::localized(i18n::failure_key(cause));
   params.sort_mode = 1;
   params.max_nick_chars = 24;
   params.client_is_lesta = false;
@@ -123,8 +136,10 @@ void automatic_fetch(const RunContext& run, const fs::path& recording_path) {
     return;
   }
   const fs::path players_file = new_players_file(run.working_folder);
-  if (!export_recording(*captured, players_file, client_kind(run))) {
+  if (const std::int32_t cause = export_recording(*captured, players_file, client_kind(run));
+      cause != QUILLFEN_FAILURE_NONE) {
     show(i18n::localized(i18n::keys::auto_export_error));
+    show_failure_cause(cause);
     return;
   }
   annotate_author(players_file, recording_path);
@@ -165,14 +180,16 @@ void manual_fetch(const RunContext& run) {
   }
 
   const fs::path players_file = new_players_file(run.working_folder);
-  if (!export_recording(*captured, players_file, client_kind(run))) {
+  if (const std::int32_t cause = export_recording(*captured, players_file, client_kind(run));
+      cause != QUILLFEN_FAILURE_NONE) {
     show(i18n::localized(i18n::keys::export_error));
-    show_fetch_failure(recording_path);
+    show_failure_cause(cause);
+    show_fetch_failure(recording_path, cause);
     return;
   }
   if (!file_has_statistics(players_file)) {
     delete_quietly(players_file);
-    show_fetch_failure(recording_path);
+    show_fetch_failure(recording_path, QUILLFEN_FAILURE_OTHER);
     return;
   }
   note(i18n::localized_with(i18n::keys::file_written, players_file.wstring()));

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "app/i18n/failure_texts.h"
 #include "app/monitor/recording_folders.h"
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/overlay_app_win.h"
@@ -179,8 +180,9 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     y += S(40);
   };
   if (!snapshot.status_text.empty()) {
-    draw_message(snapshot.status_text,
-                 snapshot.status_text == fetch_failed ? palette::red : palette::message_grey);
+    draw_message(snapshot.status_text, i18n::is_failure_text(snapshot.status_text)
+                                           ? palette::red
+                                           : palette::message_grey);
   } else if (table.rows.empty() && table.other_window_rows > 0) {
     // The other team's window carries the battle; this one stays a bare title.
   } else if (!table.rows.empty()) {

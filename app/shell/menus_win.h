@@ -34,6 +34,14 @@ void show_about();
 // recording folder and working folder. Fills run; returns true once a folder is set.
 bool run_setup(monitor::RunContext& run);
 
+// Hands the application ids stored in config.json to the library (start-up).
+void hand_stored_application_ids_to_library();
+// On Run: when no id is configured for the publisher, explains where to get one
+// and asks until the API accepts a typed id (stored) or the player skips.
+void ensure_application_id(bool lesta);
+// Settings screen: both publishers' ids masked, change or remove them.
+void application_ids_screen();
+
 // "Press Enter to continue..." and one line of input, whose text is ignored.
 void wait_for_enter();
 

@@ -87,6 +87,7 @@ int run_program() {
     choose_language();
   }
   run.sort_mode = startup_sort_mode_setting();
+  hand_stored_application_ids_to_library();
   config::log_message(L"Initializing tank databases...");
   tank_db_init_all();
 

@@ -17,6 +17,7 @@
 #include "app/shell/menus_win.h"
 #include "app/shell/overlay_posts_win.h"
 #include "app/shell/settings_values.h"
+#include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
 
@@ -96,6 +97,10 @@ bool run_setup(monitor::RunContext& run) {
       choose_region();
     }
   }
+  // The region is settled, so the id check asks the right host. Tank data that
+  // waited for an id is loaded now.
+  ensure_application_id(client_type == monitor::kClientLesta);
+  tank_db_init_all();
 
   show(localized(keys::search_replays));
   fs::path replays = search_replays(client_type);

@@ -177,10 +177,11 @@ void settings_menu(monitor::RunContext& run) {
     const std::wstring_view rows[] = {
         keys::settings_change_region, keys::settings_change_language,
         keys::settings_change_sort_mode, keys::settings_nick_length,
-        keys::settings_display_fields, keys::font_style_title, keys::settings_back};
-    for (int i = 0; i < 7; ++i) print_menu_option(i + 1, localized(rows[i]));
+        keys::settings_display_fields, keys::font_style_title, keys::settings_application_ids,
+        keys::settings_back};
+    for (int i = 0; i < 8; ++i) print_menu_option(i + 1, localized(rows[i]));
     config::log_message(localized(keys::enter_choice));
-    switch (exact_choice(read_console_line(), 7)) {
+    switch (exact_choice(read_console_line(), 8)) {
       case 1:
         clear_console();
         choose_region();
@@ -204,6 +205,9 @@ void settings_menu(monitor::RunContext& run) {
         choose_font_style();
         break;
       case 7:
+        application_ids_screen();
+        break;
+      case 8:
         return;
       default:
         break;

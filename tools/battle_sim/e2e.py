@@ -3,12 +3,16 @@
 
 usage: e2e.py BUILD_DIR OUT_DIR
 
-Plays, in one program run: a first start through the menus; a battle fetched with F1
+Plays, in one program run: a first start through the menus on a machine where no
+application id is configured (a wrong id refused, the right one accepted and stored,
+tank data from the publisher's encyclopedia); a battle fetched with F1
 (console, log.txt, players file with the author mark, both overlay windows on the
 screenshot); the battle's end (overlay cleared, players file deleted); a second
 battle fetched without a key press; the opacity and size hotkeys; a recording whose
-copy fails; a statistics API that is down. The console captures, the screenshots and
-log.txt stay in OUT_DIR. Exit status 0 when every check passed.
+copy fails; each cause of a failed fetch (id refused, request limit, API unreachable,
+API error) named on the console and in red in the overlay. A second run skips the
+id prompt and shows "No application id" the same way. The console captures, the
+screenshots and log.txt stay in OUT_DIR. Exit status 0 when every check passed.
 """
 
 import json
@@ -102,6 +106,11 @@ def first_battle(sim):
     check(len(players) == 6, "the players file lists all six players")
     check(all(isinstance(p.get("battles"), (int, float)) for p in players),
           "every player has statistics")
+    shorts = {p.get("nickname"): p.get("tank_short") for p in players}
+    check(shorts.get("Ally_Two") == "IS-7" and shorts.get("Enemy_One") == "T-62A",
+          "tank names come from the encyclopedia")
+    check(all(p.get("is_test_tank") is not True for p in players),
+          "the encyclopedia marks no test tank")
     wait_overlay(sim)
     time.sleep(1.5)
     overlay_painted(sim, "battle1-overlay")
@@ -184,12 +193,21 @@ def typed_replays_path(sim):
     user types it. A path in quotation marks and an empty line are refused."""
     sim.save_log("log-first-run")  # the program empties log.txt when it starts
     sim.stop_program()
+    # The player removed the id (as Settings would); this run skips the prompt.
+    config_path = os.path.join(sim.app_dir, "config.json")
+    config = sim.config()
+    config.pop("wg_application_ids", None)
+    with open(config_path, "w", encoding="utf-8") as out:
+        json.dump(config, out)
     sim.launch()
     # Language and region are stored by now: the main menu comes first.
     sim.wait_for_text("Enter 1, 2, 3 or 4 and press Enter:", 60)
     sim.type_line("1")
     sim.wait_for_text("Choose client type:")
     sim.type_line("2")  # Microsoft Store: the prefix has no package folder
+    sim.wait_for_text("Application id (empty line: skip):", 30)
+    sim.type_line("")
+    sim.wait_for_log("Skipped: statistics stay unavailable", 15)
     sim.wait_for_text("Enter path to 'replays' folder manually and press Enter:", 30)
     path = sim.windows_path(sim.replays_dir)
     refused = "The specified folder does not exist or is not accessible. Try again."
@@ -205,6 +223,9 @@ def typed_replays_path(sim):
     sim.wait_for_log("Active recording folder not found", 15, after=before)
     check(True, "F1 works in the second run, watching the typed folder")
     sim.save_screen("typed-path")
+    battle = recording.Battle("No_Id", [recording.Player(9301, "No_Id", 1, 1),
+                                        recording.Player(9302, "Other", 2, 1)])
+    failure_on_f1(sim, "no-application-id", "No application id: add it in Settings", battle)
 
 
 def overlay_hotkeys(sim):
@@ -259,6 +280,56 @@ def failed_copy(sim):
     time.sleep(2.5)  # six polls: the worker lets this battle go
 
 
+FAILURE_CAUSES = [
+    ("id-refused", {"kind": "api_error", "code": 407, "message": "INVALID_APPLICATION_ID"},
+     "The API refused the application id"),
+    ("request-limit", {"kind": "api_error", "code": 407, "message": "REQUEST_LIMIT_EXCEEDED"},
+     "API request limit exceeded, wait a bit"),
+    ("api-unreachable", {"kind": "drop"}, "No connection to the publisher's API"),
+]
+
+
+def failure_on_f1(sim, name, text, battle):
+    """Plays `battle`, presses F1 and waits for the manual flow to name `text` on the
+    console and in red in both overlay windows."""
+    folder = sim.start_battle(battle, background=False)
+    time.sleep(1.5)
+    line = "❌ " + text
+
+    def manual_errors():
+        text = sim.log_text()
+        return (text.count("] Export finished with error") -
+                text.count("[auto] Export finished with error"))
+    before, before_lines = manual_errors(), sim.count(line)
+    sim.press("F1")
+    # The automatic flow fails the same way; the manual one restarts the overlay.
+    sim.wait_for(lambda: manual_errors() > before and sim.count(line) > before_lines,
+                 f"the console to name: {text}", 90)
+
+    def failure_shown():
+        shot = sim.screenshot(name + "-overlay")
+        boxes = sim.overlay_window_boxes()
+        return len(boxes) == 2 and all(sim.colour_pixels(shot, box, RED, 3) > 40
+                                       for _, box in boxes)
+    sim.wait_for(failure_shown, f"the overlay to show {name} in red", 30, interval=1)
+    status_shown(sim, name + "-overlay", RED, MESSAGE_GREY)
+    sim.save_screen(name)
+    sim.end_battle(folder)
+    time.sleep(2.5)  # six polls: the worker lets this battle go
+
+
+def failure_causes(sim):
+    for name, fault, text in FAILURE_CAUSES:
+        sim.api_control("reset", {})
+        sim.api_control("faults", {"faults": [dict(fault, path="/wotb/account/info/", times=-1)]})
+        battle = recording.Battle("Cause_" + name.replace("-", "_"),
+                                  [recording.Player(9201, "Cause_" + name.replace("-", "_"), 1, 1),
+                                   recording.Player(9202, "Other", 2, 1)])
+        failure_on_f1(sim, name, text, battle)
+    sim.api_control("reset", {})
+    sim.set_api_delay(sim.api_delay_ms)
+
+
 def api_down(sim):
     sim.api_control("reset", {})
     sim.api_control("faults", {"faults": [{"kind": "status", "code": 503, "path": "/wotb/",
@@ -288,6 +359,8 @@ def api_down(sim):
     sim.wait_for(failure_shown, "the overlay restarted with the failure status", 30, interval=1)
     time.sleep(2)  # and it stays so while the battle goes on
     status_shown(sim, "api-down-overlay", RED, MESSAGE_GREY)
+    check("❌ Publisher's API error, try later" in sim.log_text(),
+          "the console names the API error")
     info_requests = [r for r in sim.api_requests() if "/wotb/account/info/" in str(r)]
     check(len(info_requests) >= 10, f"the statistics request was tried {len(info_requests)} times")
     check(set(sim.players_files()) <= before_files,
@@ -321,8 +394,14 @@ def menus(sim):
     n = sim.count("Settings:")
     sim.type_line("4")
     sim.wait_for_log("Settings:", after=n)
-    n = sim.count("Main menu:")
     sim.type_line("7")
+    sim.wait_for_log("Application ids (shown masked):")
+    check("Wargaming: not set" in sim.screen(), "the settings show that no application id is set")
+    n = sim.count("Settings:")
+    sim.type_line("5")
+    sim.wait_for_log("Settings:", after=n)
+    n = sim.count("Main menu:")
+    sim.type_line("8")
     sim.wait_for_log("Main menu:", after=n)
     check(sim.config().get("sort_mode") == "4", "the sort-mode screen stored sort_mode 4")
     sim.type_line("1")
@@ -332,14 +411,42 @@ def menus(sim):
     sim.type_line("1")
     sim.wait_for_log("Choose region:")
     sim.type_line("2")
+    enter_application_id(sim)
     sim.wait_for_log("Exit: Ctrl+C", 30)
     check(sim.config().get("wg_region") == "na", "the region menu stored wg_region na")
+
+
+def enter_application_id(sim):
+    """No id is configured: the program says where to get one and asks; a wrong id
+    is refused by the API, the right one is accepted and stored, and neither stays
+    on the screen or reaches log.txt."""
+    sim.wait_for_log("Application id (empty line: skip):", 30)
+    sim.save_screen("application-id-prompt")
+    screen = sim.screen()
+    check("developers.wargaming.net" in screen and "Standalone" in screen,
+          "the console says where to get an application id")
+    refused = "The API refused this application id (INVALID_APPLICATION_ID)"
+    sim.type_line("wrong-id-0000")
+    sim.wait_for_log(refused, 30)
+    check(sim.config().get("wg_application_ids") is None, "a refused id is not stored")
+    sim.type_line("sim-app-1")
+    sim.wait_for_log("Application id accepted and saved: Wargaming ***", 30)
+    check(sim.config().get("wg_application_ids") == "sim-app-1",
+          "the accepted id is stored in config.json")
+    sim.save_screen("application-id")
+    check("sim-app-1" not in sim.screen() and "wrong-id-0000" not in sim.screen(),
+          "the typed ids left the screen")
+    sim.wait_for_log("[tank_db] ok, loaded 4 entries", 30)
+    check("sim-app-1" not in sim.log_text(), "log.txt never shows the id")
+    vehicles = [r for r in sim.api_requests() if r["path"] == "/wotb/encyclopedia/vehicles/"]
+    check(any(r["params"].get("fields") for r in vehicles),
+          "the tank data came from the encyclopedia stand-in")
 
 
 def main():
     build_dir, out_dir = sys.argv[1], sys.argv[2]
     failures = 0
-    with Simulator(build_dir, out_dir) as sim:
+    with Simulator(build_dir, out_dir, player_enters_id=True) as sim:
         sim.launch()
         try:
             menus(sim)
@@ -355,6 +462,7 @@ def main():
             failed_copy(sim)
             folder, players_file = both_flows_at_once(sim)
             end_battle(sim, folder, players_file)
+            failure_causes(sim)
             api_down(sim)
             check("program exited" not in sim.screen(), "quillfen.exe is still running")
             typed_replays_path(sim)

@@ -56,7 +56,8 @@ class Simulator:
     """
 
     def __init__(self, build_dir, out_dir, api_delay_ms=0,
-                 api_script=os.path.join(ROOT, "tools", "standin_api", "standin_api.py")):
+                 api_script=os.path.join(ROOT, "tools", "standin_api", "standin_api.py"),
+                 player_enters_id=False):
         self.build_dir = os.path.abspath(build_dir)
         self.out_dir = os.path.abspath(out_dir)
         self.api_delay_ms = api_delay_ms
@@ -68,6 +69,10 @@ class Simulator:
         self.api = None
         self.api_port = None
         self.api_session = "sim"
+        # True: as on a player's machine, no application id and no tank-list host
+        # are configured; the player types the id and the tank data comes from the
+        # publisher's encyclopedia. False: both come from the environment.
+        self.player_enters_id = player_enters_id
         self.eight_bytes_at = None
         self.started = False
 
@@ -157,6 +162,8 @@ class Simulator:
         log(f"stand-in API on 127.0.0.1:{self.api_port}")
         self.api_control("reset", {})
         self.set_api_delay(self.api_delay_ms)
+        if self.player_enters_id:
+            self.api_control("application_ids", {"valid": ["sim-app-1"]})
 
     def api_base(self):
         return f"http://127.0.0.1:{self.api_port}/s/{self.api_session}"
@@ -180,6 +187,12 @@ class Simulator:
 
     def program_env(self):
         base = self.api_base()
+        if self.player_enters_id:
+            return {
+                "QUILLFEN_WG_API_BASE": base,
+                "QUILLFEN_LESTA_API_BASE": base + "/lesta",
+                "QUILLFEN_MANIFEST_URL": base + "/version.json",
+            }
         return {
             "QUILLFEN_WG_API_BASE": base,
             "QUILLFEN_LESTA_API_BASE": base,

@@ -38,7 +38,9 @@ std::string_view help_text() {
 Reads both teams' rosters from INPUT (a battle recording stream such as
 data.wotreplay, or a finished replay archive), looks up every player's public
 statistics through the publisher's web API, marks testers and test tanks, and
-writes the players file OUTPUT (JSON). The two tank lists are downloaded first.
+writes the players file OUTPUT (JSON). Tank data comes first: the two tank lists
+from QUILLFEN_TANKS_DB_BASE, or without it the publisher's encyclopedia (cached
+for a day in LOCALAPPDATA/Quillfen).
 
   --lesta   Tanks Blitz: the Lesta API and tank list (default: WoT Blitz, Wargaming)
   --help    show this text
@@ -54,7 +56,8 @@ Environment:
   QUILLFEN_WG_APPLICATION_IDS     comma-separated Wargaming application ids
   QUILLFEN_LESTA_APPLICATION_IDS  comma-separated Lesta application ids
   QUILLFEN_TANKS_DB_BASE          base URL of tanks_wargaming.json and tanks_lesta.json
-  LOCALAPPDATA                    the log goes to LOCALAPPDATA/Quillfen/log.txt
+                                  (unset: the publisher's encyclopedia)
+  LOCALAPPDATA                    the log and the tank cache go to LOCALAPPDATA/Quillfen
 Each QUILLFEN_ value replaces the default built into the program; without an
 application id the statistics step fails at once.
 )";

@@ -14,6 +14,18 @@ void write_text(std::FILE* to, std::string_view text) {
   (void)std::fwrite(text.data(), 1, text.size(), to);
 }
 
+const char* failure_text(int32_t cause) {
+  switch (cause) {
+    case QUILLFEN_FAILURE_NO_APPLICATION_ID:
+      return "no application id (set QUILLFEN_WG_APPLICATION_IDS or QUILLFEN_LESTA_APPLICATION_IDS)";
+    case QUILLFEN_FAILURE_APPLICATION_ID_REFUSED: return "the API refused the application id";
+    case QUILLFEN_FAILURE_REQUEST_LIMIT: return "the API's request limit was exceeded";
+    case QUILLFEN_FAILURE_API_UNREACHABLE: return "the API is unreachable (network or time-out)";
+    case QUILLFEN_FAILURE_API_ERROR: return "the API answered with an error";
+    default: return "see the log";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +52,8 @@ int main(int argc, char** argv) {
   set_client_kind(kind);
   const int32_t result = export_players(request.input.c_str(), request.output.c_str(), kind);
   if (result != 0) {
-    std::fputs("quillfen-export: the export failed\n", stderr);
+    std::fprintf(stderr, "quillfen-export: the export failed: %s\n",
+                 failure_text(last_export_failure()));
   }
   return result == 0 ? 0 : 1;
 }

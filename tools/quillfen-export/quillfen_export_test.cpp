@@ -166,4 +166,30 @@ TEST_F(QuillfenExport, ExitStatusesForFailuresAndUsage) {
   EXPECT_EQ(run({"--help"}), 0);
 }
 
+// Without a tank-list base the tank data comes from the publisher's encyclopedia
+// and is cached in the data folder; the test tank of the list form is then
+// unknown, so nobody is marked a tester.
+TEST_F(QuillfenExport, TankDataFromTheEncyclopediaIsCachedForTheNextRun) {
+  ScopedEnvironment no_base("QUILLFEN_TANKS_DB_BASE", "");  // empty: not configured
+  const std::string name = "T-62A \u044d\u043d\u0446";  // Cyrillic in the name
+  api_.set_encyclopedia(false, R"({"2561": {"tank_id": 2561, "name": ")" + name + R"(",
+      "tier": 10, "type": "mediumTank", "nation": "ussr", "is_premium": false},
+      "5000": {"name": "Proto", "tier": 8, "type": "heavyTank"}})");
+  write_file(dir_ / "data.wotreplay", battle_recording());
+  for (int round = 0; round < 2; ++round) {
+    const fs::path output = dir_ / ("players_" + std::to_string(round) + ".json");
+    ASSERT_EQ(run({dir_ / "data.wotreplay", output}), 0);
+    const std::string players = read_file(output);
+    EXPECT_NE(players.find("\"tank_short\": \"" + name + "\""), std::string::npos) << players;
+    EXPECT_EQ(players.find("\"is_tester\": true"), std::string::npos) << players;
+  }
+  int encyclopedia = 0;
+  for (const auto& request : api_.requests()) {
+    encyclopedia += request.path == "/wotb/encyclopedia/vehicles/";
+  }
+  // Lesta has no id here, so only Wargaming asks; the second run reads the cache.
+  EXPECT_EQ(encyclopedia, 1);
+  EXPECT_TRUE(fs::exists(dir_ / "appdata" / "Quillfen" / "tanks_wargaming_cache.json"));
+}
+
 }  // namespace

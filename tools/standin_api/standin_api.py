@@ -5,6 +5,8 @@ Serves on 127.0.0.1 (port 0 by default, so the system picks a free one):
 
   /wotb/account/info/?application_id=..&account_id=1,2     account statistics
   /wotb/account/tankstats/?application_id=..&account_id=..&tank_id=..
+  /wotb/encyclopedia/vehicles/?application_id=..[&tank_id=..][&fields=..]
+                                                          the tank encyclopedia
   .../tanks_wargaming.json  .../tanks_lesta.json               the two tank lists
   /version.json                                               the version manifest
   /redirect?to=/path                                          a 302 to /path
@@ -13,7 +15,9 @@ in the publishers' answer shapes ({"status":"ok","meta":{"count":n},"data":{...}
 
 Every path may be prefixed with /s/<session>/: each session has its own accounts,
 lists, faults and request record, so tests running in parallel do not meet. A path
-without the prefix uses the session "default".
+without the prefix uses the session "default". After the session prefix, /lesta
+marks a request to the Lesta API (point QUILLFEN_LESTA_API_BASE there): the
+encyclopedia then serves the Lesta vehicles; everything else is the same.
 
 Control requests go to /_control/<session>/<action> (POST with a JSON body, or GET):
 
@@ -27,6 +31,11 @@ Control requests go to /_control/<session>/<action> (POST with a JSON body, or G
                              are null
   tank_list/wargaming        the raw body of tanks_wargaming.json (any text)
   tank_list/lesta            the raw body of tanks_lesta.json
+  encyclopedia/wargaming     {"<tank_id>": {"name":..,"tier":..,"type":..,...}}: the
+  encyclopedia/lesta         vehicles of the encyclopedia (fields filter them)
+  application_ids            {"valid": ["id", ...]}: only these ids are accepted;
+                             any other gets INVALID_APPLICATION_ID (407). Without
+                             this control every non-empty id is accepted
   manifest                   the raw body of version.json
   faults                     {"faults": [fault, ...]}: queued; each request takes the
                              first fault whose "path" (default "/") starts its path
@@ -78,6 +87,24 @@ DEFAULT_TANKS_LESTA = {
     "2561": {"level": 10, "short": "Т-62А", "class": "mediumTank"},
     "64257": {"level": 9, "short": "Опытный", "class": "AT-SPG", "testTank": True},
 }
+DEFAULT_ENCYCLOPEDIA_WARGAMING = {
+    "1": {"tank_id": 1, "name": "MS-1", "tier": 1, "type": "lightTank", "nation": "ussr",
+          "is_premium": False},
+    "2561": {"tank_id": 2561, "name": "T-62A", "tier": 10, "type": "mediumTank",
+             "nation": "ussr", "is_premium": False},
+    "6929": {"tank_id": 6929, "name": "IS-7", "tier": 10, "type": "heavyTank",
+             "nation": "ussr", "is_premium": False},
+    "64001": {"tank_id": 64001, "name": "Test Proto", "tier": 8, "type": "heavyTank",
+              "nation": "ussr", "is_premium": True},
+}
+DEFAULT_ENCYCLOPEDIA_LESTA = {
+    "1": {"tank_id": 1, "name": "МС-1", "tier": 1, "type": "lightTank", "nation": "ussr",
+          "is_premium": False},
+    "2561": {"tank_id": 2561, "name": "Т-62А", "tier": 10, "type": "mediumTank",
+             "nation": "ussr", "is_premium": False},
+    "64257": {"tank_id": 64257, "name": "Опытный", "tier": 9, "type": "AT-SPG",
+              "nation": "ussr", "is_premium": True},
+}
 DEFAULT_MANIFEST = {
     "version": "1.7.0",
     "download_url": "https://example.invalid/quillfen/releases",
@@ -120,6 +147,11 @@ class Session:
             "wargaming": json.dumps(DEFAULT_TANKS_WARGAMING, ensure_ascii=False),
             "lesta": json.dumps(DEFAULT_TANKS_LESTA, ensure_ascii=False),
         }
+        self.encyclopedia = {
+            "wargaming": json.loads(json.dumps(DEFAULT_ENCYCLOPEDIA_WARGAMING)),
+            "lesta": json.loads(json.dumps(DEFAULT_ENCYCLOPEDIA_LESTA)),
+        }
+        self.valid_ids = None  # None: every non-empty id is accepted
         self.manifest = json.dumps(DEFAULT_MANIFEST)
         self.faults = []
         self.requests = []
@@ -217,6 +249,9 @@ class Handler(BaseHTTPRequestHandler):
                 self.send_text("no such path", 404, "text/plain")
                 return
             session_name, path = rest[:slash], rest[slash:]
+        publisher = "wargaming"
+        if path.startswith("/lesta/"):
+            publisher, path = "lesta", path[len("/lesta"):]
         params = dict(parse_qsl(parts.query, keep_blank_values=True))
         with STATE.lock:
             session = STATE.session(session_name)
@@ -232,7 +267,7 @@ class Handler(BaseHTTPRequestHandler):
             fault = take_fault(session, path)
         if fault is not None and self.apply_fault(fault):
             return
-        self.answer(session_name, path, params)
+        self.answer(session_name, path, params, publisher)
 
     def apply_fault(self, fault):
         """Answers with the fault; False when the normal answer should follow."""
@@ -300,7 +335,7 @@ class Handler(BaseHTTPRequestHandler):
             pass  # the client gave up, which is what this fault is for
         self.close_connection = True
 
-    def answer(self, session_name, path, params):
+    def answer(self, session_name, path, params, publisher="wargaming"):
         with STATE.lock:
             session = STATE.session(session_name)
             if path.endswith("/tanks_wargaming.json"):
@@ -313,6 +348,8 @@ class Handler(BaseHTTPRequestHandler):
                 text = json.dumps(self.account_info(session, params), ensure_ascii=False)
             elif path == "/wotb/account/tankstats/":
                 text = json.dumps(self.tank_stats(session, params), ensure_ascii=False)
+            elif path == "/wotb/encyclopedia/vehicles/":
+                text = json.dumps(self.vehicles(session, params, publisher), ensure_ascii=False)
             elif path == "/redirect":
                 text = None
             else:
@@ -332,10 +369,38 @@ class Handler(BaseHTTPRequestHandler):
                 "error": {"field": field, "message": message or ("INVALID_" + field.upper()),
                           "code": code, "value": value}}
 
+    @classmethod
+    def id_refusal(cls, session, params):
+        """The publishers' error answer for a missing or unknown id, else None."""
+        application_id = params.get("application_id")
+        if not application_id:
+            return cls.bad_parameter("application_id", None, 402, "APPLICATION_ID_NOT_SPECIFIED")
+        if session.valid_ids is not None and application_id not in session.valid_ids:
+            return cls.bad_parameter("application_id", application_id)
+        return None
+
+    def vehicles(self, session, params, publisher):
+        refusal = self.id_refusal(session, params)
+        if refusal:
+            return refusal
+        vehicles = session.encyclopedia[publisher]
+        wanted = split_ids(params.get("tank_id", ""))
+        fields = split_ids(params.get("fields", ""))
+        data = {}
+        for key, value in vehicles.items():
+            if wanted and key not in wanted:
+                continue
+            if isinstance(value, dict) and fields:
+                value = {k: v for k, v in value.items() if k in fields}
+            data[key] = value
+        for key in wanted:
+            data.setdefault(key, None)
+        return {"status": "ok", "meta": {"count": len(data)}, "data": data}
+
     def account_info(self, session, params):
-        if not params.get("application_id"):
-            return self.bad_parameter("application_id", None, 402,
-                                      "APPLICATION_ID_NOT_SPECIFIED")
+        refusal = self.id_refusal(session, params)
+        if refusal:
+            return refusal
         data = {}
         for text in split_ids(params.get("account_id", "")):
             if text in session.accounts:
@@ -347,9 +412,9 @@ class Handler(BaseHTTPRequestHandler):
         return {"status": "ok", "meta": {"count": len(data)}, "data": data}
 
     def tank_stats(self, session, params):
-        if not params.get("application_id"):
-            return self.bad_parameter("application_id", None, 402,
-                                      "APPLICATION_ID_NOT_SPECIFIED")
+        refusal = self.id_refusal(session, params)
+        if refusal:
+            return refusal
         tank = params.get("tank_id", "")
         per_tank = session.tankstats.get(tank, {})
         data = {}
@@ -386,6 +451,10 @@ class Handler(BaseHTTPRequestHandler):
                         {str(k): v for k, v in accounts.items()})
             elif action in ("tank_list/wargaming", "tank_list/lesta"):
                 session.tank_lists[action.split("/")[1]] = body.decode("utf-8", "replace")
+            elif action in ("encyclopedia/wargaming", "encyclopedia/lesta"):
+                session.encyclopedia[action.split("/")[1]] = value or {}
+            elif action == "application_ids":
+                session.valid_ids = (value or {}).get("valid")
             elif action == "manifest":
                 session.manifest = body.decode("utf-8", "replace")
             elif action == "faults":

@@ -1,5 +1,8 @@
-// The battle export library's only public interface: five plain functions with
-// unmangled names, linked into quillfen.exe and quillfen-export.
+// The battle export library's only public interface: plain functions with
+// unmangled names, linked into quillfen.exe and quillfen-export. The first five
+// (tank_db_init_all to http_free_string) are the export's core; the last four
+// let a front end say why an export failed and hand over the application ids
+// that the player entered.
 //
 // Rules of the boundary:
 //  - Paths are NUL-terminated UTF-16 strings. They are converted losslessly, so an
@@ -42,6 +45,40 @@ char* http_get(const char* url);
 
 // Releases a string returned by http_get; null is ignored.
 void http_free_string(char* text);
+
+// Why an export or an id check failed, in the kinds a player can act on.
+enum {
+  QUILLFEN_FAILURE_NONE = 0,                    // success
+  QUILLFEN_FAILURE_OTHER = 1,                   // recording, output file, anything else
+  QUILLFEN_FAILURE_NO_APPLICATION_ID = 2,       // no id configured for the publisher
+  QUILLFEN_FAILURE_APPLICATION_ID_REFUSED = 3,  // the API refused the id
+  QUILLFEN_FAILURE_REQUEST_LIMIT = 4,           // the API's request limit was exceeded
+  QUILLFEN_FAILURE_API_UNREACHABLE = 5,         // no network, no answer, time-out
+  QUILLFEN_FAILURE_API_ERROR = 6                // 5xx, garbage, SOURCE_NOT_AVAILABLE
+};
+
+// The cause of the last export_players call made on the calling thread
+// (QUILLFEN_FAILURE_NONE after a success, QUILLFEN_FAILURE_OTHER for a null path
+// or before any export). Each thread has its own, so a worker's export never
+// changes what another thread reads.
+int32_t last_export_failure(void);
+
+// The application ids the player entered for a publisher (kind 1 Lesta, anything
+// else Wargaming), comma-separated UTF-8; null or empty forgets them. They are
+// used when the environment variable QUILLFEN_WG_APPLICATION_IDS /
+// QUILLFEN_LESTA_APPLICATION_IDS is not set, before the build-time value. The
+// library copies the text and never logs it.
+void set_application_ids(int32_t kind, const char* ids);
+
+// 1 when at least one application id is configured for the publisher of `kind`
+// (environment, player or build), else 0.
+int32_t has_application_ids(int32_t kind);
+
+// Asks the publisher's API once (up to 8 s) whether it accepts `id`. Returns
+// QUILLFEN_FAILURE_NONE when it does, QUILLFEN_FAILURE_NO_APPLICATION_ID for a
+// null or empty id, otherwise the cause (refused, request limit, unreachable, API
+// error). Blocks; the id is masked in the log.
+int32_t check_application_id(int32_t kind, const char* id);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -5,8 +5,20 @@
 #include "library/src/commands/export_players/export_pipeline.h"
 #include "library/src/lib/utf16_path.h"
 
+#include <cstdint>
+
+namespace {
+
+// Per thread, because the manual and the automatic flow may export at once.
+thread_local std::int32_t last_failure = QUILLFEN_FAILURE_OTHER;
+
+}  // namespace
+
+extern "C" int32_t last_export_failure(void) { return last_failure; }
+
 extern "C" int32_t export_players(const quillfen_utf16* input_path,
                                   const quillfen_utf16* output_path, int32_t kind) {
+  last_failure = QUILLFEN_FAILURE_OTHER;
   if (input_path == nullptr || output_path == nullptr) return -1;
   try {
     using quillfen::library::path_from_utf16;
@@ -15,7 +27,9 @@ extern "C" int32_t export_players(const quillfen_utf16* input_path,
     request.input = path_from_utf16(utf16_until_nul(input_path));
     request.output = path_from_utf16(utf16_until_nul(output_path));
     request.kind = kind;
-    return quillfen::export_players::run_export(request) ? 0 : 1;
+    const auto result = quillfen::export_players::run_export(request);
+    last_failure = result ? QUILLFEN_FAILURE_NONE : static_cast<std::int32_t>(result.cause);
+    return result ? 0 : 1;
   } catch (...) {
     return 1;
   }

@@ -1,7 +1,7 @@
 #include "library/src/lib/library_log.h"
 
 #include "library/src/lib/append_file.h"
-#include "library/src/lib/environment.h"
+#include "library/src/lib/data_folder.h"
 
 #include <filesystem>
 #include <string>
@@ -10,9 +10,9 @@ namespace quillfen::library {
 
 void log_line(std::string_view text) noexcept {
   try {
-    auto base = environment_path("LOCALAPPDATA");
-    if (!base) return;
-    const std::filesystem::path folder = *base / "Quillfen";
+    const auto folder_found = data_folder();
+    if (!folder_found) return;
+    const std::filesystem::path& folder = *folder_found;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);  // a failure shows at the open
     std::string line(text);

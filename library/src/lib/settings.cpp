@@ -4,6 +4,7 @@
 
 #include <quillfen/build_settings.h>
 
+#include <mutex>
 #include <string_view>
 
 namespace quillfen::library {
@@ -13,6 +14,12 @@ std::string setting(std::string_view name, const char* built_in) {
   if (auto value = environment_utf8(name)) return *value;
   return built_in;
 }
+
+// The ids the player entered, handed over by the front end; read by export steps
+// on the worker thread while the main thread may replace them.
+std::mutex player_ids_mutex;
+std::string player_ids_wg;     // guarded by player_ids_mutex
+std::string player_ids_lesta;  // guarded by player_ids_mutex
 
 std::string_view trim_blanks(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -44,13 +51,21 @@ std::string lesta_api_base_setting() {
   return setting("QUILLFEN_LESTA_API_BASE", build_settings::lesta_api_base);
 }
 
-std::vector<std::string> wg_application_ids_setting() {
-  return split_id_list(setting("QUILLFEN_WG_APPLICATION_IDS", build_settings::wg_application_ids));
+void set_player_application_ids(bool lesta, const std::string& ids) {
+  const std::lock_guard<std::mutex> lock(player_ids_mutex);
+  (lesta ? player_ids_lesta : player_ids_wg) = ids;
 }
 
-std::vector<std::string> lesta_application_ids_setting() {
-  return split_id_list(
-      setting("QUILLFEN_LESTA_APPLICATION_IDS", build_settings::lesta_application_ids));
+std::vector<std::string> application_ids_setting(bool lesta) {
+  const char* variable = lesta ? "QUILLFEN_LESTA_APPLICATION_IDS" : "QUILLFEN_WG_APPLICATION_IDS";
+  if (auto value = environment_utf8(variable)) return split_id_list(*value);
+  {
+    const std::lock_guard<std::mutex> lock(player_ids_mutex);
+    auto ids = split_id_list(lesta ? player_ids_lesta : player_ids_wg);
+    if (!ids.empty()) return ids;
+  }
+  return split_id_list(lesta ? build_settings::lesta_application_ids
+                             : build_settings::wg_application_ids);
 }
 
 std::string tanks_db_base_setting() {

@@ -15,11 +15,17 @@ std::string wg_api_base_setting();
 // QUILLFEN_LESTA_API_BASE: origin of the Lesta API.
 std::string lesta_api_base_setting();
 // QUILLFEN_WG_APPLICATION_IDS / QUILLFEN_LESTA_APPLICATION_IDS: the comma-separated
-// application ids, blanks around each id trimmed, empty entries dropped.
-std::vector<std::string> wg_application_ids_setting();
-std::vector<std::string> lesta_application_ids_setting();
+// application ids, blanks around each id trimmed, empty entries dropped. Between
+// the environment variable and the build-time value stand the ids the player
+// entered (set_player_application_ids).
+std::vector<std::string> application_ids_setting(bool lesta);
+// The ids the player entered for a publisher, as the front end stores them
+// (comma-separated); an empty text forgets them. Thread-safe.
+void set_player_application_ids(bool lesta, const std::string& ids);
+
 // QUILLFEN_TANKS_DB_BASE: base URL of tanks_wargaming.json and tanks_lesta.json,
-// without a trailing slash (one is removed if configured).
+// without a trailing slash (one is removed if configured). Empty: the tank data
+// comes from the publishers' encyclopedia instead.
 std::string tanks_db_base_setting();
 // QUILLFEN_MANIFEST_URL: URL of version.json.
 std::string manifest_url_setting();

@@ -27,15 +27,15 @@ std::string api_origin(bool lesta) {
 }
 
 std::vector<std::string> application_ids(bool lesta) {
-  return lesta ? library::lesta_application_ids_setting() : library::wg_application_ids_setting();
+  return library::application_ids_setting(lesta);
 }
 
 std::string missing_application_ids_line(bool lesta) {
   const char* variable = lesta ? "QUILLFEN_LESTA_APPLICATION_IDS" : "QUILLFEN_WG_APPLICATION_IDS";
   return std::string(lesta ? "[lesta] " : "[wg] ") +
          "no application id configured: set " + variable +
-         " to a comma-separated list of application ids, in the environment or as the "
-         "CMake cache value of the same name";
+         " to a comma-separated list of application ids, enter one when Run asks for it, "
+         "or set the CMake cache value of the same name";
 }
 
 std::string query_value(std::string_view text) {
@@ -69,9 +69,11 @@ std::string joined_account_ids(const PlayersList& players, std::size_t begin, st
 
 std::optional<nlohmann::json> get_json_with_retries(net::HttpClient& client, const std::string& url,
                                                     const ApiTiming& timing,
-                                                    const AttemptLines& lines) {
+                                                    const AttemptLines& lines,
+                                                    FailureCause* failure) {
   for (int attempt = 1; attempt <= api_attempts; ++attempt) {
     const net::HttpResponse response = client.get(url);
+    if (failure != nullptr) *failure = cause_of_failed_request(response.outcome);
     switch (response.outcome) {
       case net::HttpOutcome::network_failure:
         library::log_line(lines.network_error(attempt));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "library/src/commands/export_players/api_timing.h"
+#include "library/src/commands/export_players/failure_cause.h"
 #include "library/src/commands/export_players/player_record.h"
 #include "library/src/net/http_client.h"
 
@@ -51,10 +52,12 @@ struct AttemptLines {
 // Up to api_attempts GETs of `url` until one answers 2xx with a body that parses
 // as JSON, pausing 400 ms x attempt after each failed attempt but the last.
 // Network errors and bad statuses are logged with `lines`; a body that cannot be
-// read or parsed is retried silently. Nothing when every attempt failed.
+// read or parsed is retried silently. Nothing when every attempt failed; then
+// `failure`, when given, receives the cause the last attempt points to.
 std::optional<nlohmann::json> get_json_with_retries(net::HttpClient& client, const std::string& url,
                                                     const ApiTiming& timing,
-                                                    const AttemptLines& lines);
+                                                    const AttemptLines& lines,
+                                                    FailureCause* failure = nullptr);
 
 // The member of `object` named `name`, or null when `object` is not an object or
 // has no such member.

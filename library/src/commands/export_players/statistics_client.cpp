@@ -63,13 +63,16 @@ StepResult fetch_unguarded(PlayersList& players, bool lesta, const ApiTiming& ti
   const std::vector<std::string> ids = application_ids(lesta);
   if (ids.empty()) {
     library::log_line(missing_application_ids_line(lesta));
-    return StepResult::failure(name + " api application id not configured");
+    return StepResult::failure(name + " api application id not configured",
+                               FailureCause::no_application_id);
   }
   net::HttpClientOptions options;
   options.total_limit = timing.request_limit;
   options.user_agent = api_user_agent;
   auto client = net::make_http_client(options);
-  if (!client) return StepResult::failure(name + " api client builder failed");
+  if (!client) {
+    return StepResult::failure(name + " api client builder failed", FailureCause::api_error);
+  }
   const std::string origin = api_origin(lesta);
 
   for (std::size_t begin = 0, batch = 0; begin < players.size(); begin += api_batch_size, ++batch) {
@@ -87,8 +90,9 @@ StepResult fetch_unguarded(PlayersList& players, bool lesta, const ApiTiming& ti
           return prefix + "http=" + status + " for " + shown + " (attempt " +
                  std::to_string(attempt) + "/" + std::to_string(api_attempts) + ")";
         }};
-    const auto answer = get_json_with_retries(*client, url, timing, lines);
-    if (!answer) return StepResult::failure(name + " api retries exhausted");
+    FailureCause failure = FailureCause::api_error;
+    const auto answer = get_json_with_retries(*client, url, timing, lines, &failure);
+    if (!answer) return StepResult::failure(name + " api retries exhausted", failure);
     StepResult status = check_statistics_status(*answer, lesta);
     if (!status) return status;
     merge_statistics_answer(players, *answer, lesta);
@@ -102,7 +106,7 @@ StepResult check_statistics_status(const nlohmann::json& answer, bool lesta) {
   const nlohmann::json* status = find_member(answer, "status");
   const bool is_ok = status != nullptr && status->is_string() && status->get_ref<const std::string&>() == "ok";
   if (lesta) {
-    if (!is_ok) return StepResult::failure("lesta api status not ok");
+    if (!is_ok) return StepResult::failure("lesta api status not ok", cause_of_error_answer(answer));
     return StepResult::success();
   }
   // Wargaming: only a string other than "ok" is an error.
@@ -117,7 +121,8 @@ StepResult check_statistics_status(const nlohmann::json& answer, bool lesta) {
       message = message_value->get<std::string>();
     }
   }
-  return StepResult::failure("wg api error: " + code + " - " + message);
+  return StepResult::failure("wg api error: " + code + " - " + message,
+                             cause_of_error_answer(answer));
 }
 
 void merge_statistics_answer(PlayersList& players, const nlohmann::json& answer, bool lesta) {
@@ -139,7 +144,8 @@ StepResult fetch_statistics(PlayersList& players, bool lesta, const ApiTiming& t
     return fetch_unguarded(players, lesta, timing);
   } catch (...) {
     // Only allocation can throw on this path; the step fails like any other.
-    return StepResult::failure(std::string(lesta ? "lesta" : "wg") + " api retries exhausted");
+    return StepResult::failure(std::string(lesta ? "lesta" : "wg") + " api retries exhausted",
+                               FailureCause::api_error);
   }
 }
 

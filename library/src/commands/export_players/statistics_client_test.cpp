@@ -338,5 +338,42 @@ TEST_F(StatisticsClient, NoRecordsNoRequest) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+// What the front end tells the player comes from these causes.
+TEST_F(StatisticsClient, EachFailureNamesItsCause) {
+  struct Case {
+    const char* faults;
+    bool lesta;
+    FailureCause cause;
+  };
+  const Case cases[] = {
+      {R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", false,
+       FailureCause::application_id_refused},
+      {R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", true,
+       FailureCause::application_id_refused},
+      {R"([{"kind":"api_error","code":407,"message":"REQUEST_LIMIT_EXCEEDED"}])", false,
+       FailureCause::request_limit},
+      {R"([{"kind":"api_error","code":504,"message":"SOURCE_NOT_AVAILABLE"}])", true,
+       FailureCause::api_error},
+      {R"([{"kind":"status_value","value":"error"}])", true, FailureCause::api_error},
+      {R"([{"kind":"status","code":503,"times":-1}])", false, FailureCause::api_error},
+      {R"([{"kind":"non_json","times":-1}])", false, FailureCause::api_error},
+      {R"([{"kind":"status","code":502,"times":9},{"kind":"drop"}])", false,
+       FailureCause::api_unreachable},
+  };
+  for (const Case& c : cases) {
+    test::StandinApi fresh;
+    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
+    test::ScopedEnvironment ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
+    fresh.add_faults(c.faults);
+    PlayersList list = players(2);
+    const StepResult result = fetch_statistics(list, c.lesta, timing);
+    EXPECT_FALSE(result.ok) << c.faults;
+    EXPECT_EQ(result.cause, c.cause) << c.faults;
+  }
+  test::ScopedEnvironment none("QUILLFEN_WG_APPLICATION_IDS", "");
+  PlayersList list = players(1);
+  EXPECT_EQ(fetch_statistics(list, false, timing).cause, FailureCause::no_application_id);
+}
+
 }  // namespace
 }  // namespace quillfen::export_players

@@ -1,6 +1,8 @@
 // The result of an export step that can fail with a message for the caller.
 #pragma once
 
+#include "library/src/commands/export_players/failure_cause.h"
+
 #include <string>
 #include <utility>
 
@@ -9,9 +11,12 @@ namespace quillfen::export_players {
 struct [[nodiscard]] StepResult {
   bool ok = true;
   std::string message;  // why the step failed; empty on success
+  FailureCause cause = FailureCause::none;  // what the player can do about it
 
   static StepResult success() { return {}; }
-  static StepResult failure(std::string why) { return {false, std::move(why)}; }
+  static StepResult failure(std::string why, FailureCause cause = FailureCause::other) {
+    return {false, std::move(why), cause};
+  }
   explicit operator bool() const { return ok; }
 };
 

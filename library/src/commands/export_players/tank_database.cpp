@@ -1,5 +1,7 @@
 #include "library/src/commands/export_players/tank_database.h"
 
+#include "library/src/commands/export_players/encyclopedia_tanks.h"
+#include "library/src/lib/data_folder.h"
 #include "library/src/lib/library_log.h"
 #include "library/src/lib/settings.h"
 #include "library/src/net/http_client.h"
@@ -15,12 +17,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One game's database: written once under `once`, then only read. `loaded` is
+// One game's database: written once under `mutex`, then only read. `loaded` is
 // what lookups check, so a lookup during the download sees an empty database.
 struct Database {
-  std::once_flag once;
+  std::mutex mutex;
   std::atomic<bool> loaded{false};
-  TankMap tanks;
+  TankMap tanks;  // written before `loaded` turns true, never after
 };
 
 Database& wargaming_database() {
@@ -42,24 +44,20 @@ const TankMap* selected_tanks() {
   return &database.tanks;
 }
 
-void load_once(Database& database, bool lesta) {
-  std::call_once(database.once, [&] {
-    database.tanks = download_tank_list(lesta);
-    database.loaded.store(true, std::memory_order_release);
-  });
+// Nothing when no tank data could be had yet; see the header.
+std::optional<TankMap> load_tank_list(bool lesta) {
+  if (!library::tanks_db_base_setting().empty()) return download_tank_list(lesta);
+  const std::filesystem::path cache_folder = library::data_folder().value_or(std::filesystem::path());
+  return load_encyclopedia_tanks(lesta, cache_folder, std::chrono::system_clock::now());
 }
 
-std::optional<std::uint16_t> tank_id_from_name(const std::string& name) {
-  if (name.empty()) return std::nullopt;
-  for (char c : name) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
-  if (error != std::errc() || end != name.data() + name.size() || value > 65535) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint16_t>(value);
+void load_once(Database& database, bool lesta) {
+  const std::lock_guard<std::mutex> lock(database.mutex);
+  if (database.loaded.load(std::memory_order_acquire)) return;
+  std::optional<TankMap> tanks = load_tank_list(lesta);
+  if (!tanks) return;
+  database.tanks = std::move(*tanks);
+  database.loaded.store(true, std::memory_order_release);
 }
 
 std::optional<TankInfo> entry_from_json(const nlohmann::json& value) {
@@ -91,10 +89,31 @@ std::optional<TankInfo> entry_from_json(const nlohmann::json& value) {
 
 }  // namespace
 
+std::optional<std::uint16_t> tank_id_from_name(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  for (char c : name) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+  if (error != std::errc() || end != name.data() + name.size() || value > 65535) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
 std::optional<TankMap> parse_tank_list(std::string_view json_text) {
   try {
-    const auto document = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
-    if (!document.is_object()) return std::nullopt;  // also a parse failure
+    // A parse failure is discarded, which is no object either.
+    return tank_list_from_json(nlohmann::json::parse(json_text, nullptr, false));
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+std::optional<TankMap> tank_list_from_json(const nlohmann::json& document) {
+  try {
+    if (!document.is_object()) return std::nullopt;
     TankMap tanks;
     for (const auto& [name, value] : document.items()) {
       const auto id = tank_id_from_name(name);
@@ -109,6 +128,34 @@ std::optional<TankMap> parse_tank_list(std::string_view json_text) {
   }
 }
 
+std::optional<std::string> fetch_tank_data(const std::string& url, const std::string& shown) {
+  library::log_line("[tank_db] fetch " + shown);
+  net::HttpClientOptions options;
+  options.total_limit = 6s;
+  options.user_agent = "Quillfen/1.0 tank_db fetch";
+  auto client = net::make_http_client(options);
+  if (!client) {
+    library::log_line("[tank_db] http client build failed");
+    return std::nullopt;
+  }
+  net::HttpResponse response = client->get(url);
+  switch (response.outcome) {
+    case net::HttpOutcome::network_failure:
+      library::log_line("[tank_db] network error for " + shown);
+      return std::nullopt;
+    case net::HttpOutcome::bad_status:
+      library::log_line("[tank_db] http status " + net::status_with_reason(response.status) +
+                        " for " + shown);
+      return std::nullopt;
+    case net::HttpOutcome::body_failure:
+      library::log_line("[tank_db] failed to read response body");
+      return std::nullopt;
+    case net::HttpOutcome::ok:
+      break;
+  }
+  return std::move(response.body);
+}
+
 TankMap download_tank_list(bool lesta) {
   const auto give_up = [lesta] {
     library::log_line(lesta ? "[tank_db] remote Lesta load failed; using empty DB"
@@ -118,31 +165,9 @@ TankMap download_tank_list(bool lesta) {
   try {
     const std::string url = library::tanks_db_base_setting() +
                             (lesta ? "/tanks_lesta.json" : "/tanks_wargaming.json");
-    library::log_line("[tank_db] fetch " + url);
-    net::HttpClientOptions options;
-    options.total_limit = 6s;
-    options.user_agent = "Quillfen/1.0 tank_db fetch";
-    auto client = net::make_http_client(options);
-    if (!client) {
-      library::log_line("[tank_db] http client build failed");
-      return give_up();
-    }
-    const net::HttpResponse response = client->get(url);
-    switch (response.outcome) {
-      case net::HttpOutcome::network_failure:
-        library::log_line("[tank_db] network error for " + url);
-        return give_up();
-      case net::HttpOutcome::bad_status:
-        library::log_line("[tank_db] http status " + net::status_with_reason(response.status) +
-                          " for " + url);
-        return give_up();
-      case net::HttpOutcome::body_failure:
-        library::log_line("[tank_db] failed to read response body");
-        return give_up();
-      case net::HttpOutcome::ok:
-        break;
-    }
-    auto tanks = parse_tank_list(response.body);
+    const auto body = fetch_tank_data(url, url);
+    if (!body) return give_up();
+    auto tanks = parse_tank_list(*body);
     if (!tanks) {
       library::log_line("[tank_db] json parse error");
       return give_up();

@@ -1,0 +1,13 @@
+#include "library/src/lib/data_folder.h"
+
+#include "library/src/lib/environment.h"
+
+namespace quillfen::library {
+
+std::optional<std::filesystem::path> data_folder() {
+  auto base = environment_path("LOCALAPPDATA");
+  if (!base) return std::nullopt;
+  return *base / "Quillfen";
+}
+
+}  // namespace quillfen::library
