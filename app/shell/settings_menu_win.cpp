@@ -12,6 +12,7 @@
 #include "app/shell/menus_win.h"
 #include "app/shell/overlay_posts_win.h"
 #include "app/shell/settings_values.h"
+#include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
 
@@ -27,12 +28,6 @@ void redraw_header() {
 }
 
 constexpr const char* kRegions[] = {"eu", "na", "asia"};
-
-bool set_region_environment(const char* region) {
-  const std::string text(region);
-  return ::SetEnvironmentVariableW(L"QUILLFEN_WG_REGION",
-                                   std::wstring(text.begin(), text.end()).c_str()) != FALSE;
-}
 
 // Reads lines until one is exactly 1, 2 or 3, showing the prompt before each.
 int read_one_of_three() {
@@ -79,7 +74,7 @@ void apply_region_setting() {
   const std::optional<std::string> region = config::read_config_string("wg_region");
   if (!region) return;
   for (const char* valid : kRegions) {
-    if (*region == valid) set_region_environment(valid);
+    if (*region == valid) set_wg_region(valid);
   }
 }
 
@@ -90,7 +85,7 @@ void choose_region() {
   print_menu_option(L"[3]", localized(keys::region_asia));
   const char* region = kRegions[read_one_of_three() - 1];
   config::write_config_string("wg_region", region);
-  set_region_environment(region);
+  set_wg_region(region);
   redraw_header();
 }
 
