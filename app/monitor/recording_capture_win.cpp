@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/i18n/localization.h"
 #include "app/monitor/archive_entry_scan.h"
 #include "app/monitor/working_files.h"
+#include "common/file_write.h"
 
 namespace quillfen::monitor {
 
@@ -47,17 +49,6 @@ std::optional<std::uint64_t> file_size(HANDLE file) {
 UniqueFileHandle create_temporary(const fs::path& path) {
   return UniqueFileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-bool write_all(HANDLE file, const char* data, std::size_t size) {
-  while (size > 0) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, kBlockSize));
-    DWORD written = 0;
-    if (!::WriteFile(file, data, chunk, &written, nullptr) || written == 0) return false;
-    data += written;
-    size -= written;
-  }
-  return true;
 }
 
 // Bytes read so far and the first of them, for the magic test.
@@ -131,7 +122,7 @@ CopyResult copy_snapshot(HANDLE source, HANDLE target) {
       continue;
     }
     result.keep_head(buffer.data(), got);
-    if (!write_all(target, buffer.data(), got)) {
+    if (!write_all(target, std::string_view(buffer.data(), got))) {
       result.write_failed = true;
       break;
     }
@@ -292,7 +283,7 @@ bool extract_from_archive(HANDLE archive, const fs::path& destination) {
       break;
     }
     copied.keep_head(buffer.data(), got);
-    if (!write_all(target.get(), buffer.data(), got)) {
+    if (!write_all(target.get(), std::string_view(buffer.data(), got))) {
       copied.write_failed = true;
       break;
     }

@@ -1,26 +1,13 @@
 #include "library/src/commands/export_players/file_replace.h"
 
+#include "common/file_write.h"
 #include "common/owners.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 
 namespace quillfen::export_players {
-namespace {
-
-bool write_all(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
-
-}  // namespace
 
 bool replace_file(const std::filesystem::path& target, std::string_view bytes) noexcept {
   try {
