@@ -23,7 +23,8 @@ bool write_all(NativeFile fd, std::string_view bytes) noexcept {
 bool append_to_file(const std::filesystem::path& path, std::string_view bytes) noexcept {
   try {
     std::lock_guard<std::mutex> serial(append_lock());
-    UniqueFileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    UniqueFileDescriptor file(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
     if (!file) return false;
     return write_all(file.get(), bytes);
   } catch (...) {

@@ -44,9 +44,10 @@ TEST(StringTable, EveryKeyOnceWithTextsInTheSameFormInAllLanguages) {
                 row.english.find(L"{telegram}") != std::wstring_view::npos) << key;
     }
   }
-  // The 135 keys the screens name, about_usage_4, which the about screen keeps in
-  // the table without showing it, and 21 for application ids and failure causes.
-  EXPECT_EQ(seen.size(), 157u);
+  // The 139 keys the screens and console lines name, about_usage_4, which the about
+  // screen keeps in the table without showing it, and 21 for application ids and
+  // failure causes.
+  EXPECT_EQ(seen.size(), 161u);
 }
 
 TEST(Localization, LoadsTheChosenLanguageAndFallsBackToRussian) {

@@ -230,13 +230,13 @@ UniqueFileHandle open_recording_shared(const fs::path& path) {
 std::optional<fs::path> capture_recording(const fs::path& source, const fs::path& working_folder) {
   const fs::path destination = working_folder / (L"data_" + timestamp_ms_string() + L".wotreplay");
   if (!create_folder(working_folder)) {
-    show(L"❌ Cannot create the working folder: " + working_folder.wstring());
+    show(i18n::localized_with(i18n::keys::cannot_create_working_folder, working_folder.wstring()));
     return std::nullopt;
   }
   std::error_code ec;
   const fs::file_status status = fs::status(source, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) {
-    show(L"❌ Cannot read the recording's status: " + source.wstring());
+    show(i18n::localized_with(i18n::keys::cannot_read_recording_status, source.wstring()));
     return std::nullopt;
   }
   if (fs::is_directory(status)) return capture_from_folder(source, destination);
