@@ -74,6 +74,11 @@ std::optional<DWORD> run_without_console_input(const fs::path& program, Input in
   return code;
 }
 
+// The end of a log, which runs to megabytes when the menus spin.
+std::string tail_of(const std::string& log) {
+  return log.size() > 600 ? "..." + log.substr(log.size() - 600) : log;
+}
+
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -107,7 +112,7 @@ TEST(InputNotConsole, OneLineInTheChosenLanguageAndExitCodeOne) {
     }
     test::ScopedEnvironment local("LOCALAPPDATA", test::utf8_path(dir / "local"));
 
-    EXPECT_EQ(run_without_console_input(program, c.input, 60000), std::optional<DWORD>(1));
+    EXPECT_EQ(run_without_console_input(program, c.input, 30000), std::optional<DWORD>(1));
 
     i18n::load_language(c.language);
     const std::string said = unicode::utf16_to_utf8(
@@ -115,9 +120,9 @@ TEST(InputNotConsole, OneLineInTheChosenLanguageAndExitCodeOne) {
         unicode::LoneSurrogates::replace);
     ASSERT_FALSE(said.empty());
     const std::string log = test::read_file(dir / "local" / "Quillfen" / "log.txt");
-    EXPECT_EQ(count(log, said + "\r\n"), 1u) << log;
+    EXPECT_EQ(count(log, said + "\r\n"), 1u) << tail_of(log);
     // Nothing after it: no menu was drawn, no prompt was logged.
-    EXPECT_TRUE(log.ends_with(said + "\r\n")) << log;
+    EXPECT_TRUE(log.ends_with(said + "\r\n")) << tail_of(log);
   }
 }
 
