@@ -3,9 +3,8 @@
 #include "library/src/commands/export_players/players_file.h"
 #include "library/src/commands/export_players/read_recording.h"
 #include "library/src/commands/export_players/roster.h"
-#include "library/src/commands/export_players/statistics_client.h"
+#include "library/src/commands/export_players/publisher_steps.h"
 #include "library/src/commands/export_players/tank_database.h"
-#include "library/src/commands/export_players/tester_check.h"
 
 #include <system_error>
 
@@ -33,8 +32,7 @@ StepResult run_export(const ExportRequest& request) {
   }
 
   const bool lesta = (request.kind & 0xFF) != 0;
-  if (auto stats = fetch_statistics(players, lesta); !stats) return stats;
-  run_tester_check(players, lesta);
+  if (auto fetched = fetch_statistics_and_mark_testers(players, lesta); !fetched) return fetched;
 
   if (!write_players_file(request.output, players)) {
     return StepResult::failure("cannot write the players file");

@@ -17,6 +17,7 @@
 //  - Log lines go through log_line with the application id masked.
 #pragma once
 
+#include "library/src/commands/export_players/api_request_runner.h"
 #include "library/src/commands/export_players/api_timing.h"
 #include "library/src/commands/export_players/player_record.h"
 #include "library/src/commands/export_players/step_result.h"
@@ -27,6 +28,16 @@ namespace quillfen::export_players {
 
 StepResult fetch_statistics(PlayersList& players, bool lesta);
 StepResult fetch_statistics(PlayersList& players, bool lesta, const ApiTiming& timing);
+
+// The step in two halves, so that its requests can be in flight together with
+// the tester check's: plan_statistics lists the requests (failing, with its log
+// line, when no application id is configured); apply_statistics takes their
+// answers from `runner`, where they were added from index `first` on, in order,
+// writes the log lines and completes the records.
+StepResult plan_statistics(const PlayersList& players, bool lesta, const ApiTiming& timing,
+                           PlannedRequests& plan);
+StepResult apply_statistics(PlayersList& players, bool lesta, const PlannedRequests& plan,
+                            ApiRequestRunner& runner, std::size_t first);
 
 // The checks of one parsed answer, shared with the fuzz target. check_* returns
 // the step failure for a bad `status`; merge_* applies `data` to every record.
