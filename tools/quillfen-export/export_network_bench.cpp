@@ -2,7 +2,9 @@
 // (tank lists, reading, roster, statistics, tester check, players file) against
 // the stand-in publisher API on the loopback, which answers every request at once
 // or after 50 ms. Cases: 14 players with 0, 20 and 60 test tanks, and 1000
-// players. Needs the stand-in API: run_benchmarks.sh starts it.
+// players, with the default limit of 10 requests per second per application id
+// (QUILLFEN_API_REQUESTS_PER_SECOND), and 60 test tanks also with a limit of 100.
+// Needs the stand-in API: run_benchmarks.sh starts it.
 //
 // Counters per export:
 //   requests     requests the stand-in API saw (tank lists included)
@@ -113,6 +115,7 @@ void BM_WholeExport(benchmark::State& state) {
   const int players = static_cast<int>(state.range(0));
   const int test_tanks = static_cast<int>(state.range(1));
   const int delay_ms = static_cast<int>(state.range(2));
+  test::set_environment("QUILLFEN_API_REQUESTS_PER_SECOND", std::to_string(state.range(3)));
   test::StandinApi api;
   if (api.port() == 0) {
     state.SkipWithError("no stand-in API (set QUILLFEN_STANDIN_PORT_FILE; see run_benchmarks.sh)");
@@ -155,10 +158,12 @@ void BM_WholeExport(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WholeExport)
-    ->ArgNames({"players", "test_tanks", "delay_ms"})
-    ->ArgsProduct({{14}, {0, 20, 60}, {0, 50}})
-    ->Args({1000, 0, 0})
-    ->Args({1000, 0, 50})
+    ->ArgNames({"players", "test_tanks", "delay_ms", "limit"})
+    ->ArgsProduct({{14}, {0, 20, 60}, {0, 50}, {10}})
+    ->Args({14, 60, 0, 100})
+    ->Args({14, 60, 50, 100})
+    ->Args({1000, 0, 0, 10})
+    ->Args({1000, 0, 50, 10})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

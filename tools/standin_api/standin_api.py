@@ -510,6 +510,14 @@ class Handler(BaseHTTPRequestHandler):
             self.send_json({"ok": True})
 
 
+class Server(ThreadingHTTPServer):
+    # An export opens up to eight connections at once, and more run in parallel
+    # tests; the default backlog of 5 would drop connection attempts, which the
+    # client's kernel retries only after a second.
+    request_queue_size = 128
+    daemon_threads = True
+
+
 def write_port_file(path, port):
     tmp = path + ".tmp"
     with open(tmp, "w") as out:
@@ -530,14 +538,14 @@ def main():
     args = parser.parse_args()
 
     Handler.verbose = args.verbose
-    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server = Server(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     port = server.server_address[1]
     servers = [server]
     if args.tls_cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.tls_cert, args.tls_key)
-        tls_server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        tls_server = Server(("127.0.0.1", 0), Handler)
         tls_server.daemon_threads = True
         tls_server.socket = context.wrap_socket(tls_server.socket, server_side=True)
         servers.append(tls_server)

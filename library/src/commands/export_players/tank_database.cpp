@@ -11,6 +11,9 @@
 #include <atomic>
 #include <charconv>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace quillfen::export_players {
 namespace {
@@ -180,8 +183,30 @@ TankMap download_tank_list(bool lesta) {
 }
 
 void load_tank_databases() {
+  // Both lists download at once. The Lesta load keeps its log lines until the
+  // Wargaming one is done, so the log reads as if one loaded after the other.
+  std::vector<std::string> lesta_lines;
+  std::thread lesta;
+  try {
+    lesta = std::thread([&lesta_lines] {
+      library::LogCapture capture;
+      try {
+        load_once(lesta_database(), true);
+      } catch (...) {
+        // Only allocation throws here; the database stays unloaded.
+      }
+      lesta_lines = capture.take();
+    });
+  } catch (...) {
+    // No second thread to be had: the lists load one after the other.
+  }
   load_once(wargaming_database(), false);
-  load_once(lesta_database(), true);
+  if (lesta.joinable()) {
+    lesta.join();
+    library::write_log_lines(lesta_lines);
+  } else {
+    load_once(lesta_database(), true);
+  }
 }
 
 void select_tank_database(std::int32_t kind) {
