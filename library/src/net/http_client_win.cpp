@@ -198,6 +198,11 @@ std::unique_ptr<HttpClient> make_http_client(const HttpClientOptions& options) {
                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     }
     if (!session) return nullptr;
+    // Enough connections per origin for every request an export has in flight;
+    // where the option is unknown the system's own limit stays.
+    DWORD connections = 16;
+    (void)::WinHttpSetOption(session.get(), WINHTTP_OPTION_MAX_CONNS_PER_SERVER, &connections,
+                             sizeof connections);
     return std::make_unique<WinHttpClient>(std::move(session), options);
   } catch (...) {
     return nullptr;
