@@ -97,8 +97,9 @@ struct CurlShareTraits {
 };
 using UniqueCurlShare = UniqueResource<CurlShareTraits>;
 
-// The connection cache and DNS cache that every transfer handle of one client
-// shares, with the locks libcurl asks for when several threads use them.
+// The DNS cache and TLS sessions that every transfer handle of one client shares
+// (a second connection to a host resumes the first one's TLS session), with the
+// locks libcurl asks for when several threads use them.
 class SharedCaches {
  public:
   bool init() {
@@ -108,8 +109,8 @@ class SharedCaches {
     return curl_share_setopt(h, CURLSHOPT_LOCKFUNC, &SharedCaches::lock) == CURLSHE_OK &&
            curl_share_setopt(h, CURLSHOPT_UNLOCKFUNC, &SharedCaches::unlock) == CURLSHE_OK &&
            curl_share_setopt(h, CURLSHOPT_USERDATA, this) == CURLSHE_OK &&
-           curl_share_setopt(h, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) == CURLSHE_OK &&
-           curl_share_setopt(h, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK;
+           curl_share_setopt(h, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK &&
+           curl_share_setopt(h, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) == CURLSHE_OK;
   }
   CURLSH* get() const { return share_.get(); }
 
@@ -177,8 +178,10 @@ class CurlHttpClient final : public HttpClient {
   }
 
  private:
-  // An idle transfer handle, or a new one: a transfer handle serves one thread at
-  // a time, while the connections behind them live in the shared cache.
+  // An idle transfer handle, or a new one. A transfer handle serves one thread at
+  // a time and keeps its connection open when it goes back, so the idle handles
+  // are the client's pool of kept-alive connections. (With libcurl's shared
+  // connection cache instead, our test saw no connection reused across handles.)
   UniqueCurl take_handle() {
     {
       const std::lock_guard<std::mutex> lock(idle_mutex_);
