@@ -8,6 +8,10 @@ namespace {
 
 using PublisherSteps = PublisherApiTest;
 
+AwaitTestTanks known(std::vector<std::uint16_t> tanks) {
+  return [tanks](PlayersList&) { return tanks; };
+}
+
 // What the export asked and logged when the statistics and every tester request
 // ran one after another.
 struct OneAtATime {
@@ -49,7 +53,7 @@ TEST_F(PublisherSteps, SameRequestsAndLogAsOneAtATime) {
   api.set_unknown_accounts("null");
   PlayersList list = players(250);
   const std::vector<std::uint16_t> tanks = {9, 3, 7};
-  ASSERT_TRUE(fetch_statistics_and_mark_testers(list, false, tanks, timing, timing).ok);
+  ASSERT_TRUE(fetch_statistics_and_mark_testers(list, false, known(tanks), timing, timing).ok);
   const OneAtATime expected = one_at_a_time(api.base_url(), list, tanks);
   EXPECT_EQ(test::sorted_request_keys(api.requests()), expected.requests);
   // The tester lines name each player as his answer is applied, tank by tank.
@@ -77,7 +81,7 @@ TEST_F(PublisherSteps, APublisherLimitOfTenPerSecondRefusesNothing) {
   PlayersList list = players(14);
   std::vector<std::uint16_t> tanks;
   for (std::uint16_t t = 60000; t < 60025; ++t) tanks.push_back(t);
-  ASSERT_TRUE(fetch_statistics_and_mark_testers(list, false, tanks, timing, timing).ok);
+  ASSERT_TRUE(fetch_statistics_and_mark_testers(list, false, known(tanks), timing, timing).ok);
   const auto seen = api.requests();
   EXPECT_EQ(seen.size(), 26u);
   for (const auto& request : seen) EXPECT_FALSE(request.limited) << request.params.at("tank_id");
@@ -94,7 +98,7 @@ TEST_F(PublisherSteps, FailedStatisticsLeaveNoTesterLineAndSendNothingQueued) {
   api.add_faults(R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])");
   PlayersList list = players(14);
   const StepResult result =
-      fetch_statistics_and_mark_testers(list, false, {1, 2, 3}, timing, timing);
+      fetch_statistics_and_mark_testers(list, false, known({1, 2, 3}), timing, timing);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.cause, FailureCause::application_id_refused);
   EXPECT_EQ(api.requests().size(), 1u);

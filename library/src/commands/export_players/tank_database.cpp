@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -207,6 +208,32 @@ void load_tank_databases() {
   } else {
     load_once(lesta_database(), true);
   }
+}
+
+namespace {
+
+std::mutex loading_mutex;
+std::condition_variable loading_changed;
+int loads_running = 0;  // guarded by loading_mutex
+
+}  // namespace
+
+void begin_tank_loading() {
+  const std::lock_guard<std::mutex> lock(loading_mutex);
+  ++loads_running;
+}
+
+void end_tank_loading() {
+  {
+    const std::lock_guard<std::mutex> lock(loading_mutex);
+    --loads_running;
+  }
+  loading_changed.notify_all();
+}
+
+void wait_for_tank_loading() {
+  std::unique_lock<std::mutex> lock(loading_mutex);
+  loading_changed.wait(lock, [] { return loads_running <= 0; });
 }
 
 void select_tank_database(std::int32_t kind) {
