@@ -151,6 +151,8 @@ std::vector<RecordedRequest> StandinApi::requests() const {
     }
     request.client_port = item.value("client_port", 0);
     request.limited = item.value("limited", false);
+    request.arrived = item.value("time", 0.0);
+    request.answered = item.value("answered", 0.0);
     out.push_back(std::move(request));
   }
   return out;

@@ -22,6 +22,10 @@ struct RecordedRequest {
   bool has_user_agent = false;
   int client_port = 0;  // the same port for requests sent over one connection
   bool limited = false;  // over the per-id request limit (set_rate_limit)
+  // Server clock, seconds: when the request arrived and when its answer was out
+  // (0 while it is still being answered).
+  double arrived = 0;
+  double answered = 0;
 };
 
 // A request as the publishers' API sees it: "path application_id=.. account_id=..

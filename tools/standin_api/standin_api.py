@@ -285,7 +285,7 @@ class Handler(BaseHTTPRequestHandler):
             session = STATE.session(session_name)
             now = time.monotonic()
             limited = over_limit(session, path, params, now)
-            session.requests.append({
+            record = {
                 "path": path,
                 "query": parts.query,
                 "params": params,
@@ -294,15 +294,20 @@ class Handler(BaseHTTPRequestHandler):
                 "headers": {k: v for k, v in self.headers.items()},
                 "time": time.time(),
                 "limited": limited,
-            })
+            }
+            session.requests.append(record)
             fault = take_fault(session, path, params)
-        if fault is not None and self.apply_fault(fault):
-            return
-        if limited and session.refuse_over_limit:
-            self.send_json(self.bad_parameter("application_id", params.get("application_id"),
-                                              407, "REQUEST_LIMIT_EXCEEDED"))
-            return
-        self.answer(session_name, path, params, publisher)
+        try:
+            if fault is not None and self.apply_fault(fault):
+                return
+            if limited and session.refuse_over_limit:
+                self.send_json(self.bad_parameter("application_id", params.get("application_id"),
+                                                  407, "REQUEST_LIMIT_EXCEEDED"))
+                return
+            self.answer(session_name, path, params, publisher)
+        finally:
+            with STATE.lock:
+                record["answered"] = time.time()  # when the answer was out (or given up)
 
     def apply_fault(self, fault):
         """Answers with the fault; False when the normal answer should follow."""
