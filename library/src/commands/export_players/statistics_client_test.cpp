@@ -310,10 +310,11 @@ TEST_F(StatisticsClient, LestaFillsNicknamesAcrossBatches) {
   EXPECT_EQ(list[149].nickname, "Last");
   EXPECT_EQ(list[149].win_rate, 100.0f);
   EXPECT_EQ(list[2].nickname, "player_1002");  // the stand-in's generated record
-  const auto seen = api.requests();
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].params.at("application_id"), "ls0");
-  EXPECT_EQ(seen[1].params.at("application_id"), "ls1");
+  EXPECT_EQ(test::sorted_request_keys(api.requests()),
+            (std::vector<std::string>{
+                test::request_key("/wotb/account/info/", "ls0", joined_account_ids(list, 0, 100)),
+                test::request_key("/wotb/account/info/", "ls1",
+                                  joined_account_ids(list, 100, 150))}));
 }
 
 TEST_F(StatisticsClient, BadAnswersOfAnyShapeGiveACorrectResult) {
