@@ -3,6 +3,8 @@
 #include "library/src/commands/export_players/request_limiter.h"
 #include "library/src/lib/library_log.h"
 
+#include <utility>
+
 namespace quillfen::export_players {
 
 std::unique_ptr<net::HttpClient> make_api_client() {
@@ -58,18 +60,28 @@ void ApiRequestRunner::stop() {
 
 void ApiRequestRunner::work() {
   while (true) {
-    std::size_t index = 0;
     const ApiRequest* request = nullptr;
+    std::size_t index = 0;
+    bool has_token = false;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || next_ < requests_.size(); });
-      if (next_ >= requests_.size()) return;  // stopping, and nothing left
-      index = next_++;
-      // Read without the lock below: requests_ only grows at its end, and a deque
-      // keeps its elements in place when it does; nothing else writes a request.
-      request = &requests_[index];
+      // One helper at a time takes the next request and waits for its first
+      // token, so that requests leave in the order they were added even when
+      // tokens are scarce: the export needs the answers in that order.
+      const std::lock_guard<std::mutex> dispatching(dispatch_mutex_);
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stopping_ || next_ < requests_.size(); });
+        if (next_ >= requests_.size()) return;  // stopping, and nothing left
+        index = next_++;
+        // Read without the lock below: requests_ only grows at its end, and a
+        // deque keeps its elements in place when it does; nothing else writes a
+        // request.
+        request = &requests_[index];
+      }
+      has_token = application_id_limiter().acquire(request->application_id,
+                                                   requests_per_second_, stop_);
     }
-    ApiAnswer answer = run(*request);
+    ApiAnswer answer = has_token ? run(*request) : ApiAnswer{};
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       answers_[index] = std::move(answer);
@@ -81,10 +93,12 @@ void ApiRequestRunner::work() {
 ApiAnswer ApiRequestRunner::run(const ApiRequest& request) {
   ApiAnswer answer;
   library::LogCapture capture;
+  bool first_attempt = true;  // its token is already taken
   const AttemptHooks hooks{
       [&] {
+        if (std::exchange(first_attempt, false)) return !stop_.raised();
         return application_id_limiter().acquire(request.application_id, requests_per_second_,
-                                                 stop_);
+                                                stop_);
       },
       [&](std::chrono::milliseconds span) { return pause(request, span); }};
   answer.json = get_json_with_retries(client_, request.url, request.timing.request_limit,

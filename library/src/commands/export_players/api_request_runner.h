@@ -5,7 +5,8 @@
 // Contract:
 //  - Requests start in the order they were added, at most max_in_flight at once,
 //    each after taking a token of its application id from the process-wide
-//    limiter (request_limiter.h); every attempt of a request takes a token.
+//    limiter (request_limiter.h); every attempt of a request takes a token. A
+//    request never overtakes an earlier one while both wait for tokens.
 //  - A request runs the usual attempt loop (publisher_api.h). Its log lines are
 //    held back and handed out with its answer, so the caller writes them where a
 //    one-thread export would have written them.
@@ -91,6 +92,7 @@ class ApiRequestRunner {
   const std::size_t max_in_flight_;
   StopSignal stop_;
   std::mutex test_pause_mutex_;  // test pause hooks are called one at a time
+  std::mutex dispatch_mutex_;    // held while a helper takes a request and its first token
 
   std::mutex mutex_;
   std::condition_variable changed_;
