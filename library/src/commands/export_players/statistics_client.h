@@ -7,7 +7,9 @@
 //    again at 0 with every call. Wargaming answers come from QUILLFEN_WG_API_BASE,
 //    else the public host of QUILLFEN_WG_REGION ("asia", "na", anything else
 //    Europe); Lesta answers from QUILLFEN_LESTA_API_BASE.
-//  - Each batch gets up to 10 attempts with pauses of 400 ms x attempt in between.
+//  - Each batch gets up to 10 attempts with pauses of 400 ms x attempt in between;
+//    a REQUEST_LIMIT_EXCEEDED answer counts as a failed attempt. The batches are
+//    in flight together (api_request_runner.h), their answers applied in order.
 //  - All or nothing: any failed batch fails the step with one of the messages
 //    "wg api client builder failed", "wg api retries exhausted",
 //    "wg api error: CODE - MESSAGE", "lesta api ..." (see the .cpp), or the
