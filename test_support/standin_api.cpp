@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +34,27 @@ std::string new_session_name() {
 }
 
 }  // namespace
+
+std::string request_key(const std::string& path, const std::string& application_id,
+                        const std::string& account_ids, const std::string& tank_id) {
+  std::string key = path + " application_id=" + application_id + " account_id=" + account_ids;
+  if (!tank_id.empty()) key += " tank_id=" + tank_id;
+  return key;
+}
+
+std::vector<std::string> sorted_request_keys(const std::vector<RecordedRequest>& requests) {
+  std::vector<std::string> keys;
+  for (const RecordedRequest& r : requests) {
+    const auto param = [&](const char* name) {
+      const auto it = r.params.find(name);
+      return it == r.params.end() ? std::string() : it->second;
+    };
+    keys.push_back(request_key(r.path, param("application_id"), param("account_id"),
+                               param("tank_id")));
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
 
 StandinApi::StandinApi() : session_(new_session_name()) {
   const std::string path = port_file_path();
@@ -99,6 +121,10 @@ void StandinApi::add_faults(std::string_view json_array) {
   control("faults", nlohmann::json{{"faults", faults}}.dump());
 }
 
+void StandinApi::set_rate_limit(int per_second, bool refuse) {
+  control("rate_limit", nlohmann::json{{"per_second", per_second}, {"refuse", refuse}}.dump());
+}
+
 std::vector<RecordedRequest> StandinApi::requests() const {
   std::vector<RecordedRequest> out;
   if (port_ == 0) return out;
@@ -124,6 +150,9 @@ std::vector<RecordedRequest> StandinApi::requests() const {
       request.has_user_agent = true;
     }
     request.client_port = item.value("client_port", 0);
+    request.limited = item.value("limited", false);
+    request.arrived = item.value("time", 0.0);
+    request.answered = item.value("answered", 0.0);
     out.push_back(std::move(request));
   }
   return out;

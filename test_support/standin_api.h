@@ -21,7 +21,19 @@ struct RecordedRequest {
   std::string user_agent;                     // empty when none was sent
   bool has_user_agent = false;
   int client_port = 0;  // the same port for requests sent over one connection
+  bool limited = false;  // over the per-id request limit (set_rate_limit)
+  // Server clock, seconds: when the request arrived and when its answer was out
+  // (0 while it is still being answered).
+  double arrived = 0;
+  double answered = 0;
 };
+
+// A request as the publishers' API sees it: "path application_id=.. account_id=..
+// tank_id=.." (the parameters it has). Requests in flight together arrive in any
+// order, so tests compare these keys sorted.
+std::string request_key(const std::string& path, const std::string& application_id,
+                        const std::string& account_ids, const std::string& tank_id = "");
+std::vector<std::string> sorted_request_keys(const std::vector<RecordedRequest>& requests);
 
 class StandinApi {
  public:
@@ -52,6 +64,10 @@ class StandinApi {
   // ["id", ...]: the only ids the session accepts from now on.
   void set_valid_application_ids(std::string_view json_array);
   void add_faults(std::string_view json_array);  // [{"kind": ...}, ...]
+  // Refuses, as the publishers do, an API request whose application id already
+  // sent `per_second` requests in the second before it; 0 lifts the limit. With
+  // `refuse` false such requests are only marked `limited` in the record.
+  void set_rate_limit(int per_second, bool refuse = true);
 
   // Every request the session has seen, oldest first.
   std::vector<RecordedRequest> requests() const;

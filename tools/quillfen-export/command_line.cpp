@@ -57,6 +57,8 @@ Environment:
   QUILLFEN_LESTA_APPLICATION_IDS  comma-separated Lesta application ids
   QUILLFEN_TANKS_DB_BASE          base URL of tanks_wargaming.json and tanks_lesta.json
                                   (unset: the publisher's encyclopedia)
+  QUILLFEN_API_REQUESTS_PER_SECOND  requests per second sent with one application id
+                                  (1-1000; default 10, the publishers' limit)
   LOCALAPPDATA                    the log and the tank cache go to LOCALAPPDATA/Quillfen
 Each QUILLFEN_ value replaces the default built into the program; without an
 application id the statistics step fails at once.

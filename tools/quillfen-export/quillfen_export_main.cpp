@@ -1,12 +1,15 @@
 // quillfen-export [--lesta] INPUT OUTPUT: one export through the library's own
-// C interface, exactly as the program calls it.
+// C interface, as the program calls it, except that the tank lists load while
+// the export already runs (the program loads them once, at start-up).
 #include "common/environment.h"
 #include "quillfen/library.h"
+#include "library/src/lib/tank_db_entry.h"
 #include "tools/quillfen-export/command_line.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 
 namespace {
@@ -51,9 +54,12 @@ int main(int argc, char** argv) {
   const int32_t kind = request.lesta ? 1 : 0;
   // The program passes the region the player chose; here the environment holds it.
   set_wg_region(quillfen::environment_utf8("QUILLFEN_WG_REGION").value_or("").c_str());
-  tank_db_init_all();
+  // The tank lists download while the export reads the recording and sends its
+  // statistics requests; the export waits for them before it needs tank data.
+  std::thread tank_loading = quillfen::library::tank_db_init_all_in_background();
   set_client_kind(kind);
   const int32_t result = export_players(request.input.c_str(), request.output.c_str(), kind);
+  if (tank_loading.joinable()) tank_loading.join();
   if (result != 0) {
     std::fprintf(stderr, "quillfen-export: the export failed: %s\n",
                  failure_text(last_export_failure()));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -147,6 +148,45 @@ TEST_F(QuillfenExport, StreamBareStreamAndArchiveGiveTheGoldenFile) {
   }
   EXPECT_EQ(info, 5);
   EXPECT_EQ(tankstats, 5);
+}
+
+TEST_F(QuillfenExport, TankListsLoadWhileTheStatisticsAreAskedWithTheSameFileAndLog) {
+  write_file(dir_ / "data.wotreplay", battle_recording());
+  const fs::path log_file = dir_ / "appdata" / "Quillfen" / "log.txt";
+  ASSERT_EQ(run({dir_ / "data.wotreplay", dir_ / "quick.json"}), 0);
+  const std::string quick_log = read_file(log_file);
+  fs::remove(log_file);
+
+  // Tank lists that come late: the statistics request goes out before they are in.
+  StandinApi slow;
+  slow.set_tank_list(false, kTankList);
+  slow.set_accounts(kAccounts);
+  slow.set_tankstats(R"({"5000": {"1003": {"all": {"battles": 3}}}})");
+  slow.add_faults(R"([{"kind": "slow", "ms": 1500, "path": "/tanks_", "times": -1}])");
+  ScopedEnvironment api_base("QUILLFEN_WG_API_BASE", slow.base_url());
+  ScopedEnvironment tanks_base("QUILLFEN_TANKS_DB_BASE", slow.base_url());
+  ASSERT_EQ(run({dir_ / "data.wotreplay", dir_ / "slow.json"}), 0);
+
+  EXPECT_EQ(read_file(dir_ / "slow.json"), read_file(dir_ / "quick.json"));
+  const std::string golden = read_file(
+      source_path("library/src/commands/export_players/testdata/players_golden.json"));
+  EXPECT_EQ(read_file(dir_ / "slow.json"), golden);
+  // The same lines in the same order, the session's address aside.
+  std::string slow_log = read_file(log_file);
+  for (std::size_t at; (at = slow_log.find(slow.base_url())) != std::string::npos;) {
+    slow_log.replace(at, slow.base_url().size(), api_.base_url());
+  }
+  EXPECT_EQ(slow_log, quick_log);
+
+  double info_arrived = 0, last_list_answered = 0;
+  for (const auto& request : slow.requests()) {
+    if (request.path == "/wotb/account/info/") info_arrived = request.arrived;
+    if (request.path.rfind("/tanks_", 0) == 0) {
+      last_list_answered = std::max(last_list_answered, request.answered);
+    }
+  }
+  EXPECT_GT(info_arrived, 0);
+  EXPECT_LT(info_arrived, last_list_answered) << "the statistics waited for the tank lists";
 }
 
 TEST_F(QuillfenExport, ExitStatusesForFailuresAndUsage) {

@@ -37,12 +37,19 @@ Control requests go to /_control/<session>/<action> (POST with a JSON body, or G
                              any other gets INVALID_APPLICATION_ID (407). Without
                              this control every non-empty id is accepted
   manifest                   the raw body of version.json
+  rate_limit                 {"per_second": N, "refuse": true}: like the publishers,
+                             refuse an API request (REQUEST_LIMIT_EXCEEDED, 407)
+                             when N requests with the same application id arrived
+                             in the second before it; refused requests count too.
+                             Either way the record marks such requests "limited";
+                             with "refuse": false they are answered normally.
+                             N = 0 or no body: no limit (the default)
   faults                     {"faults": [fault, ...]}: queued; each request takes the
                              first fault whose "path" (default "/") starts its path
   requests                   GET: the session's requests so far, oldest first
 
-A fault is an object with "kind" and optional "path" and "times" (default 1; -1
-forever):
+A fault is an object with "kind" and optional "path", "query" (query parameters
+the request must have, e.g. {"tank_id": "7"}) and "times" (default 1; -1 forever):
   {"kind": "status", "code": 502}                 that status, a short text body
   {"kind": "non_json"}                            200 with an HTML body
   {"kind": "api_error", "code": 407, "message": "INVALID_APPLICATION_ID"}
@@ -155,6 +162,9 @@ class Session:
         self.manifest = json.dumps(DEFAULT_MANIFEST)
         self.faults = []
         self.requests = []
+        self.per_second = 0  # 0: no request limit
+        self.refuse_over_limit = True
+        self.arrivals = {}   # application id -> arrival times within the last second
 
 
 class State:
@@ -174,9 +184,11 @@ class State:
 STATE = State()
 
 
-def take_fault(session, path):
+def take_fault(session, path, params):
     for fault in session.faults:
         if not path.startswith(fault.get("path", "/")):
+            continue
+        if any(params.get(k) != v for k, v in fault.get("query", {}).items()):
             continue
         times = fault.get("times", 1)
         if times == 0:
@@ -185,6 +197,17 @@ def take_fault(session, path):
             fault["times"] = times - 1
         return dict(fault)
     return None
+
+
+def over_limit(session, path, params, now):
+    """Records an API request's arrival; True when it breaks the per-id limit."""
+    if not session.per_second or not path.startswith("/wotb/"):
+        return False
+    recent = [t for t in session.arrivals.get(params.get("application_id", ""), [])
+              if now - t < 1.0]
+    recent.append(now)
+    session.arrivals[params.get("application_id", "")] = recent
+    return len(recent) > session.per_second
 
 
 def split_ids(text):
@@ -199,6 +222,11 @@ def split_ids(text):
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "StandinApi/1.0"
+    # Headers and body go out in separate writes; with Nagle's algorithm the body
+    # of every answer after the first on a kept-alive connection would wait for
+    # the client's delayed acknowledgement (40 ms on Linux), which no real API
+    # server adds.
+    disable_nagle_algorithm = True
     verbose = False
 
     def log_message(self, fmt, *args):
@@ -255,7 +283,9 @@ class Handler(BaseHTTPRequestHandler):
         params = dict(parse_qsl(parts.query, keep_blank_values=True))
         with STATE.lock:
             session = STATE.session(session_name)
-            session.requests.append({
+            now = time.monotonic()
+            limited = over_limit(session, path, params, now)
+            record = {
                 "path": path,
                 "query": parts.query,
                 "params": params,
@@ -263,11 +293,21 @@ class Handler(BaseHTTPRequestHandler):
                 "client_port": self.client_address[1],
                 "headers": {k: v for k, v in self.headers.items()},
                 "time": time.time(),
-            })
-            fault = take_fault(session, path)
-        if fault is not None and self.apply_fault(fault):
-            return
-        self.answer(session_name, path, params, publisher)
+                "limited": limited,
+            }
+            session.requests.append(record)
+            fault = take_fault(session, path, params)
+        try:
+            if fault is not None and self.apply_fault(fault):
+                return
+            if limited and session.refuse_over_limit:
+                self.send_json(self.bad_parameter("application_id", params.get("application_id"),
+                                                  407, "REQUEST_LIMIT_EXCEEDED"))
+                return
+            self.answer(session_name, path, params, publisher)
+        finally:
+            with STATE.lock:
+                record["answered"] = time.time()  # when the answer was out (or given up)
 
     def apply_fault(self, fault):
         """Answers with the fault; False when the normal answer should follow."""
@@ -455,6 +495,10 @@ class Handler(BaseHTTPRequestHandler):
                 session.encyclopedia[action.split("/")[1]] = value or {}
             elif action == "application_ids":
                 session.valid_ids = (value or {}).get("valid")
+            elif action == "rate_limit":
+                session.per_second = int((value or {}).get("per_second", 0))
+                session.refuse_over_limit = bool((value or {}).get("refuse", True))
+                session.arrivals = {}
             elif action == "manifest":
                 session.manifest = body.decode("utf-8", "replace")
             elif action == "faults":
@@ -469,6 +513,14 @@ class Handler(BaseHTTPRequestHandler):
             self.send_text(answer)
         else:
             self.send_json({"ok": True})
+
+
+class Server(ThreadingHTTPServer):
+    # An export opens up to eight connections at once, and more run in parallel
+    # tests; the default backlog of 5 would drop connection attempts, which the
+    # client's kernel retries only after a second.
+    request_queue_size = 128
+    daemon_threads = True
 
 
 def write_port_file(path, port):
@@ -491,14 +543,14 @@ def main():
     args = parser.parse_args()
 
     Handler.verbose = args.verbose
-    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server = Server(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     port = server.server_address[1]
     servers = [server]
     if args.tls_cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.tls_cert, args.tls_key)
-        tls_server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        tls_server = Server(("127.0.0.1", 0), Handler)
         tls_server.daemon_threads = True
         tls_server.socket = context.wrap_socket(tls_server.socket, server_side=True)
         servers.append(tls_server)

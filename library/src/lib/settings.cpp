@@ -89,6 +89,19 @@ std::string tanks_db_base_setting() {
   return base;
 }
 
+int api_requests_per_second_setting() {
+  const std::string text =
+      setting("QUILLFEN_API_REQUESTS_PER_SECOND", build_settings::api_requests_per_second);
+  const std::string_view digits = trim_blanks(text);
+  int value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9' || value > 1000) return default_api_requests_per_second;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 1000) return default_api_requests_per_second;
+  return value;
+}
+
 std::string manifest_url_setting() {
   return setting("QUILLFEN_MANIFEST_URL", build_settings::manifest_url);
 }

@@ -38,6 +38,11 @@ WgRegion wg_region_named(std::string_view name);
 // without a trailing slash (one is removed if configured). Empty: the tank data
 // comes from the publishers' encyclopedia instead.
 std::string tanks_db_base_setting();
+// QUILLFEN_API_REQUESTS_PER_SECOND: how many requests per second the export sends
+// with one application id, a whole number from 1 to 1000; anything else counts
+// as the publishers' published limit of 10.
+int api_requests_per_second_setting();
+inline constexpr int default_api_requests_per_second = 10;
 // QUILLFEN_MANIFEST_URL: URL of version.json.
 std::string manifest_url_setting();
 

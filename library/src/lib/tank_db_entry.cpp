@@ -1,4 +1,6 @@
 // The tank-database functions of the library's public interface.
+#include "library/src/lib/tank_db_entry.h"
+
 #include "library/include/quillfen/library.h"
 #include "library/src/commands/export_players/tank_database.h"
 #include "library/src/lib/library_log.h"
@@ -16,3 +18,22 @@ extern "C" void tank_db_init_all(void) {
 extern "C" void set_client_kind(int32_t kind) {
   quillfen::export_players::select_tank_database(kind);
 }
+
+namespace quillfen::library {
+
+std::thread tank_db_init_all_in_background() {
+  // Counted before the thread starts, so that no export can miss it.
+  export_players::begin_tank_loading();
+  try {
+    return std::thread([] {
+      tank_db_init_all();
+      export_players::end_tank_loading();
+    });
+  } catch (...) {
+    tank_db_init_all();
+    export_players::end_tank_loading();
+    return {};
+  }
+}
+
+}  // namespace quillfen::library

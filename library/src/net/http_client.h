@@ -2,8 +2,10 @@
 // Windows (http_client_win.cpp) and libcurl elsewhere (http_client_posix.cpp).
 //
 // Every client verifies server certificates and follows redirects. One client
-// keeps its connection open between requests, so a step that sends several
-// requests to one host pays for the connection (and TLS) once.
+// holds one pool of keep-alive connections per host, so the requests of one
+// export pay for each connection (and TLS) once. Several threads may call get on
+// the same client at once: each concurrent request takes its own connection from
+// the pool, or opens one.
 #pragma once
 
 #include <chrono>
@@ -43,12 +45,18 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // One GET. Blocks until the response is complete, fails or the total limit
-  // passes. Never throws.
-  virtual HttpResponse get(std::string_view url) = 0;
+  // One GET. Blocks until the response is complete, fails or the total limit of
+  // the client's options passes. Never throws.
+  HttpResponse get(std::string_view url) { return get_within(url, default_limit_); }
+
+  // The same with its own total limit for this one request.
+  virtual HttpResponse get_within(std::string_view url, std::chrono::milliseconds total_limit) = 0;
 
  protected:
-  HttpClient() = default;
+  explicit HttpClient(std::chrono::milliseconds default_limit) : default_limit_(default_limit) {}
+
+ private:
+  std::chrono::milliseconds default_limit_;
 };
 
 // Builds a client of this platform's backend, or null when the platform's HTTP

@@ -8,7 +8,10 @@
 
 #include <curl/curl.h>
 
+#include <array>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace quillfen::net {
 namespace {
@@ -87,24 +90,125 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return bytes;
 }
 
+struct CurlShareTraits {
+  using type = CURLSH*;
+  static type invalid() noexcept { return nullptr; }
+  static void close(type h) noexcept { curl_share_cleanup(h); }
+};
+using UniqueCurlShare = UniqueResource<CurlShareTraits>;
+
+// The DNS cache and TLS sessions that every transfer handle of one client shares
+// (a second connection to a host resumes the first one's TLS session), with the
+// locks libcurl asks for when several threads use them.
+class SharedCaches {
+ public:
+  bool init() {
+    share_.reset(curl_share_init());
+    if (!share_) return false;
+    CURLSH* h = share_.get();
+    return curl_share_setopt(h, CURLSHOPT_LOCKFUNC, &SharedCaches::lock) == CURLSHE_OK &&
+           curl_share_setopt(h, CURLSHOPT_UNLOCKFUNC, &SharedCaches::unlock) == CURLSHE_OK &&
+           curl_share_setopt(h, CURLSHOPT_USERDATA, this) == CURLSHE_OK &&
+           curl_share_setopt(h, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK &&
+           curl_share_setopt(h, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) == CURLSHE_OK;
+  }
+  CURLSH* get() const { return share_.get(); }
+
+ private:
+  static std::mutex& mutex_for(void* user, curl_lock_data data) {
+    auto& self = *static_cast<SharedCaches*>(user);
+    const auto index = static_cast<std::size_t>(data);
+    return index < self.mutexes_.size() ? self.mutexes_[index] : self.mutexes_[0];
+  }
+  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+    mutex_for(user, data).lock();
+  }
+  static void unlock(CURL*, curl_lock_data data, void* user) { mutex_for(user, data).unlock(); }
+
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> mutexes_;
+  UniqueCurlShare share_;
+};
+
+// Every option of a transfer handle but the URL and the per-request limit.
+bool configure(CURL* h, curl_slist* headers, CURLSH* share, const HttpClientOptions& options) {
+  bool ok = true;
+  const auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
+  set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));  // we run on many threads
+  set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L));
+  set(curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L));
+  set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https"));
+  set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+  set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
+  set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
+  set(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers));
+  set(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &on_header));
+  set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_body));
+  set(curl_easy_setopt(h, CURLOPT_SHARE, share));
+  if (!options.user_agent.empty()) {
+    set(curl_easy_setopt(h, CURLOPT_USERAGENT, options.user_agent.c_str()));
+  }
+  return ok;
+}
+
 class CurlHttpClient final : public HttpClient {
  public:
-  CurlHttpClient(UniqueCurl curl, UniqueCurlList headers, HttpClientOptions options)
-      : curl_(std::move(curl)), headers_(std::move(headers)), options_(std::move(options)) {}
+  CurlHttpClient(std::unique_ptr<SharedCaches> caches, UniqueCurlList headers,
+                 HttpClientOptions options)
+      : HttpClient(options.total_limit),
+        caches_(std::move(caches)),
+        headers_(std::move(headers)),
+        options_(std::move(options)) {}
 
-  HttpResponse get(std::string_view url) override {
-    return guarded_request([&] { return get_unguarded(url); });
+  HttpResponse get_within(std::string_view url, std::chrono::milliseconds total_limit) override {
+    return guarded_request([&] {
+      UniqueCurl curl = take_handle();
+      if (!curl) return HttpResponse{};
+      HttpResponse response = transfer(curl.get(), url, total_limit);
+      give_back(std::move(curl));
+      return response;
+    });
+  }
+
+  // Whether a transfer handle can be made and configured at all.
+  bool can_transfer() {
+    UniqueCurl curl = take_handle();
+    if (!curl) return false;
+    give_back(std::move(curl));
+    return true;
   }
 
  private:
-  HttpResponse get_unguarded(std::string_view url) {
+  // An idle transfer handle, or a new one. A transfer handle serves one thread at
+  // a time and keeps its connection open when it goes back, so the idle handles
+  // are the client's pool of kept-alive connections. (With libcurl's shared
+  // connection cache instead, our test saw no connection reused across handles.)
+  UniqueCurl take_handle() {
+    {
+      const std::lock_guard<std::mutex> lock(idle_mutex_);
+      if (!idle_.empty()) {
+        UniqueCurl curl = std::move(idle_.back());
+        idle_.pop_back();
+        return curl;
+      }
+    }
+    UniqueCurl curl(curl_easy_init());
+    if (curl && !configure(curl.get(), headers_.get(), caches_->get(), options_)) curl.reset();
+    return curl;
+  }
+
+  void give_back(UniqueCurl curl) {
+    const std::lock_guard<std::mutex> lock(idle_mutex_);
+    idle_.push_back(std::move(curl));
+  }
+
+  HttpResponse transfer(CURL* curl, std::string_view url, std::chrono::milliseconds total_limit) {
     HttpResponse response;
     Transfer transfer;
-    transfer.curl = curl_.get();
+    transfer.curl = curl;
     transfer.max_body = options_.max_body_bytes;
     const std::string url_text(url);
-    CURL* curl = curl_.get();
     curl_easy_setopt(curl, CURLOPT_URL, url_text.c_str());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(total_limit.count()));
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     const CURLcode result = curl_easy_perform(curl);
@@ -130,9 +234,12 @@ class CurlHttpClient final : public HttpClient {
     return response;
   }
 
-  UniqueCurl curl_;
-  UniqueCurlList headers_;  // must outlive every transfer of curl_
+  // Destroyed last: every transfer handle must be gone before the shared caches.
+  std::unique_ptr<SharedCaches> caches_;
+  UniqueCurlList headers_;  // must outlive every transfer handle
   HttpClientOptions options_;
+  std::mutex idle_mutex_;
+  std::vector<UniqueCurl> idle_;  // guarded by idle_mutex_
 };
 
 }  // namespace
@@ -140,30 +247,15 @@ class CurlHttpClient final : public HttpClient {
 std::unique_ptr<HttpClient> make_http_client(const HttpClientOptions& options) {
   try {
     if (!global_init_once()) return nullptr;
-    UniqueCurl curl(curl_easy_init());
-    if (!curl) return nullptr;
+    auto caches = std::make_unique<SharedCaches>();
+    if (!caches->init()) return nullptr;
     // A plain GET: curl's default "Accept: */*" is not sent either.
     UniqueCurlList headers(curl_slist_append(nullptr, "Accept:"));
     if (!headers) return nullptr;
-    CURL* h = curl.get();
-    bool ok = true;
-    const auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
-    set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));  // we run on many threads
-    set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L));
-    set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
-    set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.total_limit.count())));
-    set(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()));
-    set(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &on_header));
-    set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_body));
-    if (!options.user_agent.empty()) {
-      set(curl_easy_setopt(h, CURLOPT_USERAGENT, options.user_agent.c_str()));
-    }
-    if (!ok) return nullptr;
-    return std::make_unique<CurlHttpClient>(std::move(curl), std::move(headers), options);
+    auto client = std::make_unique<CurlHttpClient>(std::move(caches), std::move(headers), options);
+    // A client whose handles cannot be configured is never handed out.
+    if (!client->can_transfer()) return nullptr;
+    return client;
   } catch (...) {
     return nullptr;
   }

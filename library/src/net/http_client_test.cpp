@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace quillfen::net {
 namespace {
@@ -61,6 +65,51 @@ TEST(HttpClient, ReusesOneConnectionAcrossRequests) {
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].client_port, seen[1].client_port);
   EXPECT_EQ(seen[1].client_port, seen[2].client_port);
+}
+
+TEST(HttpClient, ServesSeveralThreadsAtOnceFromOnePoolOfConnections) {
+  test::StandinApi api;
+  // Slow answers, so that the threads' requests overlap on the server.
+  api.add_faults(R"([{"kind":"slow","ms":150,"times":-1}])");
+  auto client = client_with(5s, "Quillfen test/1.0");
+  constexpr int threads = 6, rounds = 3;
+  std::vector<std::vector<HttpResponse>> responses(threads);
+  {
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+      workers.emplace_back([&, t] {
+        for (int r = 0; r < rounds; ++r) {
+          responses[t].push_back(client->get(api.url("/version.json?thread=" + std::to_string(t))));
+        }
+      });
+    }
+    for (auto& worker : workers) worker.join();
+  }
+  for (const auto& of_thread : responses) {
+    for (const auto& response : of_thread) {
+      EXPECT_EQ(response.outcome, HttpOutcome::ok);
+      EXPECT_NE(response.body.find("version"), std::string::npos);
+    }
+  }
+  const auto seen = api.requests();
+  ASSERT_EQ(seen.size(), std::size_t{threads * rounds});
+  std::set<int> connections;
+  for (const auto& request : seen) {
+    connections.insert(request.client_port);
+    EXPECT_EQ(request.user_agent, "Quillfen test/1.0");
+  }
+  // Each thread's later requests reuse a connection a finished request left.
+  EXPECT_GT(connections.size(), 1u) << "the requests did not run at once";
+  EXPECT_LE(connections.size(), std::size_t{threads}) << "connections were not reused";
+}
+
+TEST(HttpClient, ARequestMayBringItsOwnLimit) {
+  test::StandinApi api;
+  api.add_faults(R"([{"kind":"timeout","seconds":30}])");
+  auto client = client_with(60s);
+  EXPECT_EQ(client->get_within(api.url("/version.json"), 800ms).outcome,
+            HttpOutcome::network_failure);
+  EXPECT_EQ(client->get(api.url("/version.json")).outcome, HttpOutcome::ok);
 }
 
 TEST(HttpClient, RefusesAServerItCannotVerify) {

@@ -10,6 +10,9 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace quillfen::net {
@@ -102,15 +105,15 @@ std::string content_type_of(HINTERNET request) {
 class WinHttpClient final : public HttpClient {
  public:
   WinHttpClient(UniqueInternet session, HttpClientOptions options)
-      : session_(std::move(session)), options_(std::move(options)) {}
+      : HttpClient(options.total_limit), session_(std::move(session)), options_(std::move(options)) {}
 
-  HttpResponse get(std::string_view url) override {
-    return guarded_request([&] { return get_unguarded(url); });
+  HttpResponse get_within(std::string_view url, std::chrono::milliseconds total_limit) override {
+    return guarded_request([&] { return get_unguarded(url, total_limit); });
   }
 
  private:
-  HttpResponse get_unguarded(std::string_view url) {
-    const auto deadline = Clock::now() + options_.total_limit;
+  HttpResponse get_unguarded(std::string_view url, std::chrono::milliseconds total_limit) {
+    const auto deadline = Clock::now() + total_limit;
     HttpResponse response;
     Target target;
     if (!crack(widen(url), target)) return response;
@@ -159,21 +162,24 @@ class WinHttpClient final : public HttpClient {
     return response;
   }
 
-  // One connect handle per origin, kept for the client's lifetime so that WinHTTP
-  // can hand the same keep-alive connection to the next request.
+  // One connect handle per origin, kept for the client's lifetime: WinHTTP keeps
+  // the session's pool of keep-alive connections per origin and hands a free one
+  // to each request, so requests on several threads share the pool. A handle is
+  // never replaced while the client lives, because requests on other threads may
+  // still use it.
   HINTERNET connection_for(const Target& target) {
-    if (connection_ && target.host == host_ && target.port == port_) return connection_.get();
-    connection_.reset(::WinHttpConnect(session_.get(), target.host.c_str(), target.port, 0));
-    host_ = target.host;
-    port_ = target.port;
-    return connection_.get();
+    const std::lock_guard<std::mutex> lock(connections_mutex_);
+    UniqueInternet& connection = connections_[{target.host, target.port}];
+    if (!connection) {
+      connection.reset(::WinHttpConnect(session_.get(), target.host.c_str(), target.port, 0));
+    }
+    return connection.get();
   }
 
-  // Declared before connection_ so that the connection is closed first.
+  // Declared before the connections so that they are closed first.
   UniqueInternet session_;
-  UniqueInternet connection_;
-  std::wstring host_;
-  INTERNET_PORT port_ = 0;
+  std::mutex connections_mutex_;
+  std::map<std::pair<std::wstring, INTERNET_PORT>, UniqueInternet> connections_;  // guarded
   HttpClientOptions options_;
 };
 
@@ -192,6 +198,11 @@ std::unique_ptr<HttpClient> make_http_client(const HttpClientOptions& options) {
                                   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     }
     if (!session) return nullptr;
+    // Enough connections per origin for every request an export has in flight;
+    // where the option is unknown the system's own limit stays.
+    DWORD connections = 16;
+    (void)::WinHttpSetOption(session.get(), WINHTTP_OPTION_MAX_CONNS_PER_SERVER, &connections,
+                             sizeof connections);
     return std::make_unique<WinHttpClient>(std::move(session), options);
   } catch (...) {
     return nullptr;

@@ -10,13 +10,15 @@ namespace quillfen::export_players {
 struct ApiTiming {
   // Total time for one request (sending, waiting for and reading the response).
   std::chrono::milliseconds request_limit{8000};
-  // Called for the pause after a failed attempt; the default sleeps.
+  // Called for the pause after a failed attempt (tests record the pauses); empty,
+  // the export waits itself, and stops waiting when the export no longer needs
+  // the answer.
   std::function<void(std::chrono::milliseconds)> pause;
 };
 
-// 8 s per request, pauses slept on the calling thread.
+// 8 s per request, the export's own pauses.
 ApiTiming statistics_timing();
-// 10 s per request, pauses slept on the calling thread.
+// 10 s per request, the export's own pauses.
 ApiTiming tester_check_timing();
 
 }  // namespace quillfen::export_players

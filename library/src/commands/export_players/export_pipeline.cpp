@@ -3,25 +3,58 @@
 #include "library/src/commands/export_players/players_file.h"
 #include "library/src/commands/export_players/read_recording.h"
 #include "library/src/commands/export_players/roster.h"
-#include "library/src/commands/export_players/statistics_client.h"
+#include "library/src/commands/export_players/publisher_steps.h"
 #include "library/src/commands/export_players/tank_database.h"
-#include "library/src/commands/export_players/tester_check.h"
 
+#include "library/src/lib/library_log.h"
+
+#include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace quillfen::export_players {
 namespace {
 
-// The packets live only as long as the roster needs them.
+// The packets live only as long as the roster needs them. The tank attributes
+// come later: the tank data may still be loading.
 data::Result<PlayersList> read_roster(const std::filesystem::path& input) {
   auto stream = read_recording(input);
   if (!stream) return data::fail(stream.error());
-  return build_roster(stream.value(), &lookup_tank);
+  return build_roster(stream.value(), {});
 }
+
+// While tank data loads on another thread, the export's own log lines wait for
+// it, so that the log reads as if the load had ended before the export began.
+class LinesAfterTankData {
+ public:
+  LinesAfterTankData() { capture_.emplace(); }
+  ~LinesAfterTankData() { release(); }
+  LinesAfterTankData(const LinesAfterTankData&) = delete;
+  LinesAfterTankData& operator=(const LinesAfterTankData&) = delete;
+
+  // Waits for the tank data, then writes the lines held so far; later lines go
+  // straight to the log.
+  void release() noexcept {
+    if (!capture_) return;
+    try {
+      wait_for_tank_loading();
+    } catch (...) {
+      // Only a broken mutex throws; the lines then come as they are.
+    }
+    std::vector<std::string> lines = capture_->take();
+    capture_.reset();
+    library::write_log_lines(lines);
+  }
+
+ private:
+  std::optional<library::LogCapture> capture_;
+};
 
 }  // namespace
 
 StepResult run_export(const ExportRequest& request) {
+  LinesAfterTankData held_lines;
   auto roster = read_roster(request.input);
   if (!roster) return StepResult::failure(roster.error());
   PlayersList& players = roster.value();
@@ -33,8 +66,15 @@ StepResult run_export(const ExportRequest& request) {
   }
 
   const bool lesta = (request.kind & 0xFF) != 0;
-  if (auto stats = fetch_statistics(players, lesta); !stats) return stats;
-  run_tester_check(players, lesta);
+  const auto await_test_tanks = [&held_lines](PlayersList& records) {
+    held_lines.release();
+    fill_tank_attributes(records, &lookup_tank);
+    return test_tank_ids();
+  };
+  if (auto fetched = fetch_statistics_and_mark_testers(players, lesta, await_test_tanks);
+      !fetched) {
+    return fetched;
+  }
 
   if (!write_players_file(request.output, players)) {
     return StepResult::failure("cannot write the players file");

@@ -68,12 +68,22 @@ std::string joined_account_ids(const PlayersList& players, std::size_t begin, st
   return out;
 }
 
+bool is_request_limit_answer(const nlohmann::json& answer) {
+  const nlohmann::json* status = find_member(answer, "status");
+  if (status == nullptr || !status->is_string() || status->get_ref<const std::string&>() == "ok") {
+    return false;
+  }
+  return cause_of_error_answer(answer) == FailureCause::request_limit;
+}
+
 std::optional<nlohmann::json> get_json_with_retries(net::HttpClient& client, const std::string& url,
-                                                    const ApiTiming& timing,
+                                                    std::chrono::milliseconds request_limit,
                                                     const AttemptLines& lines,
+                                                    const AttemptHooks& hooks,
                                                     FailureCause* failure) {
   for (int attempt = 1; attempt <= api_attempts; ++attempt) {
-    const net::HttpResponse response = client.get(url);
+    if (hooks.before_attempt && !hooks.before_attempt()) return std::nullopt;
+    const net::HttpResponse response = client.get_within(url, request_limit);
     if (failure != nullptr) *failure = cause_of_failed_request(response.outcome);
     switch (response.outcome) {
       case net::HttpOutcome::network_failure:
@@ -86,14 +96,18 @@ std::optional<nlohmann::json> get_json_with_retries(net::HttpClient& client, con
         break;  // retried without a log line
       case net::HttpOutcome::ok: {
         auto answer = nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false);
-        if (!answer.is_discarded()) return answer;
-        break;  // not JSON: retried without a log line
+        if (answer.is_discarded()) break;  // not JSON: retried without a log line
+        if (!is_request_limit_answer(answer)) return answer;
+        // The id's budget for this second is spent: a later attempt will do.
+        if (failure != nullptr) *failure = FailureCause::request_limit;
+        library::log_line(lines.request_limit(attempt));
+        break;
       }
     }
     if (attempt < api_attempts) {
       const std::chrono::milliseconds pause(400 * attempt);
-      if (timing.pause) {
-        timing.pause(pause);
+      if (hooks.pause) {
+        if (!hooks.pause(pause)) return std::nullopt;
       } else {
         std::this_thread::sleep_for(pause);
       }

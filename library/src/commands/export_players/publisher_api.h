@@ -47,16 +47,30 @@ std::string joined_account_ids(const PlayersList& players, std::size_t begin, st
 struct AttemptLines {
   std::function<std::string(int attempt)> network_error;
   std::function<std::string(const std::string& status, int attempt)> bad_status;
+  std::function<std::string(int attempt)> request_limit;  // REQUEST_LIMIT_EXCEEDED
 };
 
+// How the attempts of one request wait. Either hook returning false ends the
+// attempts at once, as failed (the export no longer wants the answer).
+struct AttemptHooks {
+  std::function<bool()> before_attempt;                   // e.g. the per-id request limit
+  std::function<bool(std::chrono::milliseconds)> pause;  // after a failed attempt
+};
+
+// True for an answer that says only that the id sent too many requests: it is
+// retried like a failed attempt.
+bool is_request_limit_answer(const nlohmann::json& answer);
+
 // Up to api_attempts GETs of `url` until one answers 2xx with a body that parses
-// as JSON, pausing 400 ms x attempt after each failed attempt but the last.
-// Network errors and bad statuses are logged with `lines`; a body that cannot be
-// read or parsed is retried silently. Nothing when every attempt failed; then
+// as JSON and is not a request-limit answer, pausing 400 ms x attempt after each
+// failed attempt but the last. Network errors, bad statuses and request-limit
+// answers are logged with `lines`; a body that cannot be read or parsed is
+// retried silently. Nothing when every attempt failed or a hook ended them; then
 // `failure`, when given, receives the cause the last attempt points to.
 std::optional<nlohmann::json> get_json_with_retries(net::HttpClient& client, const std::string& url,
-                                                    const ApiTiming& timing,
+                                                    std::chrono::milliseconds request_limit,
                                                     const AttemptLines& lines,
+                                                    const AttemptHooks& hooks,
                                                     FailureCause* failure = nullptr);
 
 // The member of `object` named `name`, or null when `object` is not an object or

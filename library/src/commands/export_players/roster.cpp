@@ -113,6 +113,16 @@ auto find_value(const Map& map, AccountId id) -> std::optional<typename Map::map
   return it->second;
 }
 
+void fill_tank_attributes(PlayerRecord& r, const TankLookup& lookup) {
+  if (!r.tank_id || !lookup) return;
+  if (const auto tank = lookup(*r.tank_id)) {
+    r.tank_level = tank->level;
+    r.tank_short = tank->short_name;
+    r.tank_class = tank->tank_class;
+    r.is_test_tank = tank->test_tank;
+  }
+}
+
 PlayerRecord make_record(const Collected& c, AccountId id, const TankLookup& lookup) {
   PlayerRecord r;
   r.account_id = id;
@@ -120,14 +130,7 @@ PlayerRecord make_record(const Collected& c, AccountId id, const TankLookup& loo
   r.team_number = find_value(c.team, id);
   r.clan_tag = find_value(c.clan, id);
   r.tank_id = find_value(c.tank, id);
-  if (r.tank_id && lookup) {
-    if (const auto tank = lookup(*r.tank_id)) {
-      r.tank_level = tank->level;
-      r.tank_short = tank->short_name;
-      r.tank_class = tank->tank_class;
-      r.is_test_tank = tank->test_tank;
-    }
-  }
+  fill_tank_attributes(r, lookup);
   r.gunmarks = find_value(c.gunmarks, id);
   if (const auto platoon = find_value(c.platoon, id)) r.platoon_id = platoon->second;
   r.boosters = find_value(c.boosters, id);
@@ -191,6 +194,10 @@ std::string vehicle_debug_line(const std::string& nickname,
   line += " => tank_id=";
   line += tank ? std::to_string(*tank) : "None";
   return line;
+}
+
+void fill_tank_attributes(PlayersList& players, const TankLookup& lookup) {
+  for (PlayerRecord& record : players) fill_tank_attributes(record, lookup);
 }
 
 PlayersList build_roster(const data::DecodedStream& stream, const TankLookup& lookup) {

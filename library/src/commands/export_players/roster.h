@@ -35,6 +35,10 @@ using TankLookup = std::function<std::optional<TankInfo>(std::uint16_t)>;
 
 PlayersList build_roster(const data::DecodedStream& stream, const TankLookup& lookup);
 
+// Tier, short name, class and test flag of each record's tank from `lookup`, for
+// a roster built before the tank data was there (build_roster does the same).
+void fill_tank_attributes(PlayersList& players, const TankLookup& lookup);
+
 // The debug line of one player entry (without going through the log), exposed
 // for tests: "[DEBUG] <nickname> serialized_veh_data[0..16]: <hex> => tank_id=<id|None>".
 std::string vehicle_debug_line(const std::string& nickname,

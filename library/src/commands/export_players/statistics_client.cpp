@@ -2,6 +2,7 @@
 
 #include "library/src/commands/export_players/publisher_api.h"
 #include "library/src/lib/library_log.h"
+#include "library/src/lib/settings.h"
 
 #include <cstdint>
 
@@ -57,8 +58,13 @@ std::string info_url(const std::string& origin, std::string_view application_id,
          "&account_id=" + account_ids;
 }
 
-StepResult fetch_unguarded(PlayersList& players, bool lesta, const ApiTiming& timing) {
-  const std::string name = lesta ? "lesta" : "wg";
+std::string step_name(bool lesta) { return lesta ? "lesta" : "wg"; }
+
+}  // namespace
+
+StepResult plan_statistics(const PlayersList& players, bool lesta, const ApiTiming& timing,
+                           PlannedRequests& plan) {
+  const std::string name = step_name(lesta);
   const std::string prefix = "[" + name + "] ";
   const std::vector<std::string> ids = application_ids(lesta);
   if (ids.empty()) {
@@ -66,38 +72,59 @@ StepResult fetch_unguarded(PlayersList& players, bool lesta, const ApiTiming& ti
     return StepResult::failure(name + " api application id not configured",
                                FailureCause::no_application_id);
   }
-  net::HttpClientOptions options;
-  options.total_limit = timing.request_limit;
-  options.user_agent = api_user_agent;
-  auto client = net::make_http_client(options);
-  if (!client) {
-    return StepResult::failure(name + " api client builder failed", FailureCause::api_error);
-  }
   const std::string origin = api_origin(lesta);
-
   for (std::size_t begin = 0, batch = 0; begin < players.size(); begin += api_batch_size, ++batch) {
     const std::size_t end = std::min(players.size(), begin + api_batch_size);
     const std::string account_ids = joined_account_ids(players, begin, end);
-    const std::string url = info_url(origin, query_value(ids[batch % ids.size()]), account_ids);
+    const std::string& id = ids[batch % ids.size()];
     const std::string shown = info_url(origin, application_id_mask, account_ids);
-    library::log_line(prefix + "GET " + shown);
-    const AttemptLines lines{
-        [&](int attempt) {
-          return prefix + "network error for " + shown + " (attempt " + std::to_string(attempt) +
-                 "/" + std::to_string(api_attempts) + ")";
+    const auto attempt_of = [](int attempt) {
+      return " (attempt " + std::to_string(attempt) + "/" + std::to_string(api_attempts) + ")";
+    };
+    AttemptLines lines{
+        [=](int attempt) { return prefix + "network error for " + shown + attempt_of(attempt); },
+        [=](const std::string& status, int attempt) {
+          return prefix + "http=" + status + " for " + shown + attempt_of(attempt);
         },
-        [&](const std::string& status, int attempt) {
-          return prefix + "http=" + status + " for " + shown + " (attempt " +
-                 std::to_string(attempt) + "/" + std::to_string(api_attempts) + ")";
+        [=](int attempt) {
+          return prefix + "request limit exceeded for " + shown + attempt_of(attempt);
         }};
-    FailureCause failure = FailureCause::api_error;
-    const auto answer = get_json_with_retries(*client, url, timing, lines, &failure);
-    if (!answer) return StepResult::failure(name + " api retries exhausted", failure);
-    StepResult status = check_statistics_status(*answer, lesta);
-    if (!status) return status;
-    merge_statistics_answer(players, *answer, lesta);
+    plan.get_lines.push_back(prefix + "GET " + shown);
+    plan.requests.push_back(
+        ApiRequest{info_url(origin, query_value(id), account_ids), id, timing, std::move(lines)});
   }
   return StepResult::success();
+}
+
+StepResult apply_statistics(PlayersList& players, bool lesta, const PlannedRequests& plan,
+                            ApiRequestRunner& runner, std::size_t first) {
+  for (std::size_t i = 0; i < plan.requests.size(); ++i) {
+    library::log_line(plan.get_lines[i]);
+    const ApiAnswer answer = runner.wait(first + i);
+    library::write_log_lines(answer.log_lines);
+    if (!answer.json) {
+      return StepResult::failure(step_name(lesta) + " api retries exhausted", answer.failure);
+    }
+    StepResult status = check_statistics_status(*answer.json, lesta);
+    if (!status) return status;
+    merge_statistics_answer(players, *answer.json, lesta);
+  }
+  return StepResult::success();
+}
+
+namespace {
+
+StepResult fetch_unguarded(PlayersList& players, bool lesta, const ApiTiming& timing) {
+  PlannedRequests plan;
+  if (StepResult planned = plan_statistics(players, lesta, timing, plan); !planned) return planned;
+  auto client = make_api_client();
+  if (!client) {
+    return StepResult::failure(step_name(lesta) + " api client builder failed",
+                               FailureCause::api_error);
+  }
+  ApiRequestRunner runner(*client, library::api_requests_per_second_setting());
+  for (ApiRequest& request : plan.requests) runner.add(request);
+  return apply_statistics(players, lesta, plan, runner, 0);
 }
 
 }  // namespace

@@ -180,24 +180,29 @@ TEST_F(StatisticsClient, BatchesOfHundredInListOrderWithRotatingIds) {
     PlayersList list = players(c.players);
     std::reverse(list.begin(), list.end());  // list order, not id order
     ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
+    // The batches are in flight together: compare what was asked, not the order.
     const auto seen = fresh.requests();
-    ASSERT_EQ(seen.size(), c.batch_sizes.size());
+    std::vector<std::string> expected;
     std::size_t next = 0;
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-      EXPECT_EQ(seen[i].path, "/wotb/account/info/");
-      EXPECT_EQ(seen[i].params.at("application_id"), c.ids[i]);
-      EXPECT_EQ(seen[i].params.size(), 2u) << "no field filter or other parameter";
-      EXPECT_EQ(seen[i].user_agent, "Quillfen by Zorvik/1.0");
+    for (std::size_t i = 0; i < c.batch_sizes.size(); ++i) {
       const std::size_t end = next + c.batch_sizes[i];
-      EXPECT_EQ(seen[i].params.at("account_id"), joined_account_ids(list, next, end));
+      expected.push_back(test::request_key("/wotb/account/info/", c.ids[i],
+                                           joined_account_ids(list, next, end)));
       next = end;
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::sorted_request_keys(seen), expected);
+    for (const auto& request : seen) {
+      EXPECT_EQ(request.params.size(), 2u) << "no field filter or other parameter";
+      EXPECT_EQ(request.user_agent, "Quillfen by Zorvik/1.0");
     }
     for (const auto& record : list) {
       ASSERT_TRUE(record.battles.has_value()) << record.account_id;
     }
   }
   EXPECT_TRUE(pauses_ms.empty());
-  // The log shows each URL with the id masked, and never an id itself.
+  // The log shows each URL with the id masked, and never an id itself, batch by
+  // batch in list order whatever order the answers came in.
   const auto lines = log.lines();
   ASSERT_EQ(lines.size(), 12u) << log.text();
   for (const auto& line : lines) {
@@ -206,6 +211,9 @@ TEST_F(StatisticsClient, BatchesOfHundredInListOrderWithRotatingIds) {
         << line;
     EXPECT_EQ(line.find("application_id=wg"), std::string::npos) << line;
   }
+  EXPECT_NE(lines[0].find("account_id=1249,"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[2].find("account_id=1049,"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[11].find("account_id=1000"), std::string::npos) << lines[11];
 }
 
 TEST_F(StatisticsClient, FailedAttemptsAreRetriedWithGrowingPauses) {
@@ -228,6 +236,21 @@ TEST_F(StatisticsClient, FailedAttemptsAreRetriedWithGrowingPauses) {
                              "[wg] http=502 Bad Gateway for " + url + " (attempt 1/10)",
                              "[wg] network error for " + url + " (attempt 3/10)",
                              "[wg] http=599 <unknown status code> for " + url + " (attempt 5/10)",
+                         }));
+}
+
+TEST_F(StatisticsClient, RequestLimitAnswersAreRetriedAfterAPause) {
+  api.add_faults(R"([{"kind":"api_error","code":407,"message":"REQUEST_LIMIT_EXCEEDED","times":2}])");
+  api.set_accounts(R"({"1000":{"statistics":{"all":{"battles":10,"wins":5}}}})");
+  PlayersList list = players(1);
+  ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
+  EXPECT_EQ(list[0].battles, 10u);
+  EXPECT_EQ(pauses_ms, (std::vector<long long>{400, 800}));
+  const std::string url = api.base_url() + "/wotb/account/info/?application_id=***&account_id=1000";
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "[wg] GET " + url,
+                             "[wg] request limit exceeded for " + url + " (attempt 1/10)",
+                             "[wg] request limit exceeded for " + url + " (attempt 2/10)",
                          }));
 }
 
@@ -264,6 +287,10 @@ TEST_F(StatisticsClient, NoAnswerWithinTheLimitIsANetworkError) {
 }
 
 TEST_F(StatisticsClient, ApiErrorStopsBeforeTheNextBatch) {
+  // One request per second and a single id: the second batch waits for its token
+  // when the first one's error arrives, and is then never sent.
+  test::ScopedEnvironment one_id("QUILLFEN_WG_APPLICATION_IDS", "only");
+  test::ScopedEnvironment slow("QUILLFEN_API_REQUESTS_PER_SECOND", "1");
   api.add_faults(R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])");
   PlayersList list = players(150);
   const StepResult result = fetch_statistics(list, false, timing);
@@ -271,6 +298,7 @@ TEST_F(StatisticsClient, ApiErrorStopsBeforeTheNextBatch) {
   EXPECT_EQ(result.message, "wg api error: ? - INVALID_APPLICATION_ID");
   EXPECT_EQ(api.requests().size(), 1u);
   EXPECT_TRUE(pauses_ms.empty()) << "an API error is an answer, not a failed attempt";
+  ASSERT_EQ(log.lines().size(), 1u) << "only the first batch's GET line";
 
   api.add_faults(R"([{"kind":"status_value","value":"error"}])");
   EXPECT_EQ(fetch_statistics(list, true, timing).message, "lesta api status not ok");
@@ -292,10 +320,11 @@ TEST_F(StatisticsClient, LestaFillsNicknamesAcrossBatches) {
   EXPECT_EQ(list[149].nickname, "Last");
   EXPECT_EQ(list[149].win_rate, 100.0f);
   EXPECT_EQ(list[2].nickname, "player_1002");  // the stand-in's generated record
-  const auto seen = api.requests();
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].params.at("application_id"), "ls0");
-  EXPECT_EQ(seen[1].params.at("application_id"), "ls1");
+  EXPECT_EQ(test::sorted_request_keys(api.requests()),
+            (std::vector<std::string>{
+                test::request_key("/wotb/account/info/", "ls0", joined_account_ids(list, 0, 100)),
+                test::request_key("/wotb/account/info/", "ls1",
+                                  joined_account_ids(list, 100, 150))}));
 }
 
 TEST_F(StatisticsClient, BadAnswersOfAnyShapeGiveACorrectResult) {
@@ -360,8 +389,8 @@ TEST_F(StatisticsClient, EachFailureNamesItsCause) {
        FailureCause::application_id_refused},
       {R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", true,
        FailureCause::application_id_refused},
-      {R"([{"kind":"api_error","code":407,"message":"REQUEST_LIMIT_EXCEEDED"}])", false,
-       FailureCause::request_limit},
+      {R"([{"kind":"api_error","code":407,"message":"REQUEST_LIMIT_EXCEEDED","times":-1}])",
+       false, FailureCause::request_limit},
       {R"([{"kind":"api_error","code":504,"message":"SOURCE_NOT_AVAILABLE"}])", true,
        FailureCause::api_error},
       {R"([{"kind":"status_value","value":"error"}])", true, FailureCause::api_error},

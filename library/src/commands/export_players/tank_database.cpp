@@ -10,7 +10,11 @@
 
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace quillfen::export_players {
 namespace {
@@ -180,8 +184,56 @@ TankMap download_tank_list(bool lesta) {
 }
 
 void load_tank_databases() {
+  // Both lists download at once. The Lesta load keeps its log lines until the
+  // Wargaming one is done, so the log reads as if one loaded after the other.
+  std::vector<std::string> lesta_lines;
+  std::thread lesta;
+  try {
+    lesta = std::thread([&lesta_lines] {
+      library::LogCapture capture;
+      try {
+        load_once(lesta_database(), true);
+      } catch (...) {
+        // Only allocation throws here; the database stays unloaded.
+      }
+      lesta_lines = capture.take();
+    });
+  } catch (...) {
+    // No second thread to be had: the lists load one after the other.
+  }
   load_once(wargaming_database(), false);
-  load_once(lesta_database(), true);
+  if (lesta.joinable()) {
+    lesta.join();
+    library::write_log_lines(lesta_lines);
+  } else {
+    load_once(lesta_database(), true);
+  }
+}
+
+namespace {
+
+std::mutex loading_mutex;
+std::condition_variable loading_changed;
+int loads_running = 0;  // guarded by loading_mutex
+
+}  // namespace
+
+void begin_tank_loading() {
+  const std::lock_guard<std::mutex> lock(loading_mutex);
+  ++loads_running;
+}
+
+void end_tank_loading() {
+  {
+    const std::lock_guard<std::mutex> lock(loading_mutex);
+    --loads_running;
+  }
+  loading_changed.notify_all();
+}
+
+void wait_for_tank_loading() {
+  std::unique_lock<std::mutex> lock(loading_mutex);
+  loading_changed.wait(lock, [] { return loads_running <= 0; });
 }
 
 void select_tank_database(std::int32_t kind) {

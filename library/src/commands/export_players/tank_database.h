@@ -40,6 +40,15 @@ using TankMap = std::map<std::uint16_t, TankInfo>;
 // tank_db_init_all's work, without its two log lines.
 void load_tank_databases();
 
+// A load that a caller runs on another thread while an export starts (the
+// command-line tool does, so that the tank lists download alongside the
+// statistics): begin before the thread starts, end when it is done. Exports
+// call wait_for_tank_loading before they use tank data; it returns at once when
+// no such load runs, as in the program, which loads at start-up.
+void begin_tank_loading();
+void end_tank_loading();
+void wait_for_tank_loading();
+
 // set_client_kind's work.
 void select_tank_database(std::int32_t kind);
 

@@ -4,6 +4,7 @@
 #include "library/src/commands/export_players/step_result.h"
 #include "library/src/commands/export_players/tank_database.h"
 #include "library/src/lib/library_log.h"
+#include "library/src/lib/settings.h"
 
 namespace quillfen::export_players {
 namespace {
@@ -60,62 +61,104 @@ bool mark_testers(const nlohmann::json& answer, const Form& form, std::uint16_t 
   return true;
 }
 
-StepResult check_tank(net::HttpClient& client, const Form& form, const std::string& origin,
-                      const std::string (&ids)[2], std::uint16_t tank_id, PlayersList& players,
-                      const ApiTiming& timing) {
-  library::log_line(form.prefix + "Checking tank_id=" + std::to_string(tank_id));
-  for (std::size_t begin = 0, batch = 0; begin < players.size(); begin += api_batch_size, ++batch) {
-    const std::size_t end = std::min(players.size(), begin + api_batch_size);
-    const std::string account_ids = joined_account_ids(players, begin, end);
-    const std::string url = tankstats_url(origin, query_value(ids[batch % 2]), account_ids, tank_id);
-    library::log_line(form.prefix + "GET " +
-                      tankstats_url(origin, application_id_mask, account_ids, tank_id));
-    const AttemptLines lines{
-        [&](int attempt) {
-          return form.prefix + "network error (attempt " + std::to_string(attempt) + "/" +
-                 std::to_string(api_attempts) + ")";
-        },
-        [&](const std::string& status, int attempt) {
-          return form.prefix + "http=" + status + " (attempt " + std::to_string(attempt) + "/" +
-                 std::to_string(api_attempts) + ")";
-        }};
-    const auto answer = get_json_with_retries(client, url, timing, lines);
-    if (!answer) {
-      library::log_line(form.prefix + "Failed to get valid response for tank_id=" +
-                        std::to_string(tank_id) + " after retries");
-      return StepResult::failure(form.failure_prefix + ": retries exhausted");
-    }
-    if (!mark_testers(*answer, form, tank_id, players)) {
-      return StepResult::failure(form.failure_prefix + ": api status not ok");
-    }
+std::string test_tanks_line(const Form& form, std::size_t count) {
+  if (count == 0) {
+    return form.lesta ? form.prefix + "No test tanks found in database"
+                      : form.prefix + "No test tanks found in database, skipping tester check";
   }
-  return StepResult::success();
+  return form.prefix + "Found " + std::to_string(count) +
+         (form.lesta ? " test tanks" : " test tanks in database");
 }
 
-StepResult check_unguarded(PlayersList& players, const Form& form,
-                           const std::vector<std::uint16_t>& test_tanks, const ApiTiming& timing) {
+}  // namespace
+
+void plan_tester_check(const PlayersList& players, bool lesta,
+                       const std::vector<std::uint16_t>& test_tanks, const ApiTiming& timing,
+                       TesterCheckPlan& plan) {
+  const Form form = form_for(lesta);
+  plan.test_tanks = test_tanks;
+  plan.batches = (players.size() + api_batch_size - 1) / api_batch_size;
+  if (test_tanks.empty()) return;
   const std::vector<std::string> configured = application_ids(form.lesta);
   if (configured.empty()) {
-    library::log_line(missing_application_ids_line(form.lesta));
-    return StepResult::failure(form.failure_prefix + ": application id not configured");
+    plan.unconfigured = true;
+    return;
   }
   // A shorter list than the published one wraps around, as the rotations do.
   const std::string ids[2] = {configured[form.first_id_position % configured.size()],
                               configured[(form.first_id_position + 1) % configured.size()]};
-  net::HttpClientOptions options;
-  options.total_limit = timing.request_limit;
-  options.user_agent = api_user_agent;
-  auto client = net::make_http_client(options);
-  if (!client) return StepResult::failure("http client build failed");
   const std::string origin = api_origin(form.lesta);
+  const auto attempt_of = [](int attempt) {
+    return " (attempt " + std::to_string(attempt) + "/" + std::to_string(api_attempts) + ")";
+  };
+  const std::string prefix = form.prefix;
+  const AttemptLines lines{
+      [=](int attempt) { return prefix + "network error" + attempt_of(attempt); },
+      [=](const std::string& status, int attempt) {
+        return prefix + "http=" + status + attempt_of(attempt);
+      },
+      [=](int attempt) { return prefix + "request limit exceeded" + attempt_of(attempt); }};
   for (std::uint16_t tank_id : test_tanks) {
-    StepResult result = check_tank(*client, form, origin, ids, tank_id, players, timing);
-    if (!result) return result;
+    // The alternation of ids starts again with every tank.
+    for (std::size_t begin = 0, batch = 0; begin < players.size();
+         begin += api_batch_size, ++batch) {
+      const std::size_t end = std::min(players.size(), begin + api_batch_size);
+      const std::string account_ids = joined_account_ids(players, begin, end);
+      const std::string& id = ids[batch % 2];
+      plan.requests.get_lines.push_back(
+          form.prefix + "GET " + tankstats_url(origin, application_id_mask, account_ids, tank_id));
+      plan.requests.requests.push_back(
+          ApiRequest{tankstats_url(origin, query_value(id), account_ids, tank_id), id, timing, lines});
+    }
+  }
+}
+
+namespace {
+
+StepResult apply_unguarded(PlayersList& players, const Form& form, const TesterCheckPlan& plan,
+                           ApiRequestRunner& runner, std::size_t first) {
+  if (plan.unconfigured) {
+    library::log_line(missing_application_ids_line(form.lesta));
+    return StepResult::failure(form.failure_prefix + ": application id not configured");
+  }
+  std::size_t index = 0;
+  for (std::uint16_t tank_id : plan.test_tanks) {
+    library::log_line(form.prefix + "Checking tank_id=" + std::to_string(tank_id));
+    for (std::size_t batch = 0; batch < plan.batches; ++batch, ++index) {
+      library::log_line(plan.requests.get_lines[index]);
+      const ApiAnswer answer = runner.wait(first + index);
+      library::write_log_lines(answer.log_lines);
+      if (!answer.json) {
+        library::log_line(form.prefix + "Failed to get valid response for tank_id=" +
+                          std::to_string(tank_id) + " after retries");
+        return StepResult::failure(form.failure_prefix + ": retries exhausted");
+      }
+      if (!mark_testers(*answer.json, form, tank_id, players)) {
+        return StepResult::failure(form.failure_prefix + ": api status not ok");
+      }
+    }
   }
   return StepResult::success();
 }
 
 }  // namespace
+
+void apply_tester_check(PlayersList& players, bool lesta, const TesterCheckPlan& plan,
+                        ApiRequestRunner& runner, std::size_t first) {
+  const Form form = form_for(lesta);
+  try {
+    library::log_line(test_tanks_line(form, plan.test_tanks.size()));
+    if (plan.test_tanks.empty()) return;
+    const StepResult result = apply_unguarded(players, form, plan, runner, first);
+    if (!result) {
+      // Answers of later tanks that arrived anyway are dropped, as if never asked.
+      runner.stop();
+      library::log_line(form.prefix + "Error: " + result.message);
+    }
+  } catch (...) {
+    runner.stop();  // best-effort: nothing reaches the export
+  }
+}
 
 bool mark_testers_from_answer(const nlohmann::json& answer, bool lesta, std::uint16_t tank_id,
                               PlayersList& players) {
@@ -128,17 +171,21 @@ void run_tester_check(PlayersList& players, bool lesta) {
 
 void run_tester_check(PlayersList& players, bool lesta,
                       const std::vector<std::uint16_t>& test_tanks, const ApiTiming& timing) {
-  const Form form = form_for(lesta);
   try {
-    if (test_tanks.empty()) {
-      library::log_line(lesta ? form.prefix + "No test tanks found in database"
-                              : form.prefix + "No test tanks found in database, skipping tester check");
+    TesterCheckPlan plan;
+    plan_tester_check(players, lesta, test_tanks, timing, plan);
+    auto client = make_api_client();
+    if (!client) {
+      // Without a client no request can go out: the check ends as it would have
+      // after its first line.
+      const Form form = form_for(lesta);
+      library::log_line(test_tanks_line(form, test_tanks.size()));
+      if (!test_tanks.empty()) library::log_line(form.prefix + "Error: http client build failed");
       return;
     }
-    library::log_line(form.prefix + "Found " + std::to_string(test_tanks.size()) +
-                      (lesta ? " test tanks" : " test tanks in database"));
-    const StepResult result = check_unguarded(players, form, test_tanks, timing);
-    if (!result) library::log_line(form.prefix + "Error: " + result.message);
+    ApiRequestRunner runner(*client, library::api_requests_per_second_setting());
+    for (const ApiRequest& request : plan.requests.requests) runner.add(request);
+    apply_tester_check(players, lesta, plan, runner, 0);
   } catch (...) {
     // Best-effort: nothing reaches the export, which goes on to write the file.
   }

@@ -10,6 +10,7 @@
 // every tank.
 #pragma once
 
+#include "library/src/commands/export_players/api_request_runner.h"
 #include "library/src/commands/export_players/api_timing.h"
 #include "library/src/commands/export_players/player_record.h"
 
@@ -26,6 +27,23 @@ void run_tester_check(PlayersList& players, bool lesta);
 // The same with an explicit list of test tanks, for tests.
 void run_tester_check(PlayersList& players, bool lesta,
                       const std::vector<std::uint16_t>& test_tanks, const ApiTiming& timing);
+
+// The check in two halves, so that its requests can be in flight together with
+// the statistics step's. plan_tester_check writes no log line; apply_tester_check
+// writes every line of the check, taking the answers from `runner` (added there
+// from index `first` on) in order. A failure stops the runner: nothing queued
+// behind it is sent, and answers that arrive anyway are dropped.
+struct TesterCheckPlan {
+  std::vector<std::uint16_t> test_tanks;
+  std::size_t batches = 0;    // per tank
+  bool unconfigured = false;  // no application id: the check fails at once
+  PlannedRequests requests;   // tank by tank, batch by batch
+};
+void plan_tester_check(const PlayersList& players, bool lesta,
+                       const std::vector<std::uint16_t>& test_tanks, const ApiTiming& timing,
+                       TesterCheckPlan& plan);
+void apply_tester_check(PlayersList& players, bool lesta, const TesterCheckPlan& plan,
+                        ApiRequestRunner& runner, std::size_t first);
 
 // One batch's /wotb/account/tankstats/ answer for `tank_id`: marks the players it
 // lists with battles in the tank. False when its status refuses the batch (which

@@ -3,6 +3,9 @@
 #include "library/src/commands/export_players/publisher_api.h"
 #include "test_support/publisher_api_fixture.h"
 
+#include <nlohmann/json.hpp>
+
+
 namespace quillfen::export_players {
 namespace {
 
@@ -37,18 +40,21 @@ TEST_F(TesterCheck, OneRequestPerTankAndBatchWithAlternatingIds) {
     test::ScopedEnvironment ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
     PlayersList list = players(c.players);
     run_tester_check(list, c.lesta, tanks, timing);
+    // The requests are in flight together: compare what was asked, not the order.
     const auto seen = fresh.requests();
-    ASSERT_EQ(seen.size(), tanks.size() * c.ids_per_tank.size());
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-      const std::size_t batch = i % c.ids_per_tank.size();
-      EXPECT_EQ(seen[i].path, "/wotb/account/tankstats/");
-      EXPECT_EQ(seen[i].params.at("application_id"), c.ids_per_tank[batch]);
-      EXPECT_EQ(seen[i].params.at("tank_id"), std::to_string(tanks[i / c.ids_per_tank.size()]));
-      const std::size_t begin = batch * 100;
-      EXPECT_EQ(seen[i].params.at("account_id"),
-                joined_account_ids(list, begin, std::min(list.size(), begin + 100)));
-      EXPECT_EQ(seen[i].user_agent, "Quillfen by Zorvik/1.0");
+    std::vector<std::string> expected;
+    for (std::uint16_t tank : tanks) {
+      for (std::size_t batch = 0; batch < c.ids_per_tank.size(); ++batch) {
+        const std::size_t begin = batch * 100;
+        expected.push_back(test::request_key(
+            "/wotb/account/tankstats/", c.ids_per_tank[batch],
+            joined_account_ids(list, begin, std::min(list.size(), begin + 100)),
+            std::to_string(tank)));
+      }
     }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::sorted_request_keys(seen), expected);
+    for (const auto& request : seen) EXPECT_EQ(request.user_agent, "Quillfen by Zorvik/1.0");
   }
   const auto lines = log.lines();
   ASSERT_GE(lines.size(), 3u);
@@ -81,23 +87,25 @@ TEST_F(TesterCheck, OnlyPositiveIntegerBattlesMarkATester) {
 }
 
 TEST_F(TesterCheck, AFailureEndsTheCheckButKeepsEarlierMarks) {
+  // Tank 2 fails. Tank 3's request may already be in flight then; its answer,
+  // which would mark 1001, must be dropped as if never asked.
   struct Case {
     bool lesta;
-    const char* faults;
+    const char* fault;  // for tank 2's request
     std::vector<std::string> last_lines;
-    std::size_t requests;
+    std::size_t requests;  // when one at a time
   };
   const Case cases[] = {
-      {false, R"([{"kind":"pass"},{"kind":"status_value","value":"error"}])",
+      {false, R"({"kind":"status_value","value":"error"})",
        {"[tester_check] API status not ok: error",
         "[tester_check] Error: tester check: api status not ok"},
        2},
-      {false, R"([{"kind":"pass"},{"kind":"status_value","value":7}])", {}, 3},
-      {true, R"([{"kind":"pass"},{"kind":"status_value","value":7}])",
+      {false, R"({"kind":"status_value","value":7})", {}, 3},
+      {true, R"({"kind":"status_value","value":7})",
        {"[tester_check_lesta] API status not ok",
         "[tester_check_lesta] Error: tester check lesta: api status not ok"},
        2},
-      {true, R"([{"kind":"pass"},{"kind":"status","code":500,"times":10}])",
+      {true, R"({"kind":"status","code":500,"times":10})",
        {"[tester_check_lesta] http=500 Internal Server Error (attempt 10/10)",
         "[tester_check_lesta] Failed to get valid response for tank_id=2 after retries",
         "[tester_check_lesta] Error: tester check lesta: retries exhausted"},
@@ -108,12 +116,17 @@ TEST_F(TesterCheck, AFailureEndsTheCheckButKeepsEarlierMarks) {
     test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
     test::ScopedEnvironment ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
     test::LibraryLogCapture own_log;
-    fresh.set_tankstats(R"({"1":{"1000":{"all":{"battles":3}}}})");
-    fresh.add_faults(c.faults);
+    fresh.set_tankstats(R"({"1":{"1000":{"all":{"battles":3}}},"3":{"1001":{"all":{"battles":3}}}})");
+    auto fault = nlohmann::json::parse(c.fault);
+    fault["query"] = {{"tank_id", "2"}};
+    fresh.add_faults("[" + fault.dump() + "]");
     PlayersList list = players(2);
     run_tester_check(list, c.lesta, {1, 2, 3}, timing);
-    EXPECT_TRUE(list[0].is_tester) << c.faults;
-    EXPECT_EQ(fresh.requests().size(), c.requests) << c.faults;
+    EXPECT_TRUE(list[0].is_tester) << c.fault;
+    EXPECT_EQ(list[1].is_tester, c.last_lines.empty()) << c.fault;
+    const std::size_t sent = fresh.requests().size();
+    EXPECT_GE(sent, c.requests) << c.fault;
+    EXPECT_LE(sent, c.requests + 1) << c.fault << ": only tank 3's request may be extra";
     const auto lines = own_log.lines();
     ASSERT_GE(lines.size(), c.last_lines.size());
     const std::vector<std::string> tail(lines.end() - static_cast<long>(c.last_lines.size()),
@@ -121,8 +134,25 @@ TEST_F(TesterCheck, AFailureEndsTheCheckButKeepsEarlierMarks) {
     EXPECT_EQ(tail, c.last_lines) << own_log.text();
     if (c.last_lines.empty()) {
       EXPECT_EQ(own_log.text().find("Error"), std::string::npos) << own_log.text();
+    } else {
+      EXPECT_EQ(own_log.text().find("tank_id=3"), std::string::npos) << own_log.text();
     }
   }
+}
+
+TEST_F(TesterCheck, RequestsStillQueuedAfterAFailureAreNotSent) {
+  // Two requests per second per id: tanks 1 and 2 go at once, tanks 3 to 5 wait
+  // for tokens when tank 2's refusal arrives.
+  test::ScopedEnvironment slow("QUILLFEN_API_REQUESTS_PER_SECOND", "2");
+  api.add_faults(R"([{"kind":"status_value","value":"error","query":{"tank_id":"2"}}])");
+  PlayersList list = players(14);
+  run_tester_check(list, false, {1, 2, 3, 4, 5}, timing);
+  const auto seen = api.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(test::sorted_request_keys(seen),
+            (std::vector<std::string>{
+                test::request_key("/wotb/account/tankstats/", "wg6", joined_account_ids(list, 0, 14), "1"),
+                test::request_key("/wotb/account/tankstats/", "wg6", joined_account_ids(list, 0, 14), "2")}));
 }
 
 TEST_F(TesterCheck, WithoutApplicationIdsItLogsAnError) {

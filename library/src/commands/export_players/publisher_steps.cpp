@@ -1,0 +1,62 @@
+#include "library/src/commands/export_players/publisher_steps.h"
+
+#include "library/src/commands/export_players/api_request_runner.h"
+#include "library/src/commands/export_players/statistics_client.h"
+#include "library/src/commands/export_players/tester_check.h"
+#include "library/src/lib/settings.h"
+
+namespace quillfen::export_players {
+namespace {
+
+StepResult fetch_unguarded(PlayersList& players, bool lesta, const AwaitTestTanks& await_test_tanks,
+                           const ApiTiming& statistics_timing, const ApiTiming& tester_timing) {
+  PlannedRequests statistics;
+  if (StepResult planned = plan_statistics(players, lesta, statistics_timing, statistics);
+      !planned) {
+    return planned;
+  }
+  auto client = make_api_client();
+  if (!client) {
+    return StepResult::failure(std::string(lesta ? "lesta" : "wg") + " api client builder failed",
+                               FailureCause::api_error);
+  }
+  // Declared after the client: its helper threads end before the client goes.
+  ApiRequestRunner runner(*client, library::api_requests_per_second_setting());
+  for (const ApiRequest& request : statistics.requests) runner.add(request);
+  const std::size_t first_tester = statistics.requests.size();
+  // The tester requests need only the account ids and the test tanks.
+  TesterCheckPlan testers;
+  plan_tester_check(players, lesta, await_test_tanks(players), tester_timing, testers);
+  for (const ApiRequest& request : testers.requests.requests) runner.add(request);
+
+  StepResult result = apply_statistics(players, lesta, statistics, runner, 0);
+  if (!result) {
+    runner.stop();
+    return result;
+  }
+  apply_tester_check(players, lesta, testers, runner, first_tester);
+  return StepResult::success();
+}
+
+}  // namespace
+
+StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
+                                             const AwaitTestTanks& await_test_tanks) {
+  return fetch_statistics_and_mark_testers(players, lesta, await_test_tanks, statistics_timing(),
+                                           tester_check_timing());
+}
+
+StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
+                                             const AwaitTestTanks& await_test_tanks,
+                                             const ApiTiming& statistics_timing,
+                                             const ApiTiming& tester_timing) {
+  try {
+    return fetch_unguarded(players, lesta, await_test_tanks, statistics_timing, tester_timing);
+  } catch (...) {
+    // Only allocation (or a thread that cannot start) throws on this path.
+    return StepResult::failure(std::string(lesta ? "lesta" : "wg") + " api retries exhausted",
+                               FailureCause::api_error);
+  }
+}
+
+}  // namespace quillfen::export_players

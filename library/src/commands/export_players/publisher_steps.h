@@ -1,0 +1,37 @@
+// The export's two publisher-API steps together: statistics (all or nothing) and
+// the tester check (best effort), with the requests of both in flight at once
+// from the moment the roster is known.
+//
+// The test tanks may not be known yet when the statistics requests go out: the
+// tank data may still be loading. `await_test_tanks` runs once they are out; it
+// waits for the tank data, completes the records with it and returns the test
+// tanks. The tester requests start after it.
+//
+// Contract: the same requests, records, log lines (in the same order) and result
+// as running fetch_statistics and then run_tester_check. When the statistics
+// fail, the tester check writes nothing, and of its requests only those already
+// in flight were sent.
+#pragma once
+
+#include "library/src/commands/export_players/api_timing.h"
+#include "library/src/commands/export_players/player_record.h"
+#include "library/src/commands/export_players/step_result.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace quillfen::export_players {
+
+using AwaitTestTanks = std::function<std::vector<std::uint16_t>(PlayersList&)>;
+
+// With the default timings.
+StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
+                                             const AwaitTestTanks& await_test_tanks);
+
+StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
+                                             const AwaitTestTanks& await_test_tanks,
+                                             const ApiTiming& statistics_timing,
+                                             const ApiTiming& tester_timing);
+
+}  // namespace quillfen::export_players
