@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "app/overlay/utf16.h"
+#include "app/overlay/cell_text.h"
 #include "common/ascii.h"
 
 namespace quillfen::overlay {
@@ -157,7 +157,7 @@ void sort_players(std::vector<OverlayPlayer>& players, int sort_mode) {
 
 Columns effective_columns(const std::vector<OverlayPlayer>& window_players,
                           const DisplayFields& fields) {
-  if (!fields.smart_mode) return Columns{fields.show_nick, fields.show_tank};
+  if (!fields.smart) return Columns{fields.nick, fields.tank};
   std::unordered_map<std::string, int> seen;
   bool repeated = false;
   for (const OverlayPlayer& p : window_players) {
@@ -258,10 +258,10 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
   table.other_window_rows = players_of_window(players, other_team).size();
   sort_players(mine, sort_mode);
   table.columns = effective_columns(mine, fields);
-  table.show_battles = fields.show_battles;
-  table.show_win_rate = fields.show_win_rate;
-  table.show_avg_damage = fields.show_avg_damage;
-  table.show_averages = fields.show_averages;
+  table.show_battles = fields.battles;
+  table.show_win_rate = fields.win_rate;
+  table.show_avg_damage = fields.avg_damage;
+  table.show_averages = fields.averages;
 
   const bool tank_stands_in = !table.columns.nick && table.columns.tank;
   const std::map<std::int32_t, int> platoons = platoon_numbers(mine);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config/config_members.h"
 #include "app/config/config_store.h"
 #include "app/config/log.h"
 #include "app/config/paths.h"
@@ -21,7 +22,6 @@
 #include "app/shell/hotkeys_win.h"
 #include "app/shell/menus_win.h"
 #include "app/shell/overlay_posts_win.h"
-#include "app/shell/settings_values.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
@@ -38,12 +38,9 @@ void prepare_console_font() {
 }
 
 int startup_sort_mode_setting() {
-  const std::optional<std::string> stored = config::read_config_string("sort_mode");
-  if (!stored) {
-    config::write_config_string("sort_mode", "1");
-    return 1;
-  }
-  return startup_sort_mode(*stored);
+  const config::StartupSortMode start = config::startup_sort_mode(config::read_config_string("sort_mode"));
+  if (start.store_default) config::write_config_string("sort_mode", std::to_string(start.mode));
+  return start.mode;
 }
 
 // The worker thread runs until the process ends; its handle stays open with it.
