@@ -176,6 +176,10 @@ constexpr TableRow kRows[] = {
     {keys::file_saved, L"File saved:", L"Файл сохранён:", L"Файл збережено:"},
 
     // Fetch flows
+    {keys::fetch_already_running,
+     L"The players of this battle are being fetched already",
+     L"Игроки этого боя уже загружаются",
+     L"Гравці цього бою вже завантажуються"},
     {keys::hotkey_capture_pressed,
      L"Capture hotkey pressed: starting export",
      L"Нажата клавиша захвата: запуск экспорта",
