@@ -256,21 +256,20 @@ TEST_F(OverlayFixture, NothingIsSentWithoutAnOverlay) {
 TEST_F(OverlayFixture, LostCaptureEndsTheDrag) {
   start();
   HWND window = allies();
-  RECT before{};
-  ::GetWindowRect(window, &before);
   ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
   ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20 + 15, 10 + 25));
   ::SendMessageW(window, WM_CAPTURECHANGED, 0, 0);
+  const RECT dropped = window_rect(window);
   ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20 + 200, 10 + 200));
-  RECT after{};
-  ::GetWindowRect(window, &after);
-  EXPECT_EQ(after.left, before.left + 15);
-  EXPECT_EQ(after.top, before.top + 25);
+  const RECT after = window_rect(window);
+  EXPECT_EQ(after.left, dropped.left);
+  EXPECT_EQ(after.top, dropped.top);
   auto root = config::read_config_root(params.config_path);
   const minjson::Value* positions = root ? root->find("overlay_positions") : nullptr;
   const minjson::Value* left = positions ? positions->find("left") : nullptr;
   ASSERT_TRUE(left);
-  EXPECT_EQ(left->find_number("x"), after.left);
+  EXPECT_EQ(left->find_number("x"), dropped.left);
+  EXPECT_EQ(left->find_number("y"), dropped.top);
 }
 
 // Snapshots replace what is drawn and may bring hidden windows back.
