@@ -268,7 +268,9 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
     std::lock_guard<std::mutex> lock(mutex_);
     return !automatic || hotkey_joined_;
   };
-  fetched_recording_ = recording_path;
+  // A battle is captured once: the automatic flow leaves alone a battle it tried
+  // or the hotkey captured. A hotkey capture that failed leaves it to try.
+  if (automatic) fetched_recording_ = recording_path;
   std::optional<fs::path> captured;
   if (automatic) {
     show(i18n::localized(i18n::keys::auto_new_battle));
@@ -293,6 +295,7 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
     }
   }
 
+  fetched_recording_ = recording_path;
   const fs::path players_file = new_players_file(run_.working_folder);
   if (const std::int32_t cause = export_recording(*captured, players_file, client_kind(run_));
       cause != QUILLFEN_FAILURE_NONE) {
