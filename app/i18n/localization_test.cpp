@@ -45,8 +45,9 @@ TEST(StringTable, EveryKeyOnceWithTextsInTheSameFormInAllLanguages) {
     }
   }
   // The 135 keys the screens name, about_usage_4, which the about screen keeps in
-  // the table without showing it, and 21 for application ids and failure causes.
-  EXPECT_EQ(seen.size(), 157u);
+  // the table without showing it, 21 for application ids and failure causes, and
+  // the answer to a capture hotkey pressed while a fetch runs.
+  EXPECT_EQ(seen.size(), 158u);
 }
 
 TEST(Localization, LoadsTheChosenLanguageAndFallsBackToRussian) {

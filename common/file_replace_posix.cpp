@@ -1,4 +1,4 @@
-#include "library/src/commands/export_players/file_replace.h"
+#include "common/file_replace.h"
 
 #include "common/owners.h"
 
@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace quillfen::export_players {
+namespace quillfen::files {
 namespace {
 
 struct FileDescriptorTraits {
@@ -56,4 +56,4 @@ bool replace_file(const std::filesystem::path& target, std::string_view bytes) n
   }
 }
 
-}  // namespace quillfen::export_players
+}  // namespace quillfen::files
