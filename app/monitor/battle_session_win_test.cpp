@@ -8,12 +8,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <thread>
 
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_thread_win.h"
 #include "test_support/temp_dir.h"
+#include "test_support/wait.h"
 
 namespace quillfen::monitor {
 namespace {
@@ -21,20 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::TempDir;
+using test::wait_until;
 using test::write_file;
 
 constexpr const char* kPlayers = R"([
   {"account_id":1,"nickname":"Me","team_number":1,"is_author":true,"battles":10},
   {"account_id":2,"nickname":"Foe","team_number":2,"battles":20}])";
-
-bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return condition();
-}
 
 HWND allies() {
   return ::FindWindowW(overlay::kOverlayWindowClass, overlay::kAlliesWindowTitle);

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <thread>
 
 #include "app/config/log.h"
@@ -20,11 +19,13 @@
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/players_file.h"
 #include "test_support/temp_dir.h"
+#include "test_support/wait.h"
 
 namespace quillfen::overlay {
 namespace {
 using namespace std::chrono_literals;
 using quillfen::test::TempDir;
+using quillfen::test::wait_until;
 using quillfen::test::read_file;
 using quillfen::test::write_file;
 
@@ -43,15 +44,6 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 constexpr const char* kPlayers = R"([
   {"account_id":1,"nickname":"Me","team_number":1,"is_author":true,"battles":10},
   {"account_id":2,"nickname":"Foe","team_number":2,"battles":20}])";
-
-bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return condition();
-}
 
 // Overlay windows of this process, by class.
 int overlay_window_count() {
