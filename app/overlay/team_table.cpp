@@ -105,8 +105,6 @@ std::optional<Rgb> special_colour(const OverlayPlayer& player, const std::u16str
   return std::nullopt;
 }
 
-int clamp_nick_chars(int n) { return std::clamp(n, 3, 24); }
-
 }  // namespace
 
 int my_team(const std::vector<OverlayPlayer>& players) {
@@ -169,7 +167,8 @@ Columns effective_columns(const std::vector<OverlayPlayer>& window_players,
 std::u16string shown_nickname(const OverlayPlayer& player, const TextContext& context) {
   std::u16string text = display_name(player, context);
   if (player.is_author) text.insert(0, kStar);
-  return cut(std::move(text), static_cast<std::size_t>(clamp_nick_chars(context.max_nick_chars)));
+  const int limit = config::limit_nick_chars(context.max_nick_chars);
+  return cut(std::move(text), static_cast<std::size_t>(limit));
 }
 
 std::u16string shown_tank(const OverlayPlayer& player, const TextContext& context, bool star) {
