@@ -161,6 +161,13 @@ void BattleSession::request_overlay() {
   wake_.notify_all();
 }
 
+// Under the lock, so that a capture hotkey either joins this fetch while it can
+// still report to it, or starts a fetch of its own.
+void BattleSession::finish_fetch() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fetching_.store(false);
+}
+
 bool BattleSession::pause(std::chrono::milliseconds duration) {
   std::unique_lock<std::mutex> lock(mutex_);
   return !wake_.wait_for(lock, duration, [this] { return stop_requested_; });
@@ -200,7 +207,7 @@ void BattleSession::run() {
         }
       }
       if (!recording_path.empty()) fetch(Flow::hotkey, recording_path);
-      fetching_.store(false);
+      finish_fetch();
     }
     if (overlay_now) show_overlay_on_request();
     if (std::chrono::steady_clock::now() >= next_poll) {
@@ -229,7 +236,7 @@ void BattleSession::poll_battle() {
       hotkey_joined_ = false;
     }
     fetch(Flow::automatic, current);
-    fetching_.store(false);
+    finish_fetch();
     return;
   }
   if (detector_.released() && (!players_file_.empty() || !fetched_recording_.empty())) {

@@ -53,6 +53,7 @@ class BattleSession {
   void poll_battle();
   void end_battle();
   void fetch(Flow flow, const std::filesystem::path& recording_path);
+  void finish_fetch();
   void show_players(bool new_battle);
   void show_failure(std::int32_t cause);
   void show_overlay_on_request();
