@@ -357,10 +357,9 @@ void BattleSession::show_failure(std::int32_t cause) {
 }
 
 void BattleSession::show_overlay_on_request() {
-  if (overlay::overlay_thread_running()) {
-    (void)overlay::post_overlay_message(overlay::WM_OVERLAY_VISIBILITY, static_cast<WPARAM>(-1));
-    return;
-  }
+  // F2 found no overlay; a fetch that ended meanwhile may have started one, and
+  // showing it is what the key asked for.
+  if (overlay::post_overlay_message(overlay::WM_OVERLAY_VISIBILITY, 1)) return;
   if (!is_file(players_file_)) {
     const std::optional<fs::path> newest = find_newest_players_file(run_.working_folder);
     if (!newest || !is_file(*newest)) {
