@@ -3,7 +3,7 @@
 # Nothing secret or site-specific lives in the source: an empty value means
 # "not configured" and the code that needs it says how to set it.
 set(QUILLFEN_WG_API_BASE "" CACHE STRING
-    "Origin of the Wargaming API (empty: the public host of QUILLFEN_WG_REGION)")
+    "Origin of the Wargaming API (empty: the public host of the chosen region)")
 set(QUILLFEN_LESTA_API_BASE "https://api.tanki.su" CACHE STRING
     "Origin of the Lesta API")
 set(QUILLFEN_WG_APPLICATION_IDS "" CACHE STRING

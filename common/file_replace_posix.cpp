@@ -1,5 +1,6 @@
 #include "common/file_replace.h"
 
+#include "common/file_write.h"
 #include "common/owners.h"
 
 #include <cerrno>
@@ -8,33 +9,11 @@
 #include <unistd.h>
 
 namespace quillfen::files {
-namespace {
-
-struct FileDescriptorTraits {
-  using type = int;
-  static type invalid() noexcept { return -1; }
-  static void close(type fd) noexcept { ::close(fd); }
-};
-using UniqueFd = UniqueResource<FileDescriptorTraits>;
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-}  // namespace
 
 bool replace_file(const std::filesystem::path& target, std::string_view bytes) noexcept {
   try {
     std::filesystem::path temp;
-    UniqueFd fd;
+    UniqueFileDescriptor fd;
     // O_EXCL: never write through a name that someone else created.
     for (int attempt = 0; attempt < 8 && !fd; ++attempt) {
       temp = target;

@@ -1,24 +1,14 @@
 #include "common/file_replace.h"
 
+#include "common/file_write.h"
 #include "common/owners.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 
 namespace quillfen::files {
 namespace {
-
-bool write_all(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
 
 // A scanner or indexer may hold the target open for a moment without sharing
 // deletion; it gets a little time before the write is given up.

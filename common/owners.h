@@ -3,7 +3,8 @@
 //
 // UniqueResource<Traits> holds a value of Traits::type; Traits::invalid() is the
 // "holds nothing" value and Traits::close(v) releases a held one. The Win32 owners
-// below are defined only in the Windows build; other backends (libcurl, WinHTTP)
+// below are defined only in the Windows build, the file descriptor's only in the
+// native one; other backends (libcurl, WinHTTP)
 // define their traits beside their code and use the same template.
 #pragma once
 
@@ -176,6 +177,22 @@ class HotkeyRegistration {
   UINT key_ = 0;
   bool registered_ = false;
 };
+
+}  // namespace quillfen
+#else  // the native build
+#include <unistd.h>
+
+namespace quillfen {
+
+namespace owner_traits {
+struct FileDescriptor {
+  using type = int;
+  static type invalid() noexcept { return -1; }
+  static void close(type fd) noexcept { ::close(fd); }
+};
+}  // namespace owner_traits
+
+using UniqueFileDescriptor = UniqueResource<owner_traits::FileDescriptor>;
 
 }  // namespace quillfen
 #endif  // _WIN32

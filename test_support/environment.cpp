@@ -1,11 +1,13 @@
 #include "test_support/environment.h"
 
+#include "common/environment.h"
+
 #include <utility>
 
 namespace quillfen::test {
 
 ScopedEnvironment::ScopedEnvironment(std::string name, const std::optional<std::string>& value)
-    : name_(std::move(name)), previous_(get_environment(name_)) {
+    : name_(std::move(name)), previous_(environment_utf8(name_)) {
   set_environment(name_, value);
 }
 

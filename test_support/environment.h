@@ -1,5 +1,6 @@
 // Setting the test process's own environment variables, visible to both the C
-// runtime and (on Windows) GetEnvironmentVariableW.
+// runtime and (on Windows) GetEnvironmentVariableW. Reading them is
+// common/environment.h's job, the same reader the program uses.
 #pragma once
 
 #include <optional>
@@ -22,8 +23,5 @@ class ScopedEnvironment {
   std::string name_;
   std::optional<std::string> previous_;
 };
-
-// The variable's current value as UTF-8, or nothing when it is not set.
-std::optional<std::string> get_environment(const std::string& name);
 
 }  // namespace quillfen::test

@@ -12,10 +12,4 @@ void set_environment(const std::string& name, const std::optional<std::string>& 
   }
 }
 
-std::optional<std::string> get_environment(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
 }  // namespace quillfen::test

@@ -1,6 +1,6 @@
 // File operations for files that other code (and other processes) use while we do:
-// the log, which the export library appends to as well, and config.json, which
-// several threads read and rewrite.
+// the log, which the export library appends to as well (appends: common/file_write.h),
+// and config.json, which several threads read and rewrite.
 #pragma once
 
 #include "common/file_replace.h"
@@ -12,12 +12,6 @@
 
 namespace quillfen::config {
 
-// Opens `path` for appending at the operating-system level (created when missing),
-// writes `bytes` at the current end of the file and closes it again. Another
-// writer's appends are never overwritten. False when the file cannot be opened or
-// not every byte was written.
-bool append_to_file(const std::filesystem::path& path, std::string_view bytes);
-
 // Creates `path` or cuts it to zero bytes. False when it cannot be opened.
 bool truncate_file(const std::filesystem::path& path);
 
@@ -26,6 +20,5 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 
 // The atomic replace of every file the program rewrites (common/file_replace.h).
 using files::replace_file;
-
 
 }  // namespace quillfen::config

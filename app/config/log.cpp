@@ -4,6 +4,7 @@
 #include "app/config/log_format.h"
 #include "app/config/log_output.h"
 #include "app/config/paths.h"
+#include "common/file_write.h"
 
 #include <mutex>
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/config/paths.h"
 
-#include "app/config/environment.h"
 #include "app/config/legacy_migration.h"
+#include "common/environment.h"
 
 #include <mutex>
 #include <system_error>

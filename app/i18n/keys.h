@@ -44,6 +44,8 @@ inline constexpr std::wstring_view reason_insufficient_permissions = L"reason_in
 inline constexpr std::wstring_view critical_replay_path_error = L"critical_replay_path_error";
 inline constexpr std::wstring_view closing_in_10s = L"closing_in_10s";
 inline constexpr std::wstring_view failed_register_hotkeys = L"failed_register_hotkeys";
+inline constexpr std::wstring_view initializing_tank_databases = L"initializing_tank_databases";
+inline constexpr std::wstring_view input_not_console = L"input_not_console";
 
 // Recording capture
 inline constexpr std::wstring_view trying_open_file = L"trying_open_file";
@@ -58,6 +60,8 @@ inline constexpr std::wstring_view invalid_magic = L"invalid_magic";
 inline constexpr std::wstring_view insufficient_data_for_magic = L"insufficient_data_for_magic";
 inline constexpr std::wstring_view finalize_error = L"finalize_error";
 inline constexpr std::wstring_view file_saved = L"file_saved";
+inline constexpr std::wstring_view cannot_create_working_folder = L"cannot_create_working_folder";
+inline constexpr std::wstring_view cannot_read_recording_status = L"cannot_read_recording_status";
 
 // Fetch flows
 inline constexpr std::wstring_view hotkey_capture_pressed = L"hotkey_capture_pressed";

@@ -44,10 +44,10 @@ TEST(StringTable, EveryKeyOnceWithTextsInTheSameFormInAllLanguages) {
                 row.english.find(L"{telegram}") != std::wstring_view::npos) << key;
     }
   }
-  // The 135 keys the screens name, about_usage_4, which the about screen keeps in
-  // the table without showing it, 21 for application ids and failure causes, and
-  // the answer to a capture hotkey pressed while a fetch runs.
-  EXPECT_EQ(seen.size(), 158u);
+  // The 139 keys the screens and console lines name, about_usage_4, which the about
+  // screen keeps in the table without showing it, 21 for application ids and failure
+  // causes, and the answer to a capture hotkey pressed while a fetch runs.
+  EXPECT_EQ(seen.size(), 162u);
 }
 
 TEST(Localization, LoadsTheChosenLanguageAndFallsBackToRussian) {

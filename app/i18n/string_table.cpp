@@ -139,6 +139,16 @@ constexpr TableRow kRows[] = {
      L"Failed to register hotkeys",
      L"Не удалось зарегистрировать горячие клавиши",
      L"Не вдалося зареєструвати гарячі клавіші"},
+    {keys::initializing_tank_databases,
+     L"Initializing tank databases...",
+     L"Загрузка баз данных танков...",
+     L"Завантаження баз даних танків..."},
+    {keys::input_not_console,
+     L"❌ Standard input is not a console: nobody can answer the menus, Quillfen closes",
+     L"❌ Стандартный ввод не является консолью: "
+     L"некому ответить на меню, Квилфен закрывается",
+     L"❌ Стандартне введення не є консоллю: "
+     L"нікому відповісти на меню, Квілфен закривається"},
 
     // Recording capture
     {keys::trying_open_file,
@@ -174,6 +184,14 @@ constexpr TableRow kRows[] = {
      L"Ошибка завершения файла",
      L"Помилка завершення файлу"},
     {keys::file_saved, L"File saved:", L"Файл сохранён:", L"Файл збережено:"},
+    {keys::cannot_create_working_folder,
+     L"❌ Cannot create the working folder:",
+     L"❌ Не удалось создать рабочую папку:",
+     L"❌ Не вдалося створити робочу папку:"},
+    {keys::cannot_read_recording_status,
+     L"❌ Cannot read the recording's status:",
+     L"❌ Не удалось прочитать состояние записи:",
+     L"❌ Не вдалося прочитати стан запису:"},
 
     // Fetch flows
     {keys::fetch_already_running,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/i18n/localization.h"
 #include "app/monitor/archive_entry_scan.h"
 #include "app/monitor/working_files.h"
+#include "common/file_write.h"
 
 namespace quillfen::monitor {
 
@@ -47,17 +49,6 @@ std::optional<std::uint64_t> file_size(HANDLE file) {
 UniqueFileHandle create_temporary(const fs::path& path) {
   return UniqueFileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-bool write_all(HANDLE file, const char* data, std::size_t size) {
-  while (size > 0) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, kBlockSize));
-    DWORD written = 0;
-    if (!::WriteFile(file, data, chunk, &written, nullptr) || written == 0) return false;
-    data += written;
-    size -= written;
-  }
-  return true;
 }
 
 // Bytes read so far and the first of them, for the magic test.
@@ -131,7 +122,7 @@ CopyResult copy_snapshot(HANDLE source, HANDLE target) {
       continue;
     }
     result.keep_head(buffer.data(), got);
-    if (!write_all(target, buffer.data(), got)) {
+    if (!write_all(target, std::string_view(buffer.data(), got))) {
       result.write_failed = true;
       break;
     }
@@ -239,13 +230,13 @@ UniqueFileHandle open_recording_shared(const fs::path& path) {
 std::optional<fs::path> capture_recording(const fs::path& source, const fs::path& working_folder) {
   const fs::path destination = working_folder / (L"data_" + timestamp_ms_string() + L".wotreplay");
   if (!create_folder(working_folder)) {
-    show(L"❌ Cannot create the working folder: " + working_folder.wstring());
+    show(i18n::localized_with(i18n::keys::cannot_create_working_folder, working_folder.wstring()));
     return std::nullopt;
   }
   std::error_code ec;
   const fs::file_status status = fs::status(source, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) {
-    show(L"❌ Cannot read the recording's status: " + source.wstring());
+    show(i18n::localized_with(i18n::keys::cannot_read_recording_status, source.wstring()));
     return std::nullopt;
   }
   if (fs::is_directory(status)) return capture_from_folder(source, destination);
@@ -292,7 +283,7 @@ bool extract_from_archive(HANDLE archive, const fs::path& destination) {
       break;
     }
     copied.keep_head(buffer.data(), got);
-    if (!write_all(target.get(), buffer.data(), got)) {
+    if (!write_all(target.get(), std::string_view(buffer.data(), got))) {
       copied.write_failed = true;
       break;
     }

@@ -1,6 +1,6 @@
 #include "app/monitor/replays_folder_search.h"
 
-#include "app/config/environment.h"
+#include "common/environment.h"
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -30,10 +30,10 @@ std::optional<std::filesystem::path> documents_folder() {
 ReplaysSearchInputs current_search_inputs() {
   ReplaysSearchInputs in;
   in.user_name = logged_on_user_name();
-  in.env_username = config::environment_path("USERNAME");
-  in.env_userprofile = config::environment_path("USERPROFILE");
-  in.env_localappdata = config::environment_path("LOCALAPPDATA");
-  in.env_onedrive = config::environment_path("OneDrive");
+  in.env_username = environment_path("USERNAME");
+  in.env_userprofile = environment_path("USERPROFILE");
+  in.env_localappdata = environment_path("LOCALAPPDATA");
+  in.env_onedrive = environment_path("OneDrive");
   in.documents = documents_folder();
   return in;
 }

@@ -46,6 +46,10 @@ void print_toggle_row_fixed_words(int n, std::wstring_view label, bool on);
 // "[n] text" where text loses its own numbering; the current mode's text is green.
 void print_sort_option(int n, std::wstring_view text, int current_mode);
 
+// True when standard input is a console that read_console_line can read. Redirected
+// from a file, a pipe or NUL it is not: each read would then return at once.
+bool input_is_console();
+
 // One line of console input without its line end; empty when nothing could be read.
 // Reads at most 511 characters; the rest of a longer line is returned by the next call.
 std::wstring read_console_line();

@@ -163,6 +163,12 @@ void print_sort_option(int n, std::wstring_view text, int current_mode) {
   write(out, L"\r\n");
 }
 
+bool input_is_console() {
+  HANDLE in = input_handle();
+  DWORD mode = 0;
+  return in != nullptr && ::GetConsoleMode(in, &mode) != FALSE;
+}
+
 std::wstring read_console_line() {
   HANDLE in = input_handle();
   if (in == nullptr) return {};

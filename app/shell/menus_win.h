@@ -15,7 +15,7 @@ void main_menu(monitor::RunContext& run);
 // Settings menu; returns on its Back item. The sort-mode screen updates run.sort_mode.
 void settings_menu(monitor::RunContext& run);
 
-// Region menu: stores wg_region and passes it to the library through the environment.
+// Region menu: stores wg_region and hands it to the library (set_wg_region).
 void choose_region();
 
 // Language menu: stores lang and reloads the string table.

@@ -76,6 +76,12 @@ int run_program() {
   print_banner();
   i18n::select_language_at_start();
   apply_region_setting();
+  if (!input_is_console()) {
+    // Every menu reads the console; without one each read returns at once, and the
+    // menus would redraw and log their prompts without end.
+    config::log_message(i18n::localized(i18n::keys::input_not_console));
+    return 1;
+  }
   if (config::has_language_setting()) {
     print_credits();
   } else {
@@ -83,7 +89,7 @@ int run_program() {
   }
   run.sort_mode = startup_sort_mode_setting();
   hand_stored_application_ids_to_library();
-  config::log_message(L"Initializing tank databases...");
+  config::log_message(i18n::localized(i18n::keys::initializing_tank_databases));
   tank_db_init_all();
 
   main_menu(run);

@@ -13,6 +13,7 @@
 #include "app/shell/menus_win.h"
 #include "app/shell/overlay_posts_win.h"
 #include "common/utf16.h"
+#include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
 
@@ -28,12 +29,6 @@ void redraw_header() {
 }
 
 constexpr const char* kRegions[] = {"eu", "na", "asia"};
-
-bool set_region_environment(const char* region) {
-  const std::string text(region);
-  return ::SetEnvironmentVariableW(L"QUILLFEN_WG_REGION",
-                                   std::wstring(text.begin(), text.end()).c_str()) != FALSE;
-}
 
 // Reads lines until one is exactly 1, 2 or 3, showing the prompt before each.
 int read_one_of_three() {
@@ -78,10 +73,9 @@ config::DisplayFields stored_display_fields() {
 }  // namespace
 
 void apply_region_setting() {
-  const std::optional<std::string> region = config::read_config_string("wg_region");
-  if (!region) return;
-  for (const char* valid : kRegions) {
-    if (*region == valid) set_region_environment(valid);
+  if (const std::optional<std::string> region =
+          config::valid_region(config::read_config_string("wg_region"))) {
+    set_wg_region(region->c_str());
   }
 }
 
@@ -92,7 +86,7 @@ void choose_region() {
   print_menu_option(L"[3]", localized(keys::region_asia));
   const char* region = kRegions[read_one_of_three() - 1];
   config::write_config_string("wg_region", region);
-  set_region_environment(region);
+  set_wg_region(region);
   redraw_header();
 }
 

@@ -1,5 +1,6 @@
 // quillfen-export [--lesta] INPUT OUTPUT: one export through the library's own
 // C interface, exactly as the program calls it.
+#include "common/environment.h"
 #include "quillfen/library.h"
 #include "tools/quillfen-export/command_line.h"
 
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   }
   const auto& request = std::get<ExportArguments>(parsed);
   const int32_t kind = request.lesta ? 1 : 0;
+  // The program passes the region the player chose; here the environment holds it.
+  set_wg_region(quillfen::environment_utf8("QUILLFEN_WG_REGION").value_or("").c_str());
   tank_db_init_all();
   set_client_kind(kind);
   const int32_t result = export_players(request.input.c_str(), request.output.c_str(), kind);

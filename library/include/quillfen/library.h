@@ -1,8 +1,8 @@
 // The battle export library's only public interface: plain functions with
 // unmangled names, linked into quillfen.exe and quillfen-export. The first five
-// (tank_db_init_all to http_free_string) are the export's core; the last four
-// let a front end say why an export failed and hand over the application ids
-// that the player entered.
+// (tank_db_init_all to http_free_string) are the export's core; the others let a
+// front end say why an export failed and hand over what the player chose: the
+// application ids and the Wargaming region.
 //
 // Rules of the boundary:
 //  - Paths are NUL-terminated UTF-16 strings. They are converted losslessly, so an
@@ -79,6 +79,14 @@ int32_t has_application_ids(int32_t kind);
 // null or empty id, otherwise the cause (refused, request limit, unreachable, API
 // error). Blocks; the id is masked in the log.
 int32_t check_application_id(int32_t kind, const char* id);
+
+// The Wargaming region whose public API host the library asks (statistics,
+// tester check, id check, tank encyclopedia) when QUILLFEN_WG_API_BASE is not
+// set: "na" North America, "asia" Asia, anything else (also null) Europe, which
+// is also the choice before any call. Compared exactly ("NA" is Europe). May be
+// called from any thread at any time; each step that asks the API reads the
+// region when it starts.
+void set_wg_region(const char* region);
 
 #ifdef __cplusplus
 }  // extern "C"

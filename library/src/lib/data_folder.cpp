@@ -1,6 +1,6 @@
 #include "library/src/lib/data_folder.h"
 
-#include "library/src/lib/environment.h"
+#include "common/environment.h"
 
 namespace quillfen::library {
 

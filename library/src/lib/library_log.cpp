@@ -1,6 +1,6 @@
 #include "library/src/lib/library_log.h"
 
-#include "library/src/lib/append_file.h"
+#include "common/file_write.h"
 #include "library/src/lib/data_folder.h"
 
 #include <filesystem>

@@ -1,9 +1,10 @@
 #include "library/src/lib/settings.h"
 
-#include "library/src/lib/environment.h"
+#include "common/environment.h"
 
 #include <quillfen/build_settings.h>
 
+#include <atomic>
 #include <mutex>
 #include <string_view>
 
@@ -20,6 +21,8 @@ std::string setting(std::string_view name, const char* built_in) {
 std::mutex player_ids_mutex;
 std::string player_ids_wg;     // guarded by player_ids_mutex
 std::string player_ids_lesta;  // guarded by player_ids_mutex
+
+std::atomic<WgRegion> wg_region{WgRegion::europe};
 
 std::string_view trim_blanks(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -66,6 +69,16 @@ std::vector<std::string> application_ids_setting(bool lesta) {
   }
   return split_id_list(lesta ? build_settings::lesta_application_ids
                              : build_settings::wg_application_ids);
+}
+
+void set_wg_region_setting(WgRegion region) { wg_region.store(region); }
+
+WgRegion wg_region_setting() { return wg_region.load(); }
+
+WgRegion wg_region_named(std::string_view name) {
+  if (name == "na") return WgRegion::north_america;
+  if (name == "asia") return WgRegion::asia;
+  return WgRegion::europe;
 }
 
 std::string tanks_db_base_setting() {

@@ -5,12 +5,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillfen::library {
 
 // QUILLFEN_WG_API_BASE: origin of the Wargaming API; empty when not configured
-// (the regional public host of QUILLFEN_WG_REGION is used then).
+// (the public host of wg_region_setting() is used then).
 std::string wg_api_base_setting();
 // QUILLFEN_LESTA_API_BASE: origin of the Lesta API.
 std::string lesta_api_base_setting();
@@ -22,6 +23,16 @@ std::vector<std::string> application_ids_setting(bool lesta);
 // The ids the player entered for a publisher, as the front end stores them
 // (comma-separated); an empty text forgets them. Thread-safe.
 void set_player_application_ids(bool lesta, const std::string& ids);
+
+// The Wargaming region whose public API host serves the statistics when no
+// QUILLFEN_WG_API_BASE is set. Chosen by the front end through set_wg_region;
+// Europe until then. Thread-safe: the main thread may change it while a worker
+// exports.
+enum class WgRegion { europe, north_america, asia };
+void set_wg_region_setting(WgRegion region);
+WgRegion wg_region_setting();
+// "na" and "asia" name their regions, compared exactly; anything else is Europe.
+WgRegion wg_region_named(std::string_view name);
 
 // QUILLFEN_TANKS_DB_BASE: base URL of tanks_wargaming.json and tanks_lesta.json,
 // without a trailing slash (one is removed if configured). Empty: the tank data

@@ -1,6 +1,5 @@
 #include "library/src/commands/export_players/publisher_api.h"
 
-#include "library/src/lib/environment.h"
 #include "library/src/lib/library_log.h"
 #include "library/src/lib/settings.h"
 
@@ -20,9 +19,11 @@ std::string api_origin(bool lesta) {
   if (lesta) return without_trailing_slash(library::lesta_api_base_setting());
   std::string base = library::wg_api_base_setting();
   if (!base.empty()) return without_trailing_slash(std::move(base));
-  const auto region = library::environment_utf8("QUILLFEN_WG_REGION");
-  if (region == "asia") return "https://api.wotblitz.asia";
-  if (region == "na") return "https://api.wotblitz.com";
+  switch (library::wg_region_setting()) {
+    case library::WgRegion::north_america: return "https://api.wotblitz.com";
+    case library::WgRegion::asia: return "https://api.wotblitz.asia";
+    case library::WgRegion::europe: break;
+  }
   return "https://api.wotblitz.eu";
 }
 

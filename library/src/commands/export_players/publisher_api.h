@@ -26,8 +26,8 @@ inline constexpr char api_user_agent[] = "Quillfen by Zorvik/1.0";
 inline constexpr char application_id_mask[] = "***";
 
 // The API origin without a trailing slash: QUILLFEN_LESTA_API_BASE for Lesta; for
-// Wargaming QUILLFEN_WG_API_BASE when set, else the public host of the region in
-// QUILLFEN_WG_REGION ("asia", "na", anything else or nothing: Europe).
+// Wargaming QUILLFEN_WG_API_BASE when set, else the public host of the region the
+// front end chose (set_wg_region; Europe until it does).
 std::string api_origin(bool lesta);
 
 // The configured application ids of the publisher, in order.

@@ -5,8 +5,8 @@
 //  - Account ids go out in players-list order, in batches of 100; batch k uses the
 //    configured application id at position k modulo the list's length, starting
 //    again at 0 with every call. Wargaming answers come from QUILLFEN_WG_API_BASE,
-//    else the public host of QUILLFEN_WG_REGION ("asia", "na", anything else
-//    Europe); Lesta answers from QUILLFEN_LESTA_API_BASE.
+//    else the public host of the region set with set_wg_region (Europe until
+//    then); Lesta answers from QUILLFEN_LESTA_API_BASE.
 //  - Each batch gets up to 10 attempts with pauses of 400 ms x attempt in between.
 //  - All or nothing: any failed batch fails the step with one of the messages
 //    "wg api client builder failed", "wg api retries exhausted",

@@ -1,7 +1,9 @@
 #include "library/src/commands/export_players/statistics_client.h"
 
-#include "library/src/commands/export_players/api_test_support.h"
 #include "library/src/commands/export_players/publisher_api.h"
+#include "test_support/publisher_api_fixture.h"
+
+#include <quillfen/library.h>
 
 #include <nlohmann/json.hpp>
 
@@ -130,23 +132,31 @@ TEST(StatisticsStatus, EachPublishersRules) {
 
 TEST(ApiOrigin, RegionPicksTheWargamingHostUnlessABaseIsSet) {
   test::ScopedEnvironment no_base("QUILLFEN_WG_API_BASE", std::nullopt);
+  // A region in the environment is the command line's business, not the library's.
+  test::ScopedEnvironment ignored("QUILLFEN_WG_REGION", "asia");
+  EXPECT_EQ(api_origin(false), "https://api.wotblitz.eu");  // before any choice
   struct Case {
-    std::optional<std::string> region;
+    const char* region;
     const char* origin;
   };
   const Case cases[] = {
-      {std::nullopt, "https://api.wotblitz.eu"},
-      {std::string("asia"), "https://api.wotblitz.asia"},
-      {std::string("na"), "https://api.wotblitz.com"},
-      {std::string("ASIA"), "https://api.wotblitz.eu"},  // compared exactly
-      {std::string("eu"), "https://api.wotblitz.eu"},
+      {"asia", "https://api.wotblitz.asia"},
+      {"na", "https://api.wotblitz.com"},
+      {"ASIA", "https://api.wotblitz.eu"},  // compared exactly
+      {"eu", "https://api.wotblitz.eu"},
+      {"na", "https://api.wotblitz.com"},
+      {nullptr, "https://api.wotblitz.eu"},  // null forgets the choice
   };
   for (const auto& c : cases) {
-    test::ScopedEnvironment region("QUILLFEN_WG_REGION", c.region);
-    EXPECT_EQ(api_origin(false), c.origin) << c.region.value_or("(unset)");
+    set_wg_region(c.region);
+    EXPECT_EQ(api_origin(false), c.origin) << (c.region ? c.region : "(null)");
   }
-  test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", "http://127.0.0.1:9/mirror/");
-  EXPECT_EQ(api_origin(false), "http://127.0.0.1:9/mirror");
+  set_wg_region("asia");
+  {
+    test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", "http://127.0.0.1:9/mirror/");
+    EXPECT_EQ(api_origin(false), "http://127.0.0.1:9/mirror");
+  }
+  set_wg_region(nullptr);
 }
 
 // ---- against the stand-in API --------------------------------------------------

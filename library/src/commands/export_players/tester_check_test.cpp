@@ -1,7 +1,7 @@
 #include "library/src/commands/export_players/tester_check.h"
 
-#include "library/src/commands/export_players/api_test_support.h"
 #include "library/src/commands/export_players/publisher_api.h"
+#include "test_support/publisher_api_fixture.h"
 
 namespace quillfen::export_players {
 namespace {

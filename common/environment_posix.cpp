@@ -1,8 +1,8 @@
-#include "library/src/lib/environment.h"
+#include "common/environment.h"
 
 #include <cstdlib>
 
-namespace quillfen::library {
+namespace quillfen {
 
 std::optional<std::string> environment_utf8(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
@@ -16,4 +16,4 @@ std::optional<std::filesystem::path> environment_path(std::string_view name) {
   return std::filesystem::path(*value);
 }
 
-}  // namespace quillfen::library
+}  // namespace quillfen
