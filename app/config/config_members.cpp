@@ -31,13 +31,18 @@ int to_pixel(double number) {
   return static_cast<int>(number);
 }
 
-std::optional<ScreenPoint> read_point(const minjson::Value& positions, std::string_view name) {
+StoredPoint read_point(const minjson::Value& positions, std::string_view name) {
+  StoredPoint out;
   const minjson::Value* point = positions.find(name);
-  if (point == nullptr) return std::nullopt;
-  const std::optional<double> x = point->find_number("x");
-  const std::optional<double> y = point->find_number("y");
-  if (!x || !y) return std::nullopt;
-  return ScreenPoint{to_pixel(*x), to_pixel(*y)};
+  if (point == nullptr) return out;
+  if (const std::optional<double> x = point->find_number("x")) out.x = to_pixel(*x);
+  if (const std::optional<double> y = point->find_number("y")) out.y = to_pixel(*y);
+  return out;
+}
+
+std::optional<std::string> string_member(const minjson::Value& root, std::string_view name) {
+  const std::string* text = root.find_string(name);
+  return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
 }  // namespace
@@ -61,20 +66,22 @@ std::optional<int> parse_config_int(std::string_view text) {
 }
 
 StartupSortMode startup_sort_mode(const std::optional<std::string>& stored) {
-  if (!stored) return {1, true};
+  if (!stored) return {kDefaultSortMode, true};
   const std::optional<int> mode = parse_config_int(*stored);
-  if (!mode || *mode < 1 || *mode > 5) return {1, false};
+  if (!mode || *mode < kMinSortMode || *mode > kMaxSortMode) return {kDefaultSortMode, false};
   return {*mode, false};
 }
 
 int overlay_sort_mode(const std::optional<std::string>& stored) {
   const std::optional<int> mode = stored ? parse_config_int(*stored) : std::nullopt;
-  return mode ? std::clamp(*mode, 1, 5) : 1;
+  return mode ? std::clamp(*mode, kMinSortMode, kMaxSortMode) : kDefaultSortMode;
 }
+
+int limit_nick_chars(int chars) { return std::clamp(chars, kMinNickChars, kMaxNickChars); }
 
 int overlay_max_nick_chars(const std::optional<std::string>& stored) {
   const std::optional<int> chars = stored ? parse_config_int(*stored) : std::nullopt;
-  return chars ? std::clamp(*chars, 3, 24) : 24;
+  return chars ? limit_nick_chars(*chars) : kMaxNickChars;
 }
 
 std::optional<std::string> valid_region(const std::optional<std::string>& stored) {
@@ -106,12 +113,30 @@ std::string display_fields_text(const DisplayFields& f) {
   return text;
 }
 
+unsigned display_fields_bits(const DisplayFields& f) {
+  unsigned bits = 0;
+  int bit = 0;
+  for (bool on : {f.nick, f.tank, f.battles, f.win_rate, f.avg_damage, f.averages}) {
+    if (on) bits |= 1u << bit;
+    ++bit;
+  }
+  return bits;
+}
+
+void apply_display_fields_bits(unsigned bits, DisplayFields& f) {
+  int bit = 0;
+  for (bool* field : {&f.nick, &f.tank, &f.battles, &f.win_rate, &f.avg_damage, &f.averages}) {
+    *field = (bits & (1u << bit)) != 0;
+    ++bit;
+  }
+}
+
 OverlayPositions read_overlay_positions(const minjson::Value& root) {
   OverlayPositions out;
   const minjson::Value* positions = root.find("overlay_positions");
   if (positions == nullptr || !positions->is_object()) return out;
-  out.opacity = limited_factor(positions->find("opacity"), 0.3f, 1.0f);
-  out.scale = limited_factor(positions->find("scale"), 0.5f, 2.0f);
+  out.opacity = limited_factor(positions->find("opacity"), kMinOpacity, kMaxOpacity);
+  out.scale = limited_factor(positions->find("scale"), kMinScale, kMaxScale);
   out.left = read_point(*positions, "left");
   out.right = read_point(*positions, "right");
   return out;
@@ -124,6 +149,20 @@ minjson::Value overlay_point_value(ScreenPoint point) {
   value.set("x", minjson::Value(static_cast<double>(point.x)));
   value.set("y", minjson::Value(static_cast<double>(point.y)));
   return value;
+}
+
+OverlaySettings read_overlay_settings(const minjson::Value& root) {
+  OverlaySettings out;
+  out.sort_mode = overlay_sort_mode(string_member(root, "sort_mode"));
+  out.max_nick_chars = overlay_max_nick_chars(string_member(root, "max_nick_chars"));
+  out.fields = read_display_fields(string_member(root, "display_fields"));
+  out.bold_font = bold_font(string_member(root, "font_style"));
+  const OverlayPositions positions = read_overlay_positions(root);
+  out.opacity = positions.opacity.value_or(kDefaultOpacity);
+  out.scale = positions.scale.value_or(kDefaultScale);
+  out.left = positions.left;
+  out.right = positions.right;
+  return out;
 }
 
 }  // namespace quillfen::config

@@ -10,6 +10,13 @@
 
 namespace quillfen::config {
 
+// The ranges and defaults of the numeric members. Every reader below limits to
+// them; the overlay steps its opacity and scale within the same bounds.
+inline constexpr int kMinSortMode = 1, kMaxSortMode = 5, kDefaultSortMode = 1;
+inline constexpr int kMinNickChars = 3, kMaxNickChars = 24;
+inline constexpr float kMinOpacity = 0.3f, kMaxOpacity = 1.0f, kDefaultOpacity = 0.92f;
+inline constexpr float kMinScale = 0.5f, kMaxScale = 2.0f, kDefaultScale = 1.0f;
+
 // A number stored as text, read like a standard decimal string-to-integer
 // conversion: leading whitespace and one sign are accepted and conversion stops at
 // the first non-digit, so " 3", "3x" and "+3" all read 3. Nothing for a text
@@ -27,6 +34,9 @@ StartupSortMode startup_sort_mode(const std::optional<std::string>& stored);
 // `sort_mode` when the overlay starts: limited to 1..5; unusable text gives 1.
 int overlay_sort_mode(const std::optional<std::string>& stored);
 
+// A nickname length as typed or posted, limited to kMinNickChars..kMaxNickChars.
+int limit_nick_chars(int chars);
+
 // `max_nick_chars` when the overlay starts: limited to 3..24; unusable text gives 24.
 int overlay_max_nick_chars(const std::optional<std::string>& stored);
 
@@ -36,7 +46,8 @@ std::optional<std::string> valid_region(const std::optional<std::string>& stored
 // `font_style`: the bold font unless the text is exactly "normal".
 bool bold_font(const std::optional<std::string>& stored);
 
-// `display_fields`, seven characters '1' (on) or '0' (off) in this order.
+// `display_fields`, seven characters '1' (on) or '0' (off) in this order. The one
+// type of these switches: the menus edit it, the overlay draws by it.
 struct DisplayFields {
   bool nick = true;
   bool tank = true;
@@ -45,6 +56,7 @@ struct DisplayFields {
   bool avg_damage = true;
   bool smart = false;
   bool averages = true;
+  friend bool operator==(const DisplayFields&, const DisplayFields&) = default;
 };
 // From the defaults: five or more characters set the first five fields, a sixth
 // sets smart display, a seventh the averages block; a character sets its field
@@ -52,18 +64,30 @@ struct DisplayFields {
 DisplayFields read_display_fields(const std::optional<std::string>& stored);
 // Always all seven characters.
 std::string display_fields_text(const DisplayFields& fields);
+// The bits of the overlay's display-fields message: bit 0 nick, 1 tank, 2 battles,
+// 3 win rate, 4 average damage, 5 averages (smart display travels on its own).
+unsigned display_fields_bits(const DisplayFields& fields);
+// Sets the six fields of those bits; smart display is left as it is.
+void apply_display_fields_bits(unsigned bits, DisplayFields& fields);
 
-// The members of `overlay_positions`; each is empty when not stored in usable form.
+// A point as pixels; a window placed by it needs whole numbers.
 struct ScreenPoint {
   int x = 0;
   int y = 0;
   friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
+// A stored window position: each coordinate on its own, since a hand-edited file
+// may hold only one of them and the other then keeps its default place.
+struct StoredPoint {
+  std::optional<int> x, y;
+  friend bool operator==(const StoredPoint&, const StoredPoint&) = default;
+};
+// The members of `overlay_positions`; each is empty when not stored in usable form.
 struct OverlayPositions {
-  std::optional<float> opacity;  // limited to 0.3..1.0
-  std::optional<float> scale;    // limited to 0.5..2.0
-  std::optional<ScreenPoint> left;
-  std::optional<ScreenPoint> right;
+  std::optional<float> opacity;  // limited to kMinOpacity..kMaxOpacity
+  std::optional<float> scale;    // limited to kMinScale..kMaxScale
+  StoredPoint left;
+  StoredPoint right;
 };
 // Reads `overlay_positions` of a config.json root (any value; a root that is not
 // an object, or has no such object, gives all members empty).
@@ -73,5 +97,19 @@ OverlayPositions read_overlay_positions(const minjson::Value& root);
 // (0.92f is written as 0.920000), and a point as {"x": .., "y": ..}.
 minjson::Value overlay_factor_value(float factor);
 minjson::Value overlay_point_value(ScreenPoint point);
+
+// Everything the overlay is drawn with, read from a config.json root (any value:
+// what is missing or unusable keeps its default).
+struct OverlaySettings {
+  int sort_mode = kDefaultSortMode;
+  int max_nick_chars = kMaxNickChars;
+  DisplayFields fields;
+  bool bold_font = true;
+  float opacity = kDefaultOpacity;
+  float scale = kDefaultScale;
+  StoredPoint left;   // allies window: its left edge and top
+  StoredPoint right;  // enemies window: its right edge and top
+};
+OverlaySettings read_overlay_settings(const minjson::Value& root);
 
 }  // namespace quillfen::config

@@ -43,5 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const OverlayPositions positions = read_overlay_positions(*root);
   if (positions.opacity) check(*positions.opacity >= 0.3f && *positions.opacity <= 1.0f);
   if (positions.scale) check(*positions.scale >= 0.5f && *positions.scale <= 2.0f);
+  const OverlaySettings settings = read_overlay_settings(*root);
+  check(settings.sort_mode == sort && settings.max_nick_chars == nick);
+  check(settings.opacity >= kMinOpacity && settings.opacity <= kMaxOpacity);
+  check(settings.scale >= kMinScale && settings.scale <= kMaxScale);
   return 0;
 }

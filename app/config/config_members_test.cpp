@@ -73,32 +73,62 @@ TEST(DisplayFieldsText, ShortTextsKeepDefaultsAndWritersWriteSeven) {
   EXPECT_EQ(display_fields_text(read_display_fields(Text("11111111111"))), "1111111");
 }
 
+TEST(DisplayFieldsBits, SixFieldsTravelAsBitsAndSmartDisplayStays) {
+  DisplayFields f = read_display_fields(Text("1111111"));
+  apply_display_fields_bits(0b100101, f);
+  EXPECT_EQ(display_fields_text(f), "1010011");
+  EXPECT_EQ(display_fields_bits(f), 0b100101u);
+  apply_display_fields_bits(0xFFFFFFFFu, f);
+  EXPECT_EQ(display_fields_text(f), "1111111");
+  EXPECT_EQ(display_fields_bits(read_display_fields(Text("0000010"))), 0u);
+}
+
 OverlayPositions positions_of(const char* json) {
   const std::optional<minjson::Value> root = minjson::parse(json);
   EXPECT_TRUE(root.has_value()) << json;
   return read_overlay_positions(root.value_or(minjson::Value()));
 }
 
-TEST(OverlayPositionsReading, NumbersAreLimitedAndPointsNeedBothCoordinates) {
+// A coordinate stored alone is kept: the window takes it and its default place
+// for the other one.
+TEST(OverlayPositionsReading, NumbersAreLimitedAndEachCoordinateStandsAlone) {
   OverlayPositions p = positions_of(
       R"({"overlay_positions":{"opacity":0.92,"scale":5,"left":{"x":100.7,"y":-3.2},)"
       R"("right":{"x":1800}}})");
   EXPECT_EQ(p.opacity, 0.92f);
   EXPECT_EQ(p.scale, 2.0f);
-  EXPECT_EQ(p.left, (ScreenPoint{100, -3}));
-  EXPECT_FALSE(p.right.has_value());
+  EXPECT_EQ(p.left, (StoredPoint{100, -3}));
+  EXPECT_EQ(p.right, (StoredPoint{1800, std::nullopt}));
 
   p = positions_of(R"({"overlay_positions":{"opacity":"0.5","scale":0.1,)"
-                   R"("left":{"x":"1","y":2},"right":{"x":99999999999,"y":0}}})");
+                   R"("left":{"x":"1","y":2},"right":{"x":-99999999999,"y":0}}})");
   EXPECT_FALSE(p.opacity.has_value());
   EXPECT_EQ(p.scale, 0.5f);
-  EXPECT_FALSE(p.left.has_value());
-  EXPECT_EQ(p.right, (ScreenPoint{2147483647, 0}));
+  EXPECT_EQ(p.left, (StoredPoint{std::nullopt, 2}));
+  EXPECT_EQ(p.right, (StoredPoint{-2147483647 - 1, 0}));
 
-  for (const char* nothing : {"[]", "{}", R"({"overlay_positions":[1]})"}) {
+  for (const char* nothing : {"[]", "{}", R"({"overlay_positions":[1]})",
+                              R"({"overlay_positions":{"left":7,"opacity":null}})"}) {
     p = positions_of(nothing);
-    EXPECT_FALSE(p.opacity || p.scale || p.left || p.right) << nothing;
+    EXPECT_FALSE(p.opacity || p.scale || p.left.x || p.left.y || p.right.x || p.right.y)
+        << nothing;
   }
+}
+
+TEST(OverlaySettingsReading, WholeRootWithDefaultsForWhatIsUnusable) {
+  const std::optional<minjson::Value> root = minjson::parse(
+      R"({"sort_mode":"9","max_nick_chars":"x","display_fields":"0111110","font_style":"normal",)"
+      R"("overlay_positions":{"opacity":"0.5","scale":1.5,"right":{"y":70}}})");
+  ASSERT_TRUE(root);
+  const OverlaySettings s = read_overlay_settings(*root);
+  EXPECT_EQ(s.sort_mode, kMaxSortMode);
+  EXPECT_EQ(s.max_nick_chars, kMaxNickChars);
+  EXPECT_EQ(display_fields_text(s.fields), "0111110");
+  EXPECT_FALSE(s.bold_font);
+  EXPECT_EQ(s.opacity, kDefaultOpacity);
+  EXPECT_EQ(s.scale, 1.5f);
+  EXPECT_EQ(s.right, (StoredPoint{std::nullopt, 70}));
+  EXPECT_EQ(read_overlay_settings(minjson::Value()).sort_mode, kDefaultSortMode);
 }
 
 TEST(OverlayPositionsWriting, SinglePrecisionWidenedAndPointsAsObjects) {
@@ -110,7 +140,7 @@ TEST(OverlayPositionsWriting, SinglePrecisionWidenedAndPointsAsObjects) {
   EXPECT_EQ(point.find_number("y"), -5.0);
   minjson::Value root(minjson::Object{});
   root.set("overlay_positions", minjson::Object{{"left", point}});
-  EXPECT_EQ(read_overlay_positions(root).left, (ScreenPoint{100, -5}));
+  EXPECT_EQ(read_overlay_positions(root).left, (StoredPoint{100, -5}));
 }
 
 }  // namespace

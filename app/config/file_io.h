@@ -3,6 +3,8 @@
 // and config.json, which several threads read and rewrite.
 #pragma once
 
+#include "common/file_replace.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,10 +18,7 @@ bool truncate_file(const std::filesystem::path& path);
 // The whole file as bytes; nothing when it cannot be opened or read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 
-// Writes `bytes` to a temporary file beside `path`, flushes it to disk and moves it
-// over `path` in one step, so readers see either the old or the new content and a
-// crash or a full disk never leaves a truncated file. On failure `path` is left
-// as it was, the temporary file is removed, and the result is false.
-bool replace_file(const std::filesystem::path& path, std::string_view bytes);
+// The atomic replace of every file the program rewrites (common/file_replace.h).
+using files::replace_file;
 
 }  // namespace quillfen::config

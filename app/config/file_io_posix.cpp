@@ -32,20 +32,4 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   return bytes;
 }
 
-bool replace_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  UniqueFileDescriptor file(
-      ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0644));
-  if (!file.valid()) return false;
-  const bool written = write_all(file.get(), bytes) && ::fsync(file.get()) == 0;
-  // close() may report a late write error, so its result counts.
-  const bool closed = ::close(file.release()) == 0;
-  if (!closed || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace quillfen::config

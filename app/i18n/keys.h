@@ -65,6 +65,7 @@ inline constexpr std::wstring_view cannot_read_recording_status = L"cannot_read_
 
 // Fetch flows
 inline constexpr std::wstring_view hotkey_capture_pressed = L"hotkey_capture_pressed";
+inline constexpr std::wstring_view fetch_already_running = L"fetch_already_running";
 inline constexpr std::wstring_view start_players_fetch = L"start_players_fetch";
 inline constexpr std::wstring_view using_recording_folder = L"using_recording_folder";
 inline constexpr std::wstring_view trying_extract_from = L"trying_extract_from";

@@ -194,6 +194,10 @@ constexpr TableRow kRows[] = {
      L"❌ Не вдалося прочитати стан запису:"},
 
     // Fetch flows
+    {keys::fetch_already_running,
+     L"The players of this battle are being fetched already",
+     L"Игроки этого боя уже загружаются",
+     L"Гравці цього бою вже завантажуються"},
     {keys::hotkey_capture_pressed,
      L"Capture hotkey pressed: starting export",
      L"Нажата клавиша захвата: запуск экспорта",

@@ -15,6 +15,8 @@ class BattleDetector {
   bool poll(bool present);
 
   bool latched() const { return latched_; }
+  // Six polls in a row without a recording: whatever battle there was has ended.
+  bool released() const { return absent_run_ >= kAbsentPollsToRelease; }
 
  private:
   static constexpr int kRunCap = 1000000;

@@ -4,21 +4,20 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/config/config_store.h"
 #include "app/config/log.h"
 #include "app/config/paths.h"
-#include "app/monitor/recording_folders.h"
-#include "app/overlay/manifest_lookup.h"
-#include "app/config/config_store.h"
+#include "app/i18n/keys.h"
+#include "app/i18n/localization.h"
 #include "app/overlay/overlay_messages.h"
-#include "app/overlay/overlay_texts.h"
-#include "app/overlay/players_poller.h"
 
 namespace quillfen::overlay {
 
 namespace {
 
-constexpr UINT kBattleTimerMs = 500;
-constexpr int kTicksToEndBattle = 6;  // about 3 s without a recording
+// The nickname colours of some players are animated: while tables are shown they
+// are repainted at this pace.
+constexpr UINT kRepaintTimerMs = 150;
 
 // wParam as the signed 32-bit number the senders meant.
 int signed_wparam(WPARAM wparam) {
@@ -26,10 +25,6 @@ int signed_wparam(WPARAM wparam) {
 }
 
 int sign(int value) { return (value > 0) - (value < 0); }
-
-bool watched_recording_present(const std::wstring& watch_path) {
-  return watch_path.empty() || monitor::recording_present(watch_path);
-}
 
 LRESULT CALLBACK static_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
@@ -44,70 +39,32 @@ LRESULT CALLBACK static_window_proc(HWND window, UINT message, WPARAM wparam, LP
 
 }  // namespace
 
-OverlayApp::OverlayApp(const OverlayStartParams& params, std::shared_ptr<OverlayShared> shared)
-    : players_path_(params.players_path),
-      watch_path_(params.watch_path),
-      config_path_(params.config_path.empty() ? config::config_path().wstring()
+OverlayApp::OverlayApp(const OverlayStartParams& params, std::shared_ptr<OverlayFeed> feed)
+    : config_path_(params.config_path.empty() ? config::config_path().wstring()
                                               : params.config_path),
-      sort_mode_(params.sort_mode),
+      sort_mode_(params.settings.sort_mode),
+      max_nick_chars_(params.settings.max_nick_chars),
       client_is_lesta_(params.client_is_lesta),
-      shared_(shared ? std::move(shared) : std::make_shared<OverlayShared>()) {
-  shared_->players_path = players_path_;
-  shared_->watch_path = watch_path_;
-  shared_->client_is_lesta = client_is_lesta_;
-
-  const std::optional<minjson::Value> config = config::read_config_root(config_path_);
-  const minjson::Value empty;
-  const minjson::Value& root = config ? *config : empty;
-  opacity_ = stored_opacity(root).value_or(kDefaultOpacity);
-  scale_ = stored_scale(root).value_or(kDefaultScale);
-  bold_font_ = stored_bold(root).value_or(true);
-
-  max_nick_chars_ = std::clamp(params.max_nick_chars, 3, 24);
-  if (params.max_nick_chars != max_nick_chars_) {
-    if (auto text = stored_string(root, "max_nick_chars")) {
-      if (auto n = parse_config_int(*text); n && *n >= 3 && *n <= 24) max_nick_chars_ = *n;
-    }
-  }
-  if (!params.status_text.empty()) shared_->status_text = params.status_text;
-
-  fields_.show_nick = params.show_nick;
-  fields_.show_tank = params.show_tank;
-  fields_.show_battles = params.show_battles;
-  fields_.show_win_rate = params.show_win_rate;
-  fields_.show_avg_damage = params.show_avg_damage;
-  fields_.show_averages = params.show_averages;
-  if (auto stored = stored_string(root, "display_fields")) apply_display_fields(*stored, fields_);
-
-  // The first load always uses the Wargaming lists; the poller then uses the
-  // client's own.
-  if (auto text = read_players_file(players_path_)) {
-    PlayersParse parsed = parse_overlay_players(*text, false);
-    if (parsed.ok) {
-      std::lock_guard<std::timed_mutex> lock(shared_->players_mutex);
-      shared_->players = std::move(parsed.players);
-    }
-  }
-}
+      fields_(params.settings.fields),
+      bold_font_(params.settings.bold_font),
+      stored_left_(params.settings.left),
+      stored_right_(params.settings.right),
+      feed_(std::move(feed)),
+      snapshot_(params.snapshot),
+      opacity_(params.settings.opacity),
+      scale_(params.settings.scale) {}
 
 OverlayApp::~OverlayApp() { release_ui(); }
 
-// The timer and the poller go first: both end in painting, which needs the fonts
-// and the windows.
+// The timer goes first: it ends in painting, which needs the fonts and the windows.
 void OverlayApp::release_ui() {
   timer_.reset();
-  stop_poller();
   for (WindowLook* look : {&allies_look_, &enemies_look_}) {
     look->title_font.reset();
     look->body_font.reset();
   }
   allies_window_.reset();
   enemies_window_.reset();
-}
-
-void OverlayApp::stop_poller() {
-  shared_->request_stop();
-  if (poller_.joinable()) poller_.join();
 }
 
 int OverlayApp::run() {
@@ -129,26 +86,13 @@ int OverlayApp::run() {
   }
 
   create_fonts();
-  timer_.reset(::SetTimer(nullptr, 0, kBattleTimerMs, nullptr));
-  shared_->stop.store(false);
+  timer_.reset(::SetTimer(nullptr, 0, kRepaintTimerMs, nullptr));
   ui_thread_id_ = ::GetCurrentThreadId();
-
-  PollerHooks hooks;
-  hooks.recording_present = [watch = watch_path_] { return watched_recording_present(watch); };
-  hooks.parse = [lesta = client_is_lesta_](std::string_view text) {
-    return parse_overlay_players(text, lesta);
-  };
-  hooks.request_refresh = [thread = ui_thread_id_] {
-    ::PostThreadMessageW(thread, WM_OVERLAY_REFRESH, 0, 0);
-  };
-  hooks.blocked_text = overlay_text("user_blocked");
-  shared_->poller_running.store(true);
-  poller_ = std::thread(run_players_poller, shared_, std::move(hooks));
 
   MSG msg;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_TIMER && timer_ && msg.wParam == timer_.get()) {
-      on_battle_timer();
+      on_repaint_timer();
     } else if (msg.hwnd != nullptr) {
       ::TranslateMessage(&msg);
       ::DispatchMessageW(&msg);
@@ -176,7 +120,7 @@ void OverlayApp::store_setting(const char* key, const std::string& value) {
 }
 
 void OverlayApp::store_display_fields() {
-  store_setting("display_fields", encode_display_fields(fields_));
+  store_setting("display_fields", config::display_fields_text(fields_));
 }
 
 void OverlayApp::step_opacity_and_apply(int direction) {
@@ -194,7 +138,7 @@ void OverlayApp::step_scale_and_refont(int direction) {
   create_fonts();
   (void)config::write_overlay_member(config_path_, "scale",
                                      minjson::Value(static_cast<double>(scale_)));
-  shared_->dirty.store(true);
+  dirty_ = true;
 }
 
 void OverlayApp::handle_thread_message(const MSG& msg) {
@@ -202,7 +146,11 @@ void OverlayApp::handle_thread_message(const MSG& msg) {
   switch (msg.message) {
     case WM_OVERLAY_VISIBILITY:
       set_visible(value == -1 ? !visible_ : value != 0);
-      config::log_to_file(overlay_text("overlay_toggled"));
+      config::log_to_file(i18n::localized(i18n::keys::overlay_toggled));
+      return;
+    case WM_OVERLAY_PLAYERS:
+      take_snapshot();
+      if (value == 1 && !visible_) set_visible(true);
       return;
     case WM_OVERLAY_OPACITY:
       step_opacity_and_apply(sign(value));
@@ -216,24 +164,23 @@ void OverlayApp::handle_thread_message(const MSG& msg) {
       if (!dragging_) repaint_both();
       return;
     case WM_OVERLAY_SORT_MODE:
-      if (value < 1 || value > 5) return;
+      if (value < config::kMinSortMode || value > config::kMaxSortMode) return;
       sort_mode_ = value;
-      shared_->dirty.store(true);
       store_setting("sort_mode", std::to_string(value));
       repaint_both();
       return;
     case WM_OVERLAY_NICK_LENGTH:
-      max_nick_chars_ = std::clamp(value, 3, 24);
+      max_nick_chars_ = config::limit_nick_chars(value);
       store_setting("max_nick_chars", std::to_string(max_nick_chars_));
       repaint_both();
       return;
     case WM_OVERLAY_DISPLAY_FIELDS:
-      apply_display_bits(static_cast<unsigned>(value), fields_);
+      config::apply_display_fields_bits(static_cast<unsigned>(value), fields_);
       store_display_fields();
       repaint_both();
       return;
     case WM_OVERLAY_SMART_MODE:
-      fields_.smart_mode = value != 0;
+      fields_.smart = value != 0;
       store_display_fields();
       repaint_both();
       return;
@@ -250,29 +197,20 @@ void OverlayApp::handle_thread_message(const MSG& msg) {
   }
 }
 
-bool OverlayApp::battle_recording_present() const { return watched_recording_present(watch_path_); }
-
-void OverlayApp::on_battle_timer() {
-  if (dragging_) return;
-  missed_ticks_ = battle_recording_present() ? 0 : missed_ticks_ + 1;
-  const bool was = in_battle_;
-  in_battle_ = missed_ticks_ < kTicksToEndBattle;
-  if (was && !in_battle_ && !cleared_) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(players_path_, ec)) ::DeleteFileW(players_path_.c_str());
-    {
-      std::lock_guard<std::timed_mutex> lock(shared_->players_mutex);
-      shared_->players.clear();
-    }
-    cleared_ = true;
-    repaint_both();
-    post_refresh();
-    return;
+void OverlayApp::take_snapshot() {
+  if (std::optional<OverlaySnapshot> next = feed_->take()) {
+    snapshot_ = std::move(*next);
+    if (!dragging_) repaint_both();
+    else dirty_ = true;
   }
-  if (in_battle_) cleared_ = false;
-  if (shared_->dirty.exchange(false)) {
+}
+
+// A drag repaints nothing of its own; what arrived meanwhile is drawn after it.
+void OverlayApp::on_repaint_timer() {
+  if (dragging_) return;
+  if (dirty_ || !snapshot_.players.empty()) {
+    dirty_ = false;
     repaint_both();
-    post_refresh();
   }
 }
 
@@ -306,6 +244,11 @@ LRESULT OverlayApp::overlay_window_proc(HWND window, UINT message, WPARAM wparam
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
       on_mouse(window, message, lparam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse (a system dialog, a game grabbing it): no
+      // button-up will come, so the drag ends where the window is now.
+      if (dragging_) end_drag(window);
       return 0;
     case WM_OVERLAY_VISIBILITY: {
       const int value = signed_wparam(wparam);

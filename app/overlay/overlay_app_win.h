@@ -1,6 +1,7 @@
-// The overlay application: two layered, topmost tool windows (allies and enemies)
-// owned by one overlay thread, its 500 ms battle timer and its players poller.
-// Everything here runs on the overlay thread except what OverlayShared guards.
+// The overlay: a view of two layered, topmost tool windows (allies and enemies)
+// owned by one overlay thread. It draws the snapshots the battle session hands it
+// and the settings it was started with or is sent; it reads and deletes no file.
+// Everything here runs on the overlay thread; only the feed is shared.
 #pragma once
 
 #include <windows.h>
@@ -9,10 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "app/overlay/overlay_settings.h"
-#include "app/overlay/overlay_shared.h"
+#include "app/overlay/overlay_feed.h"
 #include "app/overlay/overlay_start_params.h"
 #include "app/overlay/screen_placement.h"
 #include "app/overlay/team_table.h"
@@ -27,11 +27,8 @@ inline constexpr wchar_t kEnemiesWindowTitle[] =
 
 class OverlayApp {
  public:
-  // Reads opacity, scale, font style, display fields and the nick limit from
-  // config.json and loads the players file once.
-  // `shared` lets the starter keep a hold on the poller's state (see shared()).
-  explicit OverlayApp(const OverlayStartParams& params,
-                      std::shared_ptr<OverlayShared> shared = nullptr);
+  // `feed` is where later snapshots arrive (WM_OVERLAY_PLAYERS).
+  OverlayApp(const OverlayStartParams& params, std::shared_ptr<OverlayFeed> feed);
   ~OverlayApp();
   OverlayApp(const OverlayApp&) = delete;
   OverlayApp& operator=(const OverlayApp&) = delete;
@@ -39,10 +36,6 @@ class OverlayApp {
   // Creates the windows, runs the message loop until WM_QUIT; 1 when the windows
   // could not be created, else 0.
   int run();
-
-  // The state shared with the poller; restart_overlay keeps a reference so it can
-  // stop the poller of an overlay thread it had to terminate.
-  std::shared_ptr<OverlayShared> shared() const { return shared_; }
 
   LRESULT overlay_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -66,7 +59,9 @@ class OverlayApp {
   };
 
   void handle_thread_message(const MSG& msg);
-  void on_battle_timer();
+  void on_repaint_timer();
+  void take_snapshot();
+  void end_drag(HWND window);
   void repaint_both();
   void post_refresh();
   void step_opacity_and_apply(int direction);
@@ -75,17 +70,16 @@ class OverlayApp {
   void store_setting(const char* key, const std::string& value);
   void forget_window(HWND window);
   void on_dpi_changed(HWND window, int dpi, const RECT& suggested);
-  bool battle_recording_present() const;
   void on_mouse(HWND window, UINT message, LPARAM lparam);
-  void stop_poller();
   void release_ui();
 
-  std::wstring players_path_, watch_path_, config_path_;
-  int sort_mode_ = 1;
-  int max_nick_chars_ = 24;
+  std::wstring config_path_;
+  int sort_mode_ = config::kDefaultSortMode;
+  int max_nick_chars_ = config::kMaxNickChars;
   bool client_is_lesta_ = false;
   DisplayFields fields_;
   bool bold_font_ = true;
+  StoredPosition stored_left_, stored_right_;
 
   UniqueBrush class_brush_;
   UniqueWindow allies_window_, enemies_window_;
@@ -106,12 +100,10 @@ class OverlayApp {
   void create_fonts(WindowLook& look);
   bool placing_ = false;  // place_window is moving a window: it chose the size itself
 
-  std::shared_ptr<OverlayShared> shared_;
-  std::thread poller_;
+  std::shared_ptr<OverlayFeed> feed_;
+  OverlaySnapshot snapshot_;  // what is drawn; replaced from the feed
+  bool dirty_ = false;        // a repaint is due at the next timer tick
 
-  bool in_battle_ = true;
-  int missed_ticks_ = 0;
-  bool cleared_ = false;
   UniqueResource<ThreadTimer> timer_;
   bool dragging_ = false;
   POINT drag_cursor_start_{};

@@ -1,5 +1,5 @@
-// The overlay thread under Wine: settings messages, the end of a battle, restarts
-// and a forced termination. Needs a display (Xvfb) for its windows.
+// The overlay thread under Wine: settings messages, snapshots, drags, restarts.
+// Needs a display (Xvfb) for its windows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,22 +8,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <thread>
 
 #include "app/config/log.h"
 #include "app/config/paths.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/config/config_store.h"
-#include "app/overlay/overlay_launch_win.h"
 #include "app/overlay/overlay_messages.h"
+#include "app/overlay/overlay_thread_win.h"
+#include "app/overlay/manifest_lookup.h"
+#include "app/overlay/players_file.h"
 #include "test_support/temp_dir.h"
+#include "test_support/wait.h"
 
 namespace quillfen::overlay {
 namespace {
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using quillfen::test::TempDir;
+using quillfen::test::wait_until;
 using quillfen::test::read_file;
 using quillfen::test::write_file;
 
@@ -43,15 +45,6 @@ constexpr const char* kPlayers = R"([
   {"account_id":1,"nickname":"Me","team_number":1,"is_author":true,"battles":10},
   {"account_id":2,"nickname":"Foe","team_number":2,"battles":20}])";
 
-bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return condition();
-}
-
 // Overlay windows of this process, by class.
 int overlay_window_count() {
   int count = 0;
@@ -70,6 +63,12 @@ int overlay_window_count() {
   return count;
 }
 
+RECT window_rect(HWND window) {
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  return r;
+}
+
 HWND allies() { return ::FindWindowW(kOverlayWindowClass, kAlliesWindowTitle); }
 HWND enemies() { return ::FindWindowW(kOverlayWindowClass, kEnemiesWindowTitle); }
 
@@ -78,14 +77,13 @@ struct OverlayFixture : ::testing::Test {
   OverlayStartParams params;
 
   OverlayFixture() {
-    params.players_path = (dir / "players_1.json").wstring();
     params.config_path = (dir / "config.json").wstring();
-    write_file(dir / "players_1.json", kPlayers);
+    params.snapshot.players = parse_overlay_players(kPlayers, false).players;
   }
   ~OverlayFixture() override { stop_overlay(); }
 
   void start() {
-    ASSERT_NE(restart_overlay(params), nullptr);
+    ASSERT_TRUE(restart_overlay(params));
     ASSERT_TRUE(wait_until([] { return allies() != nullptr && enemies() != nullptr; }));
   }
   std::optional<std::string> stored(const char* key) {
@@ -201,12 +199,6 @@ TEST_F(OverlayFixture, DraggingTheEnemiesWindowStoresItsRightEdge) {
                    ->find("left"));
 }
 
-RECT window_rect(HWND window) {
-  RECT r{};
-  ::GetWindowRect(window, &r);
-  return r;
-}
-
 // Dragged onto a monitor of another DPI, a window takes the rectangle the system
 // suggests and redraws everything at the new DPI; back at 96 it is as before.
 TEST_F(OverlayFixture, DpiChangeRedrawsTheWindowAtTheNewDpi) {
@@ -251,65 +243,75 @@ TEST_F(OverlayFixture, NothingIsSentWithoutAnOverlay) {
   EXPECT_FALSE(overlay_thread_running());
 }
 
-TEST_F(OverlayFixture, BattleEndDeletesThePlayersFileOnceAndEmptiesTheTables) {
-  const fs::path recording = dir / "recording_Me.wotbreplay";
-  fs::create_directories(recording);
-  write_file(recording / "data.wotreplay", "x");
-  params.watch_path = recording.wstring();
+// A drag whose capture is taken away ends there: the window stays where it was
+// dragged to, its place is stored, and later mouse moves move nothing.
+TEST_F(OverlayFixture, LostCaptureEndsTheDrag) {
   start();
-  const auto shared = current_overlay_shared();
-  ASSERT_TRUE(shared);
-  EXPECT_TRUE(wait_until([&] { return shared->snapshot().players.size() == 2; }));
-
-  fs::remove(recording / "data.wotreplay");
-  EXPECT_TRUE(wait_until([&] { return !fs::exists(dir / "players_1.json"); }, 6s));
-  EXPECT_TRUE(shared->snapshot().players.empty());
-
-  // Still no recording: a new players file is left alone.
-  write_file(dir / "players_1.json", kPlayers);
-  std::this_thread::sleep_for(4s);
-  EXPECT_TRUE(fs::exists(dir / "players_1.json"));
+  HWND window = allies();
+  ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+  ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20 + 15, 10 + 25));
+  ::SendMessageW(window, WM_CAPTURECHANGED, 0, 0);
+  const RECT dropped = window_rect(window);
+  ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20 + 200, 10 + 200));
+  const RECT after = window_rect(window);
+  EXPECT_EQ(after.left, dropped.left);
+  EXPECT_EQ(after.top, dropped.top);
+  auto root = config::read_config_root(params.config_path);
+  const minjson::Value* positions = root ? root->find("overlay_positions") : nullptr;
+  const minjson::Value* left = positions ? positions->find("left") : nullptr;
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->find_number("x"), dropped.left);
+  EXPECT_EQ(left->find_number("y"), dropped.top);
 }
 
-TEST_F(OverlayFixture, EmptyWatchPathNeverEndsTheBattle) {
+// Snapshots replace what is drawn and may bring hidden windows back.
+TEST_F(OverlayFixture, SnapshotsReachTheOverlayAndShowItAgain) {
+  params.snapshot = {};
   start();
-  std::this_thread::sleep_for(3500ms);
-  EXPECT_TRUE(fs::exists(dir / "players_1.json"));
-  EXPECT_EQ(current_overlay_shared()->snapshot().players.size(), 2u);
+  post(WM_OVERLAY_VISIBILITY, 0);
+  ASSERT_TRUE(wait_until([] { return !::IsWindowVisible(allies()); }));
+  OverlaySnapshot quiet;
+  quiet.in_battle = false;
+  ASSERT_TRUE(show_snapshot(quiet, false));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(::IsWindowVisible(allies()));
+  OverlaySnapshot battle;
+  battle.players = parse_overlay_players(kPlayers, false).players;
+  const RECT empty = window_rect(enemies());
+  ASSERT_TRUE(show_snapshot(battle, true));
+  EXPECT_TRUE(wait_until([] { return ::IsWindowVisible(allies()) != FALSE; }));
+  // The enemies window grows to hold its row.
+  EXPECT_TRUE(wait_until([&] {
+    const RECT now = window_rect(enemies());
+    return now.bottom - now.top != empty.bottom - empty.top;
+  }));
+}
+
+// Each restart finds the earlier thread's queue ready for WM_QUIT: no stall, and
+// nothing terminated.
+TEST_F(OverlayFixture, RestartsBackToBackEndEachThreadByItsQuitMessage) {
+  const auto began = std::chrono::steady_clock::now();
+  ASSERT_TRUE(restart_overlay(params));
+  ASSERT_TRUE(restart_overlay(params));
+  ASSERT_TRUE(restart_overlay(params));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+  EXPECT_EQ(count_of(read_file(config::log_path()), "terminated"), 0u);
+  EXPECT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
 }
 
 TEST_F(OverlayFixture, RestartLeavesOneThreadAndOnePairOfWindows) {
   start();
-  HANDLE first = restart_overlay(params);  // replaces the overlay started above
-  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(restart_overlay(params));  // replaces the overlay started above
+  HANDLE first = overlay_thread_handle();
   HANDLE duplicate = nullptr;
   ::DuplicateHandle(::GetCurrentProcess(), first, ::GetCurrentProcess(), &duplicate, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
   UniqueHandle old_thread(duplicate);
   ASSERT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
-  ASSERT_NE(restart_overlay(params), nullptr);
+  ASSERT_TRUE(restart_overlay(params));
   EXPECT_EQ(::WaitForSingleObject(old_thread.get(), 0), WAIT_OBJECT_0);
   EXPECT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
   EXPECT_TRUE(overlay_thread_running());
-}
-
-TEST_F(OverlayFixture, PollerOfATerminatedOverlayStops) {
-  start();
-  const std::shared_ptr<OverlayShared> old = current_overlay_shared();
-  ASSERT_TRUE(old);
-  ASSERT_TRUE(wait_until([&] { return old->poller_running.load(); }));
-  {
-    // Hold the players lock so that the overlay thread hangs in its next paint and
-    // ignores WM_QUIT and WM_CLOSE: restart_overlay must terminate it.
-    std::unique_lock<std::timed_mutex> hold(old->players_mutex);
-    post(WM_OVERLAY_REFRESH, 0);
-    std::this_thread::sleep_for(300ms);
-    ASSERT_NE(restart_overlay(params), nullptr);
-    EXPECT_TRUE(old->stop.load());
-  }
-  EXPECT_TRUE(wait_until([&] { return !old->poller_running.load(); }, 2s));
-  EXPECT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
-  EXPECT_NE(current_overlay_shared(), old);
 }
 
 }  // namespace

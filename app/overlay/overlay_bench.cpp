@@ -1,14 +1,13 @@
-// What the overlay does every 150 ms while a battle runs: the poller's read and
-// parse of the players file, and the painter's model of one window (split, sort,
-// texts, colours, averages) for 14 players with every column shown.
+// The parse of a players file (the battle session's work each time the file was
+// written) and what the overlay does on every 150 ms repaint while a battle runs:
+// the painter's model of one window (split, sort, texts, colours, averages), for
+// 14 players with every column shown.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "app/overlay/players_poller.h"
+#include "app/overlay/players_file.h"
 #include "app/overlay/team_table.h"
 
 namespace {
@@ -31,22 +30,13 @@ std::string fourteen_players() {
   return text + "]";
 }
 
-void BM_PollerRound(benchmark::State& state) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillfen_bench";
-  std::filesystem::create_directories(dir);
-  OverlayShared shared;
-  shared.players_path = dir / "players_1.json";
-  std::ofstream(shared.players_path, std::ios::binary) << fourteen_players();
-  PollerHooks hooks;
-  hooks.recording_present = [] { return true; };
-  hooks.parse = [](std::string_view text) {
-    return parse_players_text(text, [](std::uint32_t) { return false; });
-  };
-  hooks.request_refresh = [] {};
-  for (auto _ : state) benchmark::DoNotOptimize(poll_players_once(shared, hooks));
-  std::filesystem::remove_all(dir);
+void BM_PlayersParse(benchmark::State& state) {
+  const std::string text = fourteen_players();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(parse_players_text(text, [](std::uint32_t) { return false; }));
+  }
 }
-BENCHMARK(BM_PollerRound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayersParse)->Unit(benchmark::kMicrosecond);
 
 void BM_WindowTable(benchmark::State& state) {
   const PlayersParse parsed = parse_players_text(fourteen_players(), nullptr);

@@ -1,5 +1,5 @@
 // Thread messages by which the rest of the program reaches a running overlay. They
-// are posted with PostThreadMessageW to the overlay thread (see overlay_launch.h for
+// are posted with PostThreadMessageW to the overlay thread (see overlay_thread_win.h for
 // the sender); wParam is read as a signed 32-bit number.
 #pragma once
 
@@ -23,5 +23,8 @@ inline constexpr unsigned WM_OVERLAY_DISPLAY_FIELDS = 0x8007;
 inline constexpr unsigned WM_OVERLAY_SMART_MODE = 0x8008;
 // wParam: 0 normal, other bold.
 inline constexpr unsigned WM_OVERLAY_FONT_STYLE = 0x8009;
+// A new snapshot waits in the overlay's feed (see overlay_feed.h); wParam 1 also
+// shows hidden windows again.
+inline constexpr unsigned WM_OVERLAY_PLAYERS = 0x800A;
 
 }  // namespace quillfen::overlay

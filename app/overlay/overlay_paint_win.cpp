@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/i18n/failure_texts.h"
-#include "app/monitor/recording_folders.h"
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_icons_win.h"
-#include "app/overlay/overlay_texts.h"
+#include "app/i18n/keys.h"
+#include "app/i18n/localization.h"
 #include "app/overlay/screen_dpi_win.h"
 
 namespace quillfen::overlay {
@@ -101,14 +101,14 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
 
   // 2. Title.
   draw_text_cell(dc, look.title_font.get(), margin, S(6), W - S(20), palette::white,
-                 overlay_text(allies ? "allies_title" : "enemies_title"),
+                 i18n::localized(allies ? i18n::keys::allies_title : i18n::keys::enemies_title),
                  allies ? DT_SINGLELINE : DT_SINGLELINE | DT_RIGHT);
 
   // 3. This window's rows from a private copy of the list.
-  const OverlayShared::Snapshot snapshot = shared_->snapshot();
+  const OverlaySnapshot& snapshot = snapshot_;
   TextContext context;
   context.max_nick_chars = max_nick_chars_;
-  const std::wstring not_available = overlay_text("not_available");
+  const std::wstring not_available = i18n::localized(i18n::keys::not_available);
   context.not_available.assign(not_available.begin(), not_available.end());
   context.nick_replacement = nick_replacements(client_is_lesta_);
   const WindowTable table = build_window_table(snapshot.players, team, sort_mode_, fields_,
@@ -144,7 +144,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     col[c].width = std::clamp(measured[c] + pad, limits[c].first, limits[c].second);
     col[c].width = std::max(col[c].width, pad + S(32));
   }
-  const std::wstring averages_label = overlay_text("averages_label");
+  const std::wstring averages_label = i18n::localized(i18n::keys::averages_label);
   if (table.show_averages) {
     const int label = text_width(dc, body, averages_label) + pad;
     for (Column c : {kNick, kTank}) {
@@ -173,7 +173,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
 
   // 5. Body.
   int y = S(30);
-  const std::wstring fetch_failed = overlay_text("fetch_failed");
+  const std::wstring fetch_failed = i18n::localized(i18n::keys::fetch_failed);
   auto draw_message = [&](const std::wstring& text, Rgb colour) {
     draw_text_cell(dc, body, margin, y + margin, W - S(20), colour, text,
                    DT_SINGLELINE | DT_CENTER);
@@ -282,8 +282,8 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
       y += S(20);
     }
   } else {
-    const bool present = watch_path_.empty() || monitor::recording_present(watch_path_);
-    draw_message(present ? fetch_failed : overlay_text("not_in_battle"),
+    const bool present = snapshot.in_battle;
+    draw_message(present ? fetch_failed : i18n::localized(i18n::keys::not_in_battle),
                  present ? palette::red : palette::message_grey);
   }
 

@@ -2,16 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/minjson/minjson.h"
-
 namespace quillfen::overlay {
 namespace {
-
-minjson::Value parse(const char* text) {
-  auto v = minjson::parse(text);
-  EXPECT_TRUE(v.has_value()) << text;
-  return v ? *v : minjson::Value();
-}
 
 TEST(OpacityAndScale, StepsClampAtTheirLimits) {
   float o = kDefaultOpacity;
@@ -55,45 +47,6 @@ TEST(ScaledLengths, FollowTheScreenDpi) {
   EXPECT_EQ(scaled(320, layout_scale(1.0f, 144)), 480);
   EXPECT_EQ(title_font_height(layout_scale(1.0f, 144)), -24);
   EXPECT_EQ(body_font_height(layout_scale(1.0f, 120)), -19);  // -18.75
-}
-
-TEST(ConfigInt, ReadsLikeTheCLibrary) {
-  const std::pair<const char*, std::optional<int>> cases[] = {
-      {"3", 3},   {" 3", 3},     {"3x", 3},        {"+3", 3},           {"-2", -2},
-      {"", {}},   {"x3", {}},    {"+", {}},        {"2147483647", 2147483647},
-      {"2147483648", {}},        {"-2147483648", -2147483647 - 1},    {"99999999999999", {}}};
-  for (auto [text, expected] : cases) EXPECT_EQ(parse_config_int(text), expected) << text;
-}
-
-TEST(DisplayFieldsText, RoundTripAndShortTexts) {
-  DisplayFields f;
-  EXPECT_EQ(encode_display_fields(f), "1111101");
-  apply_display_fields("01010", f);  // five characters leave smart and averages
-  EXPECT_EQ(encode_display_fields(f), "0101001");
-  apply_display_fields("1111", f);   // too short: ignored
-  EXPECT_EQ(encode_display_fields(f), "0101001");
-  apply_display_fields("10x0111", f);
-  EXPECT_EQ(encode_display_fields(f), "1000111");
-  apply_display_bits(0b100101, f);
-  EXPECT_EQ(encode_display_fields(f), "1010011");
-  apply_display_bits(0xFFFFFFFFu, f);
-  EXPECT_TRUE(f.show_nick && f.show_averages && f.smart_mode);
-}
-
-TEST(StoredValues, OnlyFiniteNumbersOfTheRightShape) {
-  const minjson::Value root = parse(R"({"overlay_positions":{"opacity":0.1,"scale":"2",
-      "left":{"x":12.9,"y":"7"},"right":{"x":-1900.5,"y":60}}, "font_style":"normal"})");
-  EXPECT_FLOAT_EQ(*stored_opacity(root), 0.3f);  // clamped
-  EXPECT_FALSE(stored_scale(root));
-  const StoredPosition left = stored_position(root, "left");
-  EXPECT_EQ(left.x, 12);
-  EXPECT_FALSE(left.y);
-  EXPECT_EQ(stored_position(root, "right").x, -1900);
-  EXPECT_FALSE(stored_position(root, "middle").x);
-  EXPECT_EQ(stored_bold(root), false);
-  EXPECT_EQ(stored_bold(parse(R"({"font_style":"bold!"})")), true);
-  EXPECT_FALSE(stored_bold(parse("[]")));
-  EXPECT_FALSE(stored_opacity(parse(R"({"overlay_positions":[]})")));
 }
 
 }  // namespace

@@ -90,10 +90,7 @@ void OverlayApp::apply_rounded_region(HWND window) {
 void OverlayApp::place_window(HWND window, int team) {
   RECT rect{};
   ::GetWindowRect(window, &rect);
-  StoredPosition stored;
-  if (auto root = config::read_config_root(config_path_)) {
-    stored = stored_position(*root, team == kAlliesTeam ? "left" : "right");
-  }
+  const StoredPosition& stored = team == kAlliesTeam ? stored_left_ : stored_right_;
   const ScreenRect place = place_overlay_window(desktop_monitors(), screen_rect(rect),
                                                 look_of(window).dpi, stored, team);
   // A move onto a monitor of another DPI brings WM_DPICHANGED with a size of the
@@ -130,10 +127,25 @@ void OverlayApp::set_visible(bool visible) {
 
 void OverlayApp::save_positions(std::wstring_view key, POINT point) {
   const std::string name(key.begin(), key.end());  // "left" or "right"
-  minjson::Object position;
-  position.emplace("x", minjson::Value(static_cast<double>(point.x)));
-  position.emplace("y", minjson::Value(static_cast<double>(point.y)));
-  (void)config::write_overlay_member(config_path_, name, minjson::Value(std::move(position)));
+  (key == L"left" ? stored_left_ : stored_right_) = StoredPosition{point.x, point.y};
+  (void)config::write_overlay_member(config_path_, name,
+                                     config::overlay_point_value({point.x, point.y}));
+}
+
+void OverlayApp::end_drag(HWND window) {
+  dragging_ = false;
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  // The enemies window is remembered by its right edge so that it stays anchored
+  // there when its width changes.
+  if (window == enemies_window_.get()) {
+    save_positions(L"right", POINT{rect.right, rect.top});
+  } else {
+    save_positions(L"left", POINT{rect.left, rect.top});
+  }
+  for (HWND w : {allies_window_.get(), enemies_window_.get()}) {
+    if (w != nullptr) ::InvalidateRect(w, nullptr, TRUE);
+  }
 }
 
 void OverlayApp::on_mouse(HWND window, UINT message, LPARAM lparam) {
@@ -157,20 +169,10 @@ void OverlayApp::on_mouse(HWND window, UINT message, LPARAM lparam) {
     }
     case WM_LBUTTONUP: {
       if (!dragging_) return;
-      dragging_ = false;
+      // End the drag first: ReleaseCapture sends WM_CAPTURECHANGED, which must
+      // find no drag left to end.
+      end_drag(window);
       ::ReleaseCapture();
-      RECT rect{};
-      ::GetWindowRect(window, &rect);
-      // The enemies window is remembered by its right edge so that it stays
-      // anchored there when its width changes.
-      if (window == enemies_window_.get()) {
-        save_positions(L"right", POINT{rect.right, rect.top});
-      } else {
-        save_positions(L"left", POINT{rect.left, rect.top});
-      }
-      for (HWND w : {allies_window_.get(), enemies_window_.get()}) {
-        if (w != nullptr) ::InvalidateRect(w, nullptr, TRUE);
-      }
       return;
     }
     default:

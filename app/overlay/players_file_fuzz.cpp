@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int team : {1, 2}) {
       for (int mode = 0; mode <= 6; ++mode) {
         quillfen::overlay::DisplayFields fields;
-        fields.smart_mode = mode % 2 == 0;
+        fields.smart = mode % 2 == 0;
         (void)quillfen::overlay::build_window_table(parsed.players, team, mode, fields, context,
                                                     static_cast<std::uint32_t>(size) * 977u);
       }

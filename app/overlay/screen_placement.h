@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/overlay/overlay_settings.h"
+#include "app/overlay/team_table.h"
 
 namespace quillfen::overlay {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "app/overlay/utf16.h"
+#include "app/overlay/cell_text.h"
 #include "common/ascii.h"
 
 namespace quillfen::overlay {
@@ -105,8 +105,6 @@ std::optional<Rgb> special_colour(const OverlayPlayer& player, const std::u16str
   return std::nullopt;
 }
 
-int clamp_nick_chars(int n) { return std::clamp(n, 3, 24); }
-
 }  // namespace
 
 int my_team(const std::vector<OverlayPlayer>& players) {
@@ -157,7 +155,7 @@ void sort_players(std::vector<OverlayPlayer>& players, int sort_mode) {
 
 Columns effective_columns(const std::vector<OverlayPlayer>& window_players,
                           const DisplayFields& fields) {
-  if (!fields.smart_mode) return Columns{fields.show_nick, fields.show_tank};
+  if (!fields.smart) return Columns{fields.nick, fields.tank};
   std::unordered_map<std::string, int> seen;
   bool repeated = false;
   for (const OverlayPlayer& p : window_players) {
@@ -169,7 +167,8 @@ Columns effective_columns(const std::vector<OverlayPlayer>& window_players,
 std::u16string shown_nickname(const OverlayPlayer& player, const TextContext& context) {
   std::u16string text = display_name(player, context);
   if (player.is_author) text.insert(0, kStar);
-  return cut(std::move(text), static_cast<std::size_t>(clamp_nick_chars(context.max_nick_chars)));
+  const int limit = config::limit_nick_chars(context.max_nick_chars);
+  return cut(std::move(text), static_cast<std::size_t>(limit));
 }
 
 std::u16string shown_tank(const OverlayPlayer& player, const TextContext& context, bool star) {
@@ -258,10 +257,10 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
   table.other_window_rows = players_of_window(players, other_team).size();
   sort_players(mine, sort_mode);
   table.columns = effective_columns(mine, fields);
-  table.show_battles = fields.show_battles;
-  table.show_win_rate = fields.show_win_rate;
-  table.show_avg_damage = fields.show_avg_damage;
-  table.show_averages = fields.show_averages;
+  table.show_battles = fields.battles;
+  table.show_win_rate = fields.win_rate;
+  table.show_avg_damage = fields.avg_damage;
+  table.show_averages = fields.averages;
 
   const bool tank_stands_in = !table.columns.nick && table.columns.tank;
   const std::map<std::int32_t, int> platoons = platoon_numbers(mine);

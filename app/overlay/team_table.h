@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/config/config_members.h"
 #include "app/overlay/colours.h"
 #include "app/overlay/overlay_player.h"
 
@@ -31,15 +32,8 @@ std::vector<OverlayPlayer> players_of_window(const std::vector<OverlayPlayer>& p
 // battles; any other mode sorts as 1.
 void sort_players(std::vector<OverlayPlayer>& players, int sort_mode);
 
-struct DisplayFields {
-  bool show_nick = true;
-  bool show_tank = true;
-  bool show_battles = true;
-  bool show_win_rate = true;
-  bool show_avg_damage = true;
-  bool show_averages = true;
-  bool smart_mode = false;
-};
+// The switches stored as `display_fields` in config.json.
+using DisplayFields = config::DisplayFields;
 
 struct Columns {
   bool nick = true;

@@ -81,11 +81,11 @@ TEST(SmartDisplay, NickOnlyWhenTanksRepeat) {
   players[0].tank_short = "T-34";
   players[1].tank_short = "IS-7";
   DisplayFields fields;
-  fields.show_nick = true;
-  fields.show_tank = false;
+  fields.nick = true;
+  fields.tank = false;
   EXPECT_TRUE(effective_columns(players, fields).nick);
   EXPECT_FALSE(effective_columns(players, fields).tank);
-  fields.smart_mode = true;
+  fields.smart = true;
   EXPECT_FALSE(effective_columns(players, fields).nick);
   EXPECT_TRUE(effective_columns(players, fields).tank);
   players[2].tank_short = "IS-7";
@@ -223,7 +223,7 @@ TEST(WindowTable, TankStandsInForHiddenNick) {
   players[0].tank_short = "Maus";
   players[0].gunmarks = -1;
   DisplayFields fields;
-  fields.show_nick = false;
+  fields.nick = false;
   TextContext context;
   const WindowTable allies = build_window_table(players, kAlliesTeam, 1, fields, context, 0);
   ASSERT_EQ(allies.rows.size(), 1u);

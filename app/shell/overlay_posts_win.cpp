@@ -1,6 +1,6 @@
 #include "app/shell/overlay_posts_win.h"
 
-#include "app/overlay/overlay_launch_win.h"
+#include "app/overlay/overlay_thread_win.h"
 
 namespace quillfen::shell {
 

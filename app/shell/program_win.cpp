@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "app/config/config_members.h"
 #include "app/config/config_store.h"
 #include "app/config/log.h"
 #include "app/config/paths.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
-#include "app/monitor/fetch_flows_win.h"
+#include "app/monitor/battle_session_win.h"
 #include "app/monitor/recording_capture_win.h"
 #include "app/monitor/run_context.h"
-#include "app/overlay/overlay_launch_win.h"
 #include "app/overlay/overlay_messages.h"
+#include "app/overlay/overlay_thread_win.h"
 #include "app/shell/console.h"
 #include "app/shell/hotkeys_win.h"
 #include "app/shell/menus_win.h"
 #include "app/shell/overlay_posts_win.h"
-#include "app/shell/settings_values.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
@@ -38,28 +38,23 @@ void prepare_console_font() {
 }
 
 int startup_sort_mode_setting() {
-  const std::optional<std::string> stored = config::read_config_string("sort_mode");
-  if (!stored) {
-    config::write_config_string("sort_mode", "1");
-    return 1;
-  }
-  return startup_sort_mode(*stored);
+  const config::StartupSortMode start = config::startup_sort_mode(config::read_config_string("sort_mode"));
+  if (start.store_default) config::write_config_string("sort_mode", std::to_string(start.mode));
+  return start.mode;
 }
 
-// The worker thread runs until the process ends; its handle stays open with it.
-UniqueHandle start_worker(const monitor::RunContext& run) {
-  auto block = std::make_unique<monitor::RunContext>(run);
-  UniqueHandle thread(::CreateThread(nullptr, 0, monitor::auto_fetch_worker, block.get(), 0, nullptr));
-  if (thread) block.release();  // the thread owns and frees it now
-  return thread;
-}
-
-void dispatch_hotkey(WPARAM id, const monitor::RunContext& capture_run,
-                     const std::filesystem::path& working_folder,
-                     const std::filesystem::path& watched_path) {
+// Every hotkey returns at once: the session and the overlay act on their own
+// threads.
+void dispatch_hotkey(WPARAM id, monitor::BattleSession& session) {
   switch (static_cast<int>(id)) {
-    case kCaptureHotkey: monitor::manual_fetch(capture_run); break;
-    case kOverlayHotkey: overlay::toggle_overlay(working_folder.wstring(), watched_path.wstring()); break;
+    case kCaptureHotkey: session.request_fetch(); break;
+    case kOverlayHotkey:
+      // A running overlay toggles by itself (and logs it); otherwise the session
+      // starts one on its players file.
+      if (!overlay::post_overlay_message(overlay::WM_OVERLAY_VISIBILITY, static_cast<WPARAM>(-1))) {
+        session.request_overlay();
+      }
+      break;
     case kOpacityDownHotkey: post_to_overlay(overlay::WM_OVERLAY_OPACITY, -1); break;
     case kOpacityUpHotkey: post_to_overlay(overlay::WM_OVERLAY_OPACITY, 1); break;
     case kScaleDownHotkey:
@@ -110,19 +105,19 @@ int run_program() {
   if (!register_capture_hotkeys(hotkeys)) {
     config::log_message(i18n::localized(i18n::keys::failed_register_hotkeys));
   }
-  const monitor::RunContext capture_run = run;
-  const std::filesystem::path working_folder = run.working_folder;
-  const std::filesystem::path watched_path = run.watched_path;
   register_overlay_hotkeys(hotkeys);
-  static UniqueHandle worker;  // lives as long as the process
-  if (!worker) worker = start_worker(run);
+  monitor::BattleSession session(run);
+  session.start();
 
   MSG msg{};
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_HOTKEY) dispatch_hotkey(msg.wParam, capture_run, working_folder, watched_path);
+    if (msg.message == WM_HOTKEY) dispatch_hotkey(msg.wParam, session);
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+  // The session first: it may still hand the overlay a snapshot.
+  session.stop();
+  overlay::stop_overlay();
   return 0;
 }
 

@@ -4,19 +4,16 @@
 #include <string>
 #include <system_error>
 
+#include "app/config/config_members.h"
 #include "app/config/config_store.h"
 #include "app/config/log.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/recording_folders.h"
 #include "app/monitor/replays_folder_search.h"
-#include "app/overlay/overlay_launch_win.h"
-#include "app/overlay/overlay_messages.h"
 #include "app/shell/console.h"
 #include "app/shell/console_format.h"
 #include "app/shell/menus_win.h"
-#include "app/shell/overlay_posts_win.h"
-#include "app/shell/settings_values.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
@@ -48,10 +45,6 @@ int ask_client_type() {
     if (const int choice = exact_choice(read_console_line(), 3)) return choice;
     show(localized(keys::invalid_input_try_again));
   }
-}
-
-bool is_valid_region(const std::optional<std::string>& region) {
-  return region == "eu" || region == "na" || region == "asia";
 }
 
 fs::path search_replays(int client_type) {
@@ -90,8 +83,7 @@ bool run_setup(monitor::RunContext& run) {
   print_credits();
 
   if (client_type != monitor::kClientLesta) {
-    const std::optional<std::string> region = config::read_config_string("wg_region");
-    if (is_valid_region(region)) {
+    if (config::valid_region(config::read_config_string("wg_region"))) {
       apply_region_setting();
     } else {
       choose_region();
@@ -105,7 +97,6 @@ bool run_setup(monitor::RunContext& run) {
   show(localized(keys::search_replays));
   fs::path replays = search_replays(client_type);
   run.client_type = client_type;
-  overlay::set_overlay_client_is_lesta(client_type == monitor::kClientLesta);
   if (replays.empty()) replays = ask_replays_folder();
   note(localized_with(keys::found_replays_dir, replays.wstring()));
 
@@ -127,12 +118,6 @@ bool run_setup(monitor::RunContext& run) {
   for (const std::wstring_view key : {keys::hotkeys, keys::get_players, keys::overlay_toggle,
                                       keys::opacity, keys::scale, keys::exit}) {
     show(localized(key));
-  }
-
-  if (const std::optional<std::string> stored = config::read_config_string("max_nick_chars")) {
-    if (const std::optional<int> length = parse_decimal(*stored)) {
-      post_to_overlay(overlay::WM_OVERLAY_NICK_LENGTH, *length < 3 ? 3 : (*length > 24 ? 24 : *length));
-    }
   }
   return true;
 }

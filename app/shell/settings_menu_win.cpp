@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/config/config_members.h"
 #include "app/config/config_store.h"
 #include "app/config/log.h"
 #include "app/i18n/keys.h"
@@ -11,7 +12,7 @@
 #include "app/shell/console_format.h"
 #include "app/shell/menus_win.h"
 #include "app/shell/overlay_posts_win.h"
-#include "app/shell/settings_values.h"
+#include "common/utf16.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
@@ -57,24 +58,24 @@ void sort_mode_screen(monitor::RunContext& run) {
 void nick_length_screen() {
   redraw_header();
   config::log_message(localized(keys::nick_length_prompt));
-  const std::optional<int> typed = parse_decimal(std::wstring_view(read_console_line()));
+  const std::optional<int> typed = config::parse_config_int(
+      unicode::utf16_to_utf8(std::wstring_view(read_console_line()), unicode::LoneSurrogates::replace));
   if (!typed) return;
-  const int length = *typed < 3 ? 3 : (*typed > 24 ? 24 : *typed);
+  const int length = config::limit_nick_chars(*typed);
   config::write_config_string("max_nick_chars", std::to_string(length));
   post_to_overlay(overlay::WM_OVERLAY_NICK_LENGTH, length);
 }
 
-DisplayFields stored_display_fields() {
-  return DisplayFields::parse(config::read_config_string("display_fields").value_or(""));
+config::DisplayFields stored_display_fields() {
+  return config::read_display_fields(config::read_config_string("display_fields"));
 }
 
 }  // namespace
 
 void apply_region_setting() {
-  const std::optional<std::string> region = config::read_config_string("wg_region");
-  if (!region) return;
-  for (const char* valid : kRegions) {
-    if (*region == valid) set_wg_region(valid);
+  if (const std::optional<std::string> region =
+          config::valid_region(config::read_config_string("wg_region"))) {
+    set_wg_region(region->c_str());
   }
 }
 
@@ -105,19 +106,17 @@ void edit_display_fields() {
   for (;;) {
     redraw_header();
     config::log_message(localized(keys::display_fields_title));
-    DisplayFields fields = stored_display_fields();
-    const bool smart = fields.on[DisplayFields::smart_display];
+    config::DisplayFields fields = stored_display_fields();
+    const bool smart = fields.smart;
     if (!smart) {
-      print_toggle_row(1, localized(keys::display_field_nickname), fields.on[DisplayFields::nickname]);
-      print_toggle_row(2, localized(keys::display_field_tank), fields.on[DisplayFields::tank]);
+      print_toggle_row(1, localized(keys::display_field_nickname), fields.nick);
+      print_toggle_row(2, localized(keys::display_field_tank), fields.tank);
     }
-    print_toggle_row(3, localized(keys::display_field_battles), fields.on[DisplayFields::battles]);
-    print_toggle_row(4, localized(keys::display_field_winrate), fields.on[DisplayFields::win_rate]);
-    print_toggle_row(5, localized(keys::display_field_avgdamage),
-                     fields.on[DisplayFields::avg_damage]);
+    print_toggle_row(3, localized(keys::display_field_battles), fields.battles);
+    print_toggle_row(4, localized(keys::display_field_winrate), fields.win_rate);
+    print_toggle_row(5, localized(keys::display_field_avgdamage), fields.avg_damage);
     print_toggle_row(6, localized(keys::display_field_smart_mode), smart);
-    print_toggle_row(7, localized(keys::display_field_averages),
-                     fields.on[DisplayFields::team_averages]);
+    print_toggle_row(7, localized(keys::display_field_averages), fields.averages);
     print_menu_option(8, localized(keys::settings_back));
     config::log_message(localized(keys::display_fields_instructions));
 
@@ -126,22 +125,24 @@ void edit_display_fields() {
     // Inputs 1 and 2 do nothing while smart display chooses nickname and tank.
     const bool toggles = choice >= 3 || (choice >= 1 && !smart);
     if (toggles) {
-      bool& field = fields.on[static_cast<std::size_t>(choice - 1)];
+      // In the stored order: nick, tank, battles, win rate, damage, smart, averages.
+      bool* const order[] = {&fields.nick,       &fields.tank,  &fields.battles, &fields.win_rate,
+                             &fields.avg_damage, &fields.smart, &fields.averages};
+      bool& field = *order[choice - 1];
       field = !field;
-      config::write_config_string("display_fields", fields.text());
-      if (choice == 6) {
-        post_to_overlay(overlay::WM_OVERLAY_SMART_MODE, fields.on[DisplayFields::smart_display]);
-      }
+      config::write_config_string("display_fields", config::display_fields_text(fields));
+      if (choice == 6) post_to_overlay(overlay::WM_OVERLAY_SMART_MODE, fields.smart);
     }
-    post_to_overlay(overlay::WM_OVERLAY_DISPLAY_FIELDS, static_cast<int>(fields.overlay_mask()));
-    post_to_overlay(overlay::WM_OVERLAY_SMART_MODE, fields.on[DisplayFields::smart_display]);
+    post_to_overlay(overlay::WM_OVERLAY_DISPLAY_FIELDS,
+                    static_cast<int>(config::display_fields_bits(fields)));
+    post_to_overlay(overlay::WM_OVERLAY_SMART_MODE, fields.smart);
   }
 }
 
 void choose_font_style() {
   print_banner();
   print_credits();
-  const bool bold = config::read_config_string("font_style") != std::optional<std::string>("normal");
+  const bool bold = config::bold_font(config::read_config_string("font_style"));
   config::log_message(localized(keys::font_style_title));
   print_toggle_row_fixed_words(1, localized(keys::font_style_bold), bold);
   print_toggle_row_fixed_words(2, localized(keys::font_style_normal), !bold);

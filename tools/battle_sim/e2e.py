@@ -161,31 +161,59 @@ def second_battle(sim):
 
 
 def both_flows_at_once(sim):
-    """F1 pressed as the battle loads: the worker notices the same battle, so both
-    flows fetch it together. One players file and one pair of windows must remain."""
+    """F1 pressed as the battle loads, while the automatic flow notices the same
+    battle: the battle is fetched once. Either F1 came first, or it is answered at
+    once that the battle is being fetched and that fetch reports like F1's."""
     battle = recording.Battle("Twin_Fetch", [
         recording.Player(5001, "Twin_Fetch", 1, 2561),
         recording.Player(5002, "Ally_Two", 1, 6929),
         recording.Player(6001, "Enemy_One", 2, 2561),
     ])
-    auto_before = sim.count("[auto] Players list received")
     wrote_before = sim.count("] Wrote ")
     folder = sim.start_battle(battle)
     sim.wait_for(lambda: sim.eight_bytes_at, "the recording to reach 8 bytes", 10)
     sim.press("F1")
-    sim.wait_for_log("[auto] Players list received", 40, after=auto_before)
     sim.wait_for_log("] Wrote ", 40, after=wrote_before)
-    time.sleep(2)
+    time.sleep(3)
+    check(sim.count("] Wrote ") == wrote_before + 1, "the battle was exported once")
     files = sim.players_files()
-    check(len(files) == 1, f"one players file is left after both flows ({files})")
+    check(len(files) == 1, f"one players file is left ({files})")
     players = sim.read_players(files[0])
     check(author_marks(players) == ["Twin_Fetch"] and len(players) == 3,
           "it is whole and marks the author once")
     boxes = sim.overlay_window_boxes()
-    check(len(boxes) == 2, f"one pair of overlay windows after both flows ({boxes})")
+    check(len(boxes) == 2, f"one pair of overlay windows ({boxes})")
     overlay_painted(sim, "both-flows-overlay")
     sim.save_screen("both-flows")
     return folder, files[0]
+
+
+def hotkeys_during_slow_export(sim):
+    """The stand-in API answers slowly, so the automatic export of a new battle
+    takes seconds: F2 hides the overlay while it runs, and F1 is answered at once
+    that the battle is being fetched already."""
+    battle = recording.Battle("Slow_Api", [recording.Player(9401, "Slow_Api", 1, 2561),
+                                           recording.Player(9402, "Enemy_One", 2, 2561)])
+    received = sim.count("[auto] Players list received")
+    already = "The players of this battle are being fetched already"
+    already_before = sim.count(already)
+    usual_delay = sim.api_delay_ms
+    detected = sim.count("[auto] New battle detected")
+    sim.set_api_delay(3000)
+    folder = sim.start_battle(battle)
+    sim.wait_for_log("[auto] New battle detected", 20, after=detected)
+    sim.press("F2")
+    sim.wait_for(lambda: sim.viewable_overlay_windows() == 0, "F2 to hide the overlay during the export", 3)
+    sim.press("F1")
+    sim.wait_for(lambda: sim.count(already) > already_before, "F1 to be answered at once", 3)
+    check(sim.count("[auto] Players list received") == received,
+          "F2 and F1 acted while the automatic export still ran")
+    sim.wait_for_log("[auto] Players list received", 60, after=received)
+    sim.wait_for(lambda: sim.viewable_overlay_windows() == 2, "the new battle's players to show the overlay", 10)
+    check(True, "the new battle's players brought the overlay back")
+    sim.api_control("reset", {})
+    sim.set_api_delay(usual_delay)
+    return folder, wait_players_file(sim)
 
 
 def typed_replays_path(sim):
@@ -296,15 +324,11 @@ def failure_on_f1(sim, name, text, battle):
     time.sleep(1.5)
     line = "❌ " + text
 
-    def manual_errors():
-        text = sim.log_text()
-        return (text.count("] Export finished with error") -
-                text.count("[auto] Export finished with error"))
-    before, before_lines = manual_errors(), sim.count(line)
+    before_lines = sim.count(line)
     sim.press("F1")
-    # The automatic flow fails the same way; the manual one restarts the overlay.
-    sim.wait_for(lambda: manual_errors() > before and sim.count(line) > before_lines,
-                 f"the console to name: {text}", 90)
+    # F1 fetches, or joins the automatic flow's fetch of this battle, which then
+    # reports like F1's: either way the cause is named and the overlay shows it.
+    sim.wait_for(lambda: sim.count(line) > before_lines, f"the console to name: {text}", 90)
 
     def failure_shown():
         shot = sim.screenshot(name + "-overlay")
@@ -340,17 +364,12 @@ def api_down(sim):
     time.sleep(1.5)
     before_files = set(sim.players_files())
 
-    def manual_errors():
-        # The automatic flow, which notices this battle too, writes "[auto] Export ...".
-        text = sim.log_text()
-        return (text.count("] Export finished with error") -
-                text.count("[auto] Export finished with error"))
-    before = manual_errors()
+    cause = "❌ Publisher's API error, try later"
+    before = sim.count(cause)
     sim.press("F1")
-    # The statistics step tries ten times with growing pauses, once for the automatic
-    # flow and once for F1; then the manual flow drops what it got and restarts the
-    # overlay with the failure status.
-    sim.wait_for(lambda: manual_errors() > before, "the manual flow's export error", 150)
+    # The statistics step tries ten times with growing pauses; F1 joins the automatic
+    # flow's fetch (or fetches itself), and the overlay then shows the failure status.
+    sim.wait_for(lambda: sim.count(cause) > before, "the export error of the fetch F1 asked for", 150)
     def failure_shown():
         shot = sim.screenshot("api-down-overlay")
         boxes = sim.overlay_window_boxes()
@@ -461,6 +480,8 @@ def main():
             end_battle(sim, folder, players_file)
             failed_copy(sim)
             folder, players_file = both_flows_at_once(sim)
+            end_battle(sim, folder, players_file)
+            folder, players_file = hotkeys_during_slow_export(sim)
             end_battle(sim, folder, players_file)
             failure_causes(sim)
             api_down(sim)

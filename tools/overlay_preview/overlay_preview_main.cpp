@@ -25,9 +25,16 @@
 #include <utility>
 #include <vector>
 
+#include "app/config/config_store.h"
+#include "app/config/file_io.h"
+#include "app/config/paths.h"
+#include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
+#include "app/monitor/recording_folders.h"
 #include "app/overlay/overlay_app_win.h"
-#include "app/overlay/overlay_launch_win.h"
+#include "app/overlay/overlay_thread_win.h"
+#include "app/overlay/manifest_lookup.h"
+#include "app/overlay/players_file.h"
 
 namespace {
 
@@ -90,6 +97,8 @@ void print_cpu_time(HANDLE thread, int seconds) {
 
 int wmain(int argc, wchar_t** argv) {
   OverlayStartParams params;
+  std::wstring players_path, watch_path, status_text;
+  int sort_mode = 0, max_nick_chars = 0;
   int seconds = 10;
   int language = 0;
   int paint_rounds = 0;
@@ -106,13 +115,13 @@ int wmain(int argc, wchar_t** argv) {
     } else if (arg == L"--config") {
       params.config_path = v;
     } else if (arg == L"--watch") {
-      params.watch_path = v;
+      watch_path = v;
     } else if (arg == L"--status") {
-      params.status_text = v;
+      status_text = v;
     } else if (arg == L"--sort") {
-      params.sort_mode = std::wcstol(v, nullptr, 10);
+      sort_mode = static_cast<int>(std::wcstol(v, nullptr, 10));
     } else if (arg == L"--nick") {
-      params.max_nick_chars = std::wcstol(v, nullptr, 10);
+      max_nick_chars = static_cast<int>(std::wcstol(v, nullptr, 10));
     } else if (arg == L"--seconds") {
       seconds = std::wcstol(v, nullptr, 10);
     } else if (arg == L"--lang") {
@@ -129,14 +138,36 @@ int wmain(int argc, wchar_t** argv) {
     } else if (arg.rfind(L"--", 0) == 0) {
       return usage();
     } else {
-      params.players_path = arg;
+      players_path = arg;
     }
   }
-  if (params.players_path.empty()) return usage();
+  if (players_path.empty()) return usage();
   quillfen::i18n::load_language(language);
 
-  HANDLE overlay = restart_overlay(params);
-  if (overlay == nullptr) return 1;
+  // What the battle session would hand the overlay: the settings of config.json,
+  // the parsed players file, and whether the watched recording is there.
+  if (params.config_path.empty()) params.config_path = quillfen::config::config_path().wstring();
+  if (auto root = quillfen::config::read_config_root(params.config_path)) {
+    params.settings = quillfen::config::read_overlay_settings(*root);
+  }
+  if (sort_mode != 0) params.settings.sort_mode = sort_mode;
+  if (max_nick_chars != 0) {
+    params.settings.max_nick_chars = quillfen::config::limit_nick_chars(max_nick_chars);
+  }
+  if (auto text = quillfen::config::read_whole_file(players_path)) {
+    PlayersParse parsed = parse_overlay_players(*text, params.client_is_lesta);
+    if (parsed.ok) {
+      params.snapshot.players = std::move(parsed.players);
+    } else {
+      params.snapshot.status_text = quillfen::i18n::localized(quillfen::i18n::keys::user_blocked);
+    }
+  }
+  if (!status_text.empty()) params.snapshot.status_text = status_text;
+  params.snapshot.in_battle =
+      watch_path.empty() || quillfen::monitor::recording_present(watch_path);
+
+  if (!restart_overlay(params)) return 1;
+  HANDLE overlay = overlay_thread_handle();
   ::Sleep(1000);
   for (auto [message, wparam] : posts) {
     post_overlay_message(message, static_cast<WPARAM>(static_cast<INT_PTR>(wparam)));

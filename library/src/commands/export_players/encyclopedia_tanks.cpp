@@ -1,6 +1,6 @@
 #include "library/src/commands/export_players/encyclopedia_tanks.h"
 
-#include "library/src/commands/export_players/file_replace.h"
+#include "common/file_replace.h"
 #include "library/src/commands/export_players/publisher_api.h"
 #include "library/src/lib/library_log.h"
 
@@ -59,7 +59,7 @@ void write_cache(const std::filesystem::path& folder, bool lesta, const TankCach
   if (folder.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);  // a failure shows at the write
-  if (!replace_file(tank_cache_path(folder, lesta), tank_cache_text(cache))) {
+  if (!files::replace_file(tank_cache_path(folder, lesta), tank_cache_text(cache))) {
     library::log_line("[tank_db] cache not written");
   }
 }

@@ -1,6 +1,6 @@
 #include "library/src/commands/export_players/players_file.h"
 
-#include "library/src/commands/export_players/file_replace.h"
+#include "common/file_replace.h"
 #include "library/src/commands/export_players/json_text.h"
 
 #include <string>
@@ -121,7 +121,7 @@ bool write_players_file(const std::filesystem::path& path, const PlayersList& pl
   } catch (...) {  // only an allocation can fail here
     return false;
   }
-  return replace_file(path, text);
+  return files::replace_file(path, text);
 }
 
 }  // namespace quillfen::export_players

@@ -1,5 +1,5 @@
-// UTF-8 to UTF-16 for the overlay's cell texts, whose limits count UTF-16 units on
-// every platform. Invalid input becomes U+FFFD, as the system conversion does.
+// The overlay's cell texts in UTF-16: its width limits count UTF-16 units on
+// every platform. Invalid UTF-8 becomes U+FFFD, as the system conversion does.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "library/src/commands/export_players/file_replace.h"
+#include "common/file_replace.h"
 
 #include "common/file_write.h"
 #include "common/owners.h"
@@ -7,7 +7,25 @@
 
 #include <string>
 
-namespace quillfen::export_players {
+namespace quillfen::files {
+namespace {
+
+// A scanner or indexer may hold the target open for a moment without sharing
+// deletion; it gets a little time before the write is given up.
+bool move_over(const std::wstring& temp, const std::filesystem::path& target) {
+  for (int attempt = 0;; ++attempt) {
+    if (::MoveFileExW(temp.c_str(), target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD error = ::GetLastError();
+    const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+    if (!busy || attempt == 4) return false;
+    ::Sleep(20);
+  }
+}
+
+}  // namespace
 
 bool replace_file(const std::filesystem::path& target, std::string_view bytes) noexcept {
   try {
@@ -25,15 +43,12 @@ bool replace_file(const std::filesystem::path& target, std::string_view bytes) n
 
     const bool written = write_all(file.get(), bytes) && ::FlushFileBuffers(file.get());
     file.reset();  // the move needs the handle closed
-    if (!written || !::MoveFileExW(temp.c_str(), target.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ::DeleteFileW(temp.c_str());
-      return false;
-    }
-    return true;
+    if (written && move_over(temp, target)) return true;
+    ::DeleteFileW(temp.c_str());
+    return false;
   } catch (...) {
     return false;
   }
 }
 
-}  // namespace quillfen::export_players
+}  // namespace quillfen::files

@@ -1,4 +1,4 @@
-#include "library/src/commands/export_players/file_replace.h"
+#include "common/file_replace.h"
 
 #include "common/file_write.h"
 #include "common/owners.h"
@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace quillfen::export_players {
+namespace quillfen::files {
 
 bool replace_file(const std::filesystem::path& target, std::string_view bytes) noexcept {
   try {
@@ -35,4 +35,4 @@ bool replace_file(const std::filesystem::path& target, std::string_view bytes) n
   }
 }
 
-}  // namespace quillfen::export_players
+}  // namespace quillfen::files

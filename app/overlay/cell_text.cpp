@@ -1,4 +1,4 @@
-#include "app/overlay/utf16.h"
+#include "app/overlay/cell_text.h"
 
 #include "common/utf16.h"
 

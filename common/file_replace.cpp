@@ -1,11 +1,11 @@
-#include "library/src/commands/export_players/file_replace.h"
+#include "common/file_replace.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <random>
 
-namespace quillfen::export_players {
+namespace quillfen::files {
 namespace {
 
 std::uint32_t process_seed() noexcept {
@@ -33,4 +33,4 @@ std::string temporary_suffix() {
   return suffix;
 }
 
-}  // namespace quillfen::export_players
+}  // namespace quillfen::files

@@ -1,0 +1,381 @@
+#include "app/monitor/battle_session_win.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "app/config/config_members.h"
+#include "app/config/config_store.h"
+#include "app/config/file_io.h"
+#include "app/config/log.h"
+#include "app/config/paths.h"
+#include "app/i18n/failure_texts.h"
+#include "app/i18n/keys.h"
+#include "app/i18n/localization.h"
+#include "app/monitor/players_annotation.h"
+#include "app/monitor/recording_author.h"
+#include "app/monitor/recording_capture_win.h"
+#include "app/monitor/recording_folders.h"
+#include "app/overlay/overlay_messages.h"
+#include "app/overlay/manifest_lookup.h"
+#include "app/overlay/players_file.h"
+#include "app/overlay/overlay_thread_win.h"
+#include "library/include/quillfen/library.h"
+
+namespace quillfen::monitor {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kPollInterval = 300ms;
+constexpr int kAutoCaptureAttempts = 20;
+constexpr auto kAutoCaptureRetry = 700ms;
+
+void show(std::wstring_view text) { config::log_message(text); }
+void note(std::wstring_view text) { config::log_to_file(text); }
+
+bool directory_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool is_file(const fs::path& p) {
+  std::error_code ec;
+  return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+std::optional<fs::file_time_type> write_time(const fs::path& p) {
+  std::error_code ec;
+  const fs::file_time_type t = fs::last_write_time(p, ec);
+  if (ec) return std::nullopt;
+  return t;
+}
+
+std::string utf8_name(const fs::path& p) {
+  const std::u8string name = p.filename().u8string();
+  return std::string(name.begin(), name.end());
+}
+
+// The watched path is either a recording folder or the replays folder around it.
+bool is_replays_folder(const fs::path& watched) {
+  return directory_exists(watched) && !is_recording_folder_name(utf8_name(watched));
+}
+
+fs::path new_players_file(const fs::path& working_folder) {
+  return working_folder / (L"players_" + timestamp_ms_string() + L".json");
+}
+
+// Sets the library's client kind and exports. QUILLFEN_FAILURE_NONE on success,
+// else why it failed (only a result of 0 counts as success).
+std::int32_t export_recording(const fs::path& captured, const fs::path& players_file,
+                              std::int32_t kind) {
+  if (captured.empty() || players_file.empty()) return QUILLFEN_FAILURE_OTHER;
+  set_client_kind(kind);
+  const std::u16string input = captured.u16string();
+  const std::u16string output = players_file.u16string();
+  if (export_players(input.c_str(), output.c_str(), kind) == 0) return QUILLFEN_FAILURE_NONE;
+  const std::int32_t cause = last_export_failure();
+  return cause == QUILLFEN_FAILURE_NONE ? QUILLFEN_FAILURE_OTHER : cause;
+}
+
+// The console line that names a cause the player can act on; nothing for others,
+// whose reasons only the log holds.
+void show_failure_cause(std::int32_t cause) {
+  const std::wstring_view key = i18n::failure_key(cause);
+  if (key != i18n::keys::fetch_failed) show(L"\u274C " + i18n::localized(key));
+}
+
+void delete_quietly(const fs::path& p) {
+  std::error_code ec;
+  fs::remove(p, ec);
+}
+
+// Marks the recording's author (named in the recording folder's name) in the
+// players file. The one rule for the author: the folder name's nickname.
+void annotate_author(const fs::path& players_file, const fs::path& recording_path) {
+  const std::optional<std::string> author = author_from_recording_name(utf8_name(recording_path));
+  if (!author || !is_recording_folder_name(utf8_name(recording_path))) return;
+  const std::optional<std::string> text = config::read_whole_file(players_file);
+  if (!text) return;
+  const std::optional<std::string> marked = mark_author(*text, *author);
+  if (!marked) return;
+  if (config::replace_file(players_file, *marked)) {
+    note(i18n::localized_with(i18n::keys::annotated_author_in, players_file.wstring()));
+  }
+}
+
+overlay::OverlayStartParams start_params(const overlay::OverlaySnapshot& snapshot, bool lesta) {
+  overlay::OverlayStartParams params;
+  params.snapshot = snapshot;
+  params.config_path = config::config_path().wstring();
+  params.client_is_lesta = lesta;
+  if (const std::optional<minjson::Value> root = config::read_config_root(params.config_path)) {
+    params.settings = config::read_overlay_settings(*root);
+  }
+  return params;
+}
+
+}  // namespace
+
+BattleSession::BattleSession(RunContext run) : run_(std::move(run)) {}
+
+BattleSession::~BattleSession() { stop(); }
+
+void BattleSession::start() {
+  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+}
+
+void BattleSession::stop() {
+  {
+    // Flag: every wait of the session thread checks it.
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_requested_ = true;
+  }
+  // Wake: a thread between polls or capture attempts sees the flag now.
+  wake_.notify_all();
+  // Join: at most the export in progress is waited for.
+  if (thread_.joinable()) thread_.join();
+}
+
+void BattleSession::request_fetch() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!fetching_.load()) {
+      fetch_requested_ = true;
+      wake_.notify_all();
+      return;
+    }
+    hotkey_joined_ = true;
+  }
+  note(i18n::localized(i18n::keys::hotkey_capture_pressed));
+  show(i18n::localized(i18n::keys::fetch_already_running));
+}
+
+void BattleSession::request_overlay() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  overlay_requested_ = true;
+  wake_.notify_all();
+}
+
+// Under the lock, so that a capture hotkey either joins this fetch while it can
+// still report to it, or starts a fetch of its own.
+void BattleSession::finish_fetch() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fetching_.store(false);
+}
+
+bool BattleSession::pause(std::chrono::milliseconds duration) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return !wake_.wait_for(lock, duration, [this] { return stop_requested_; });
+}
+
+void BattleSession::run() {
+  auto next_poll = std::chrono::steady_clock::now();
+  for (;;) {
+    bool fetch_now = false;
+    bool overlay_now = false;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait_until(lock, next_poll, [this] {
+        return stop_requested_ || fetch_requested_ || overlay_requested_;
+      });
+      if (stop_requested_) return;
+      fetch_now = std::exchange(fetch_requested_, false);
+      overlay_now = std::exchange(overlay_requested_, false);
+      if (fetch_now) {
+        fetching_.store(true);
+        hotkey_joined_ = false;
+      }
+    }
+    if (fetch_now) {
+      note(i18n::localized(i18n::keys::hotkey_capture_pressed));
+      show(i18n::localized(i18n::keys::start_players_fetch));
+      fs::path recording_path = run_.watched_path;
+      if (is_replays_folder(run_.watched_path)) {
+        const std::optional<fs::path> active = find_active_recording_folder(run_.watched_path);
+        if (!active) {
+          show(i18n::localized(i18n::keys::active_folder_not_found));
+          recording_path.clear();
+        } else {
+          recording_path = *active;
+          show(i18n::localized_with(i18n::keys::using_recording_folder,
+                                    recording_path.filename().wstring()));
+        }
+      }
+      if (!recording_path.empty()) fetch(Flow::hotkey, recording_path);
+      finish_fetch();
+    }
+    if (overlay_now) show_overlay_on_request();
+    if (std::chrono::steady_clock::now() >= next_poll) {
+      poll_battle();
+      next_poll = std::chrono::steady_clock::now() + kPollInterval;
+    }
+  }
+}
+
+fs::path BattleSession::current_recording() const {
+  if (is_replays_folder(run_.watched_path)) {
+    if (std::optional<fs::path> active = find_active_recording_folder(run_.watched_path)) {
+      return *active;
+    }
+  }
+  return run_.watched_path;
+}
+
+void BattleSession::poll_battle() {
+  const fs::path current = current_recording();
+  const bool present = recording_present(current);
+  if (detector_.poll(present) && armed_ && current != fetched_recording_) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fetching_.store(true);
+      hotkey_joined_ = false;
+    }
+    fetch(Flow::automatic, current);
+    finish_fetch();
+    return;
+  }
+  if (detector_.released() && (!players_file_.empty() || !fetched_recording_.empty())) {
+    end_battle();
+    return;
+  }
+  if (!present) {
+    if (shown_.in_battle || !shown_.players.empty()) {
+      publish({{}, shown_.status_text, false}, false);
+      players_file_written_.reset();  // read again when the recording is back
+    }
+    return;
+  }
+  // The players file is read again only when it was written since the last read.
+  const std::optional<fs::file_time_type> written = write_time(players_file_);
+  if (written && written != players_file_written_) {
+    show_players(false);
+  } else if (!shown_.in_battle) {
+    publish({shown_.players, shown_.status_text, true}, false);
+  }
+}
+
+void BattleSession::end_battle() {
+  delete_quietly(players_file_);
+  players_file_.clear();
+  players_file_written_.reset();
+  fetched_recording_.clear();
+  publish({{}, shown_.status_text, false}, false);
+}
+
+void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
+  const bool automatic = flow == Flow::automatic;
+  // Whether this fetch reports like the hotkey's: it is one, or the hotkey was
+  // pressed while it ran.
+  const auto for_hotkey = [&] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !automatic || hotkey_joined_;
+  };
+  // A battle is captured once: the automatic flow leaves alone a battle it tried
+  // or the hotkey captured. A hotkey capture that failed leaves it to try.
+  if (automatic) fetched_recording_ = recording_path;
+  std::optional<fs::path> captured;
+  if (automatic) {
+    show(i18n::localized(i18n::keys::auto_new_battle));
+    for (int attempt = 0; attempt < kAutoCaptureAttempts && !captured; ++attempt) {
+      captured = capture_recording(recording_path, run_.working_folder);
+      if (!captured && !pause(kAutoCaptureRetry)) return;
+    }
+    if (!captured) {
+      show(i18n::localized(i18n::keys::auto_copy_failed));
+      return;
+    }
+  } else {
+    note(i18n::localized_with(i18n::keys::trying_extract_from, recording_path.wstring()));
+    captured = capture_recording(recording_path, run_.working_folder);
+    if (!captured) {
+      for (std::wstring_view key :
+           {i18n::keys::cannot_copy_data, i18n::keys::check_items, i18n::keys::are_you_in_battle,
+            i18n::keys::file_locked, i18n::keys::have_permissions}) {
+        show(i18n::localized(key));
+      }
+      return;
+    }
+  }
+
+  fetched_recording_ = recording_path;
+  const fs::path players_file = new_players_file(run_.working_folder);
+  if (const std::int32_t cause = export_recording(*captured, players_file, client_kind(run_));
+      cause != QUILLFEN_FAILURE_NONE) {
+    show(i18n::localized(automatic ? i18n::keys::auto_export_error : i18n::keys::export_error));
+    show_failure_cause(cause);
+    if (for_hotkey()) show_failure(cause);
+    return;
+  }
+  const bool hotkey = for_hotkey();
+  if (hotkey) {
+    // The one statistics test: a hotkey fetch without statistics is dropped.
+    const std::optional<std::string> text = config::read_whole_file(players_file);
+    if (!text || !players_have_statistics(*text)) {
+      delete_quietly(players_file);
+      show_failure(QUILLFEN_FAILURE_OTHER);
+      return;
+    }
+    note(i18n::localized_with(i18n::keys::file_written, players_file.wstring()));
+  }
+  annotate_author(players_file, recording_path);
+  // The working folder keeps this battle's players file and nothing else.
+  delete_quietly(*captured);
+  purge_players_files(run_.working_folder, players_file);
+  prune_captured_recordings(run_.working_folder, 0);
+  players_file_ = players_file;
+  players_file_written_.reset();
+  show_players(true);
+  if (hotkey) armed_ = true;
+  if (automatic) show(i18n::localized(i18n::keys::auto_players_received));
+}
+
+void BattleSession::show_players(bool new_battle) {
+  players_file_written_ = write_time(players_file_);
+  const std::optional<std::string> text = config::read_whole_file(players_file_);
+  if (!text) return;
+  overlay::PlayersParse parsed =
+      overlay::parse_overlay_players(*text, run_.client_type == kClientLesta);
+  overlay::OverlaySnapshot snapshot;
+  snapshot.in_battle = true;
+  if (parsed.ok) {
+    snapshot.players = std::move(parsed.players);
+  } else {
+    snapshot.status_text = i18n::localized(i18n::keys::user_blocked);
+  }
+  publish(std::move(snapshot), new_battle);
+}
+
+// The overlay's own status line instead of the tables, after a hotkey fetch failed:
+// the text of the cause (fetch_failed when there is nothing more to say).
+void BattleSession::show_failure(std::int32_t cause) {
+  publish({{}, i18n::localized(i18n::failure_key(cause)), true}, true);
+}
+
+void BattleSession::show_overlay_on_request() {
+  // F2 found no overlay; a fetch that ended meanwhile may have started one, and
+  // showing it is what the key asked for.
+  if (overlay::post_overlay_message(overlay::WM_OVERLAY_VISIBILITY, 1)) return;
+  if (!is_file(players_file_)) {
+    const std::optional<fs::path> newest = find_newest_players_file(run_.working_folder);
+    if (!newest || !is_file(*newest)) {
+      show(i18n::localized(i18n::keys::overlay_no_players_json));
+      return;
+    }
+    // Owned from now on: deleted at the end of the battle like a fetched one.
+    players_file_ = *newest;
+  }
+  show_players(true);
+}
+
+void BattleSession::publish(overlay::OverlaySnapshot snapshot, bool show_windows) {
+  shown_ = snapshot;
+  if (overlay::show_snapshot(snapshot, show_windows) || !show_windows) return;
+  (void)overlay::restart_overlay(start_params(snapshot, run_.client_type == kClientLesta));
+}
+
+}  // namespace quillfen::monitor

@@ -1,0 +1,84 @@
+// The battle session under Wine with a real overlay: it alone ends a battle and
+// deletes its players file, whatever the overlay is doing. Needs a display (Xvfb).
+#include "app/monitor/battle_session_win.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/overlay/overlay_app_win.h"
+#include "app/overlay/overlay_thread_win.h"
+#include "test_support/temp_dir.h"
+#include "test_support/wait.h"
+
+namespace quillfen::monitor {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::TempDir;
+using test::wait_until;
+using test::write_file;
+
+constexpr const char* kPlayers = R"([
+  {"account_id":1,"nickname":"Me","team_number":1,"is_author":true,"battles":10},
+  {"account_id":2,"nickname":"Foe","team_number":2,"battles":20}])";
+
+HWND allies() {
+  return ::FindWindowW(overlay::kOverlayWindowClass, overlay::kAlliesWindowTitle);
+}
+
+// A drag whose button-up never comes (the capture went elsewhere) used to hold the
+// overlay's battle timer, so the players file outlived its battle. The session does
+// not depend on the overlay for that.
+TEST(BattleSession, BattleEndDeletesThePlayersFileDuringADrag) {
+  TempDir dir;
+  const fs::path recording = dir / "recording_Me.wotbreplay";
+  fs::create_directories(recording);
+  write_file(recording / "data.wotreplay", "x");
+  const fs::path players_file = dir / "players_1000.json";
+  write_file(players_file, kPlayers);
+
+  RunContext run;
+  run.watched_path = recording;
+  run.working_folder = dir.path();
+  BattleSession session(run);
+  session.start();
+  session.request_overlay();  // F2 with no overlay: shown on the newest players file
+  ASSERT_TRUE(wait_until([] { return allies() != nullptr; }, 5s));
+
+  ::SendMessageW(allies(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+  fs::remove(recording / "data.wotreplay");
+  EXPECT_TRUE(wait_until([&] { return !fs::exists(players_file); }, 6s));
+  EXPECT_TRUE(overlay::overlay_thread_running());  // the view stays, saying so
+
+  // A battle's end leaves a file that appears later alone until it is fetched.
+  write_file(players_file, kPlayers);
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(fs::exists(players_file));
+
+  session.stop();
+  overlay::stop_overlay();
+}
+
+// The hotkeys' requests return at once, and a stop ends the thread between polls.
+TEST(BattleSession, RequestsReturnAtOnceAndStopJoins) {
+  TempDir dir;
+  RunContext run;
+  run.watched_path = dir.path();  // a replays folder without a battle
+  run.working_folder = dir.path();
+  BattleSession session(run);
+  session.start();
+  session.request_fetch();
+  session.request_overlay();
+  EXPECT_TRUE(wait_until([&] { return !session.fetching(); }, 2s));
+  session.stop();
+  EXPECT_FALSE(overlay::overlay_thread_running());  // no players file: no overlay
+}
+
+}  // namespace
+}  // namespace quillfen::monitor

@@ -1,0 +1,42 @@
+// What the overlay shows and how it reaches the overlay thread. The battle session
+// puts each new snapshot into the feed and posts WM_OVERLAY_PLAYERS; the overlay
+// thread takes it from there and keeps its own copy, so painting needs no lock.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/overlay/overlay_player.h"
+
+namespace quillfen::overlay {
+
+struct OverlaySnapshot {
+  std::vector<OverlayPlayer> players;
+  std::wstring status_text;  // drawn instead of the tables; empty for none
+  // Whether a battle recording is present: without players and status the windows
+  // say "Failed to fetch players" in a battle and "You are not in battle" outside.
+  bool in_battle = true;
+};
+
+// A one-place mailbox: a newer snapshot replaces one not yet taken.
+class OverlayFeed {
+ public:
+  void put(OverlaySnapshot snapshot) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    latest_ = std::move(snapshot);
+  }
+  std::optional<OverlaySnapshot> take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::optional<OverlaySnapshot> out = std::move(latest_);
+    latest_.reset();
+    return out;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::optional<OverlaySnapshot> latest_;
+};
+
+}  // namespace quillfen::overlay
