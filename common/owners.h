@@ -60,11 +60,17 @@ struct Handle {
   static type invalid() noexcept { return nullptr; }
   static void close(type h) noexcept { ::CloseHandle(h); }
 };
-// CreateFileW and FindFirstChangeNotification report failure as INVALID_HANDLE_VALUE.
+// CreateFileW reports failure as INVALID_HANDLE_VALUE.
 struct FileHandle {
   using type = HANDLE;
   static type invalid() noexcept { return INVALID_HANDLE_VALUE; }
   static void close(type h) noexcept { ::CloseHandle(h); }
+};
+// FindFirstChangeNotificationW: the same failure value, its own release.
+struct ChangeNotification {
+  using type = HANDLE;
+  static type invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void close(type h) noexcept { ::FindCloseChangeNotification(h); }
 };
 struct FindHandle {
   using type = HANDLE;
@@ -103,6 +109,7 @@ struct Module {
 using UniqueHandle = UniqueResource<owner_traits::Handle>;
 using UniqueFileHandle = UniqueResource<owner_traits::FileHandle>;
 using UniqueFindHandle = UniqueResource<owner_traits::FindHandle>;
+using UniqueChangeNotification = UniqueResource<owner_traits::ChangeNotification>;
 using UniqueWindow = UniqueResource<owner_traits::Window>;
 using UniqueMemoryDc = UniqueResource<owner_traits::MemoryDc>;
 using UniqueFont = UniqueResource<owner_traits::GdiObject<HFONT>>;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "app/i18n/failure_texts.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
+#include "app/monitor/folder_watch_win.h"
 #include "app/monitor/players_annotation.h"
 #include "app/monitor/recording_author.h"
 #include "app/monitor/recording_capture_win.h"
@@ -32,6 +34,11 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kPollInterval = 300ms;
+// With no battle and a working change notification, the polls are only a safety net
+// for a notification that never came: a slower pace saves the idle process work.
+constexpr auto kIdlePollInterval = 1000ms;
+// A burst of changes (the game writing a file in pieces) gives one poll per gap.
+constexpr auto kMinPollGap = 50ms;
 constexpr int kAutoCaptureAttempts = 20;
 constexpr auto kAutoCaptureRetry = 700ms;
 
@@ -48,12 +55,6 @@ bool is_file(const fs::path& p) {
   return !p.empty() && fs::is_regular_file(p, ec);
 }
 
-std::optional<fs::file_time_type> write_time(const fs::path& p) {
-  std::error_code ec;
-  const fs::file_time_type t = fs::last_write_time(p, ec);
-  if (ec) return std::nullopt;
-  return t;
-}
 
 std::string utf8_name(const fs::path& p) {
   const std::u8string name = p.filename().u8string();
@@ -121,7 +122,8 @@ overlay::OverlayStartParams start_params(const overlay::OverlaySnapshot& snapsho
 
 }  // namespace
 
-BattleSession::BattleSession(RunContext run) : run_(std::move(run)) {}
+BattleSession::BattleSession(RunContext run)
+    : run_(std::move(run)), wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
 BattleSession::~BattleSession() { stop(); }
 
@@ -136,7 +138,7 @@ void BattleSession::stop() {
     stop_requested_ = true;
   }
   // Wake: a thread between polls or capture attempts sees the flag now.
-  wake_.notify_all();
+  ::SetEvent(wake_.get());
   // Join: at most the export in progress is waited for.
   if (thread_.joinable()) thread_.join();
 }
@@ -146,7 +148,7 @@ void BattleSession::request_fetch() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!fetching_.load()) {
       fetch_requested_ = true;
-      wake_.notify_all();
+      ::SetEvent(wake_.get());
       return;
     }
     hotkey_joined_ = true;
@@ -158,7 +160,7 @@ void BattleSession::request_fetch() {
 void BattleSession::request_overlay() {
   std::lock_guard<std::mutex> lock(mutex_);
   overlay_requested_ = true;
-  wake_.notify_all();
+  ::SetEvent(wake_.get());
 }
 
 // Under the lock, so that a capture hotkey either joins this fetch while it can
@@ -168,21 +170,48 @@ void BattleSession::finish_fetch() {
   fetching_.store(false);
 }
 
+BattleSession::Woken BattleSession::wait_until(std::chrono::steady_clock::time_point deadline,
+                                              HANDLE change) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  const DWORD timeout = left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
+  const HANDLE handles[] = {wake_.get(), change};
+  const DWORD count = change != nullptr ? 2 : 1;
+  switch (::WaitForMultipleObjects(count, handles, FALSE, timeout)) {
+    case WAIT_OBJECT_0: return Woken::request;
+    case WAIT_OBJECT_0 + 1: return Woken::change;
+    default: return Woken::timeout;
+  }
+}
+
 bool BattleSession::pause(std::chrono::milliseconds duration) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return !wake_.wait_for(lock, duration, [this] { return stop_requested_; });
+  const auto deadline = std::chrono::steady_clock::now() + duration;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stop_requested_) return false;
+    }
+    // A fetch or overlay request that ends this wait stays flagged for run().
+    if (wait_until(deadline, nullptr) == Woken::timeout) return true;
+  }
+}
+
+bool BattleSession::requests_pending() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stop_requested_ || fetch_requested_ || overlay_requested_;
 }
 
 void BattleSession::run() {
-  auto next_poll = std::chrono::steady_clock::now();
+  // The session thread's own: only this thread waits on it.
+  FolderWatch watch(run_.watched_path);
+  const auto now = [] { return std::chrono::steady_clock::now(); };
+  auto next_poll = now();
+  auto last_poll = next_poll - kPollInterval;
   for (;;) {
     bool fetch_now = false;
     bool overlay_now = false;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait_until(lock, next_poll, [this] {
-        return stop_requested_ || fetch_requested_ || overlay_requested_;
-      });
+      std::lock_guard<std::mutex> lock(mutex_);
       if (stop_requested_) return;
       fetch_now = std::exchange(fetch_requested_, false);
       overlay_now = std::exchange(overlay_requested_, false);
@@ -210,11 +239,36 @@ void BattleSession::run() {
       finish_fetch();
     }
     if (overlay_now) show_overlay_on_request();
-    if (std::chrono::steady_clock::now() >= next_poll) {
+    if (now() >= next_poll) {
+      last_poll = now();
       poll_battle();
-      next_poll = std::chrono::steady_clock::now() + kPollInterval;
+      // Polls keep their pace while a battle may be starting or running, so that
+      // "two polls in a row" and "six polls without it" mean what they always
+      // meant; only the idle wait for the next battle stretches.
+      const bool idle = awaiting_recording() && detector_.released() && watch.open();
+      next_poll = now() + (idle ? kIdlePollInterval : kPollInterval);
+    }
+    // A request that came while this pass ran: its wake may have been taken by a
+    // pause in between.
+    if (requests_pending()) continue;
+    // Changes in the watched folder matter only while no recording is seen: the
+    // first sighting of a new one is then polled at once, not at the next tick.
+    const HANDLE change = awaiting_recording() && watch.open() ? watch.handle() : nullptr;
+    if (wait_until(next_poll, change) == Woken::change) {
+      watch.rearm();
+      next_poll = std::max(now(), last_poll + kMinPollGap);
     }
   }
+}
+
+std::optional<BattleSession::FileStamp> BattleSession::file_stamp(const fs::path& p) {
+  std::error_code ec;
+  FileStamp stamp;
+  stamp.written = fs::last_write_time(p, ec);
+  if (ec) return std::nullopt;
+  stamp.size = fs::file_size(p, ec);
+  if (ec) return std::nullopt;
+  return stamp;
 }
 
 fs::path BattleSession::current_recording() const {
@@ -229,6 +283,7 @@ fs::path BattleSession::current_recording() const {
 void BattleSession::poll_battle() {
   const fs::path current = current_recording();
   const bool present = recording_present(current);
+  last_poll_present_ = present;
   if (detector_.poll(present) && armed_ && current != fetched_recording_) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -246,13 +301,14 @@ void BattleSession::poll_battle() {
   if (!present) {
     if (shown_.in_battle || !shown_.players.empty()) {
       publish({{}, shown_.status_text, false}, false);
-      players_file_written_.reset();  // read again when the recording is back
+      players_file_read_.reset();  // read again when the recording is back
     }
     return;
   }
-  // The players file is read again only when it was written since the last read.
-  const std::optional<fs::file_time_type> written = write_time(players_file_);
-  if (written && written != players_file_written_) {
+  // The players file is read again only when its size or write time changed since
+  // the last read (a rewrite within the clock's step still changes the size).
+  const std::optional<FileStamp> stamp = file_stamp(players_file_);
+  if (stamp && stamp != players_file_read_) {
     show_players(false);
   } else if (!shown_.in_battle) {
     publish({shown_.players, shown_.status_text, true}, false);
@@ -262,7 +318,7 @@ void BattleSession::poll_battle() {
 void BattleSession::end_battle() {
   delete_quietly(players_file_);
   players_file_.clear();
-  players_file_written_.reset();
+  players_file_read_.reset();
   fetched_recording_.clear();
   publish({{}, shown_.status_text, false}, false);
 }
@@ -328,14 +384,14 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
   purge_players_files(run_.working_folder, players_file);
   prune_captured_recordings(run_.working_folder, 0);
   players_file_ = players_file;
-  players_file_written_.reset();
+  players_file_read_.reset();
   show_players(true);
   if (hotkey) armed_ = true;
   if (automatic) show(i18n::localized(i18n::keys::auto_players_received));
 }
 
 void BattleSession::show_players(bool new_battle) {
-  players_file_written_ = write_time(players_file_);
+  players_file_read_ = file_stamp(players_file_);
   const std::optional<std::string> text = config::read_whole_file(players_file_);
   if (!text) return;
   overlay::PlayersParse parsed =

@@ -9,16 +9,20 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include <windows.h>
+
 #include "app/monitor/battle_detector.h"
 #include "app/monitor/run_context.h"
 #include "app/overlay/overlay_feed.h"
+#include "common/owners.h"
 
 namespace quillfen::monitor {
 
@@ -48,8 +52,17 @@ class BattleSession {
  private:
   enum class Flow { hotkey, automatic };
 
+  enum class Woken { request, change, timeout };
+
   void run();
+  // Sleeps until a request (or stop), a change signalled on `change` (may be null),
+  // or `deadline`.
+  Woken wait_until(std::chrono::steady_clock::time_point deadline, HANDLE change);
   bool pause(std::chrono::milliseconds duration);  // false: stop requested
+  bool requests_pending();
+  // No battle is latched and the last poll saw no recording: the next change in
+  // the watched folder may be a new battle, worth a poll at once.
+  bool awaiting_recording() const { return !detector_.latched() && !last_poll_present_; }
   void poll_battle();
   void end_battle();
   void fetch(Flow flow, const std::filesystem::path& recording_path);
@@ -62,9 +75,9 @@ class BattleSession {
 
   const RunContext run_;
 
-  // Requests and the stop flag, under mutex_; wake_ is signalled for each.
+  // Requests and the stop flag, under mutex_; wake_ (auto-reset) is set after each.
   std::mutex mutex_;
-  std::condition_variable wake_;
+  UniqueHandle wake_;
   bool stop_requested_ = false;
   bool fetch_requested_ = false;
   bool overlay_requested_ = false;
@@ -77,7 +90,15 @@ class BattleSession {
   bool armed_ = false;                        // a hotkey fetch brought statistics
   std::filesystem::path fetched_recording_;   // this battle's recording, once fetched
   std::filesystem::path players_file_;        // this battle's players file
-  std::optional<std::filesystem::file_time_type> players_file_written_;
+  bool last_poll_present_ = false;
+  // Size and write time of the players file when it was last read.
+  struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  };
+  std::optional<FileStamp> players_file_read_;
+  static std::optional<FileStamp> file_stamp(const std::filesystem::path& p);
   overlay::OverlaySnapshot shown_;            // what the overlay was last handed
 };
 

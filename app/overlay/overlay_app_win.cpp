@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "app/config/config_store.h"
 #include "app/config/log.h"
@@ -15,8 +16,8 @@ namespace quillfen::overlay {
 
 namespace {
 
-// The nickname colours of some players are animated: while tables are shown they
-// are repainted at this pace.
+// The nickname colours of some players are animated: while such a colour is shown
+// the tables are repainted at this pace.
 constexpr UINT kRepaintTimerMs = 150;
 
 // wParam as the signed 32-bit number the senders meant.
@@ -206,11 +207,21 @@ void OverlayApp::take_snapshot() {
 }
 
 // A drag repaints nothing of its own; what arrived meanwhile is drawn after it.
+// Otherwise a window is repainted only when its table would look different now:
+// while an animated colour turns, at every tick; a still table, never.
 void OverlayApp::on_repaint_timer() {
   if (dragging_) return;
-  if (dirty_ || !snapshot_.players.empty()) {
-    dirty_ = false;
+  if (std::exchange(dirty_, false)) {
     repaint_both();
+    return;
+  }
+  if (snapshot_.players.empty()) return;
+  const std::uint32_t now = ::GetTickCount();
+  for (const auto& [window, team] : {std::pair{allies_window_.get(), kAlliesTeam},
+                                     std::pair{enemies_window_.get(), kEnemiesTeam}}) {
+    if (window == nullptr) continue;
+    const std::optional<WindowTable>& painted = look_of(window).painted;
+    if (!painted || *painted != window_table(team, now)) ::InvalidateRect(window, nullptr, TRUE);
   }
 }
 

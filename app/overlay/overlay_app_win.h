@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ class OverlayApp {
   // window's DPI.
   void create_fonts();
   void paint_overlay(HWND window, int team, HDC paint_dc, const RECT& client);
+  // What the window of `team` shows of the players at `tick_ms` (animated colours).
+  WindowTable window_table(int team, std::uint32_t tick_ms) const;
 
  private:
   struct ThreadTimer {
@@ -92,6 +95,8 @@ class OverlayApp {
     // of a paint under some systems, so it is kept until the window moves or the
     // desktop changes.
     std::optional<ScreenRect> work_area;
+    // The table of the last paint; the timer repaints only when it would change.
+    std::optional<WindowTable> painted;
   };
   WindowLook allies_look_, enemies_look_;
   WindowLook& look_of(HWND window) {

@@ -75,6 +75,15 @@ void OverlayApp::create_fonts(WindowLook& look) {
   look.body_font.reset(::CreateFontIndirectW(&body));
 }
 
+WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
+  TextContext context;
+  context.max_nick_chars = max_nick_chars_;
+  const std::wstring not_available = i18n::localized(i18n::keys::not_available);
+  context.not_available.assign(not_available.begin(), not_available.end());
+  context.nick_replacement = nick_replacements(client_is_lesta_);
+  return build_window_table(snapshot_.players, team, sort_mode_, fields_, context, tick_ms);
+}
+
 void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& client) {
   const int W = client.right - client.left;
   const int H = client.bottom - client.top;
@@ -106,13 +115,8 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
 
   // 3. This window's rows from a private copy of the list.
   const OverlaySnapshot& snapshot = snapshot_;
-  TextContext context;
-  context.max_nick_chars = max_nick_chars_;
-  const std::wstring not_available = i18n::localized(i18n::keys::not_available);
-  context.not_available.assign(not_available.begin(), not_available.end());
-  context.nick_replacement = nick_replacements(client_is_lesta_);
-  const WindowTable table = build_window_table(snapshot.players, team, sort_mode_, fields_,
-                                               context, ::GetTickCount());
+  const WindowTable table = window_table(team, ::GetTickCount());
+  look.painted = table;
 
   // 4. Column widths.
   std::array<ColumnBox, kColumnCount> col;

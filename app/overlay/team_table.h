@@ -38,6 +38,7 @@ using DisplayFields = config::DisplayFields;
 struct Columns {
   bool nick = true;
   bool tank = true;
+  friend bool operator==(const Columns&, const Columns&) = default;
 };
 // With smart mode the tank is always shown and the nick only when two players of
 // the window drive the same tank.
@@ -68,6 +69,7 @@ std::map<std::int32_t, int> platoon_numbers(const std::vector<OverlayPlayer>& so
 struct TeamAverages {
   std::u16string battles, win_rate, avg_damage;
   Rgb battles_colour, win_rate_colour, avg_damage_colour;
+  friend bool operator==(const TeamAverages&, const TeamAverages&) = default;
 };
 TeamAverages team_averages(const std::vector<OverlayPlayer>& players,
                            const TextContext& context, std::uint32_t tick_ms);
@@ -80,6 +82,7 @@ struct TableRow {
   Rgb nick_colour, tank_colour, battles_colour, win_rate_colour, avg_damage_colour;
   int platoon_number = 0;  // 0: not in a platoon
   int gunmark_icon = 0;    // 0: none, else 1..3
+  friend bool operator==(const TableRow&, const TableRow&) = default;
 };
 
 struct WindowTable {
@@ -89,6 +92,8 @@ struct WindowTable {
   std::vector<TableRow> rows;
   std::size_t other_window_rows = 0;
   TeamAverages averages;
+  // Equal tables draw the same pixels: the overlay repaints only when this differs.
+  friend bool operator==(const WindowTable&, const WindowTable&) = default;
 };
 
 // Everything one window draws: split, sort, columns, texts, colours, averages.
