@@ -34,14 +34,17 @@ BATTLE = recording.Battle("Demo_Player", [
 
 
 def wait_painted(sim):
-    """The moment both overlay windows show drawn tables (many colours)."""
+    """The moment both overlay windows show drawn tables (many colours): the end of
+    the screenshot that shows them, not of its analysis, which takes longer than the
+    screenshot itself and would add its own time to every figure."""
     while True:
         windows = sim.windows()
         if len(windows) == 2:
             shot = sim.screenshot("probe")
+            taken_at = time.time()
             if all(sim.region_colours(shot, box) > 4 for box in windows.values()):
-                return time.time()
-        time.sleep(0.05)
+                return taken_at
+        time.sleep(0.01)
 
 
 def play(sim, battle, measure, auto=False):
@@ -55,7 +58,8 @@ def play(sim, battle, measure, auto=False):
     written_at = time.time()
     painted_at = wait_painted(sim)
     if measure:
-        log(f"8 bytes -> players file: {(written_at - sim.eight_bytes_at) * 1000:.0f} ms; "
+        log(f"{'automatic flow' if auto else 'F1'}: "
+            f"8 bytes -> players file: {(written_at - sim.eight_bytes_at) * 1000:.0f} ms; "
             f"-> overlay painted: {(painted_at - sim.eight_bytes_at) * 1000:.0f} ms")
     return folder, players[-1], written_at - sim.eight_bytes_at, painted_at - sim.eight_bytes_at
 
