@@ -18,12 +18,13 @@ namespace quillfen::monitor {
 
 class FolderWatch {
  public:
-  // `watched` is the replays folder, one recording folder, or a finished archive
-  // (whose folder is watched). Nothing is opened yet: see open().
+  // `watched` is the replays folder, one recording folder or a finished archive
+  // (for these two, the folder around them is watched). Nothing is opened yet.
   explicit FolderWatch(const std::filesystem::path& watched);
 
   // Asks for notifications of the folder and everything below it, unless a watch
-  // is open already. True when one is open afterwards.
+  // is open already; closes the watch of a folder that is gone. True when one is
+  // open afterwards.
   bool open();
   // The handle that is signalled on a change; null while no watch is open.
   HANDLE handle() const { return notification_ ? notification_.get() : nullptr; }
@@ -32,7 +33,7 @@ class FolderWatch {
   void rearm();
 
  private:
-  std::filesystem::path folder_;
+  std::filesystem::path watched_;
   UniqueChangeNotification notification_;
 };
 
