@@ -55,7 +55,6 @@ bool is_file(const fs::path& p) {
   return !p.empty() && fs::is_regular_file(p, ec);
 }
 
-
 std::string utf8_name(const fs::path& p) {
   const std::u8string name = p.filename().u8string();
   return std::string(name.begin(), name.end());
@@ -180,7 +179,11 @@ BattleSession::Woken BattleSession::wait_until(std::chrono::steady_clock::time_p
   switch (::WaitForMultipleObjects(count, handles, FALSE, timeout)) {
     case WAIT_OBJECT_0: return Woken::request;
     case WAIT_OBJECT_0 + 1: return Woken::change;
-    default: return Woken::timeout;
+    case WAIT_TIMEOUT: return Woken::timeout;
+    default:
+      // No event to wait on (it could not be created): the loop must not spin.
+      ::Sleep(timeout);
+      return Woken::timeout;
   }
 }
 
