@@ -19,6 +19,8 @@ if(QUILLFEN_TANKS_DB_BASE STREQUAL "https://quillfen.example.invalid/tanks/")
 endif()
 set(QUILLFEN_API_REQUESTS_PER_SECOND "10" CACHE STRING
     "Requests per second that the export sends with one application id (the publishers' limit)")
+set(QUILLFEN_API_REQUESTS_IN_FLIGHT "8" CACHE STRING
+    "Requests that one export keeps in flight at once")
 set(QUILLFEN_MANIFEST_URL "https://quillfen.example.invalid/version.json" CACHE STRING
     "URL of the version manifest")
 set(QUILLFEN_CHANNEL_URL "https://quillfen.example.invalid/channel" CACHE STRING

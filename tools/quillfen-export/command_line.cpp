@@ -59,6 +59,8 @@ Environment:
                                   (unset: the publisher's encyclopedia)
   QUILLFEN_API_REQUESTS_PER_SECOND  requests per second sent with one application id
                                   (1-1000; default 10, the publishers' limit)
+  QUILLFEN_API_REQUESTS_IN_FLIGHT  requests one export keeps in flight at once
+                                  (1-64; default 8)
   LOCALAPPDATA                    the log and the tank cache go to LOCALAPPDATA/Quillfen
 Each QUILLFEN_ value replaces the default built into the program; without an
 application id the statistics step fails at once.

@@ -3,7 +3,9 @@
 // the stand-in publisher API on the loopback, which answers every request at once
 // or after 50 ms. Cases: 14 players with 0, 20 and 60 test tanks, and 1000
 // players, with the default limit of 10 requests per second per application id
-// (QUILLFEN_API_REQUESTS_PER_SECOND), and 60 test tanks also with a limit of 100.
+// (QUILLFEN_API_REQUESTS_PER_SECOND), and 60 test tanks also with a limit of 100,
+// with the default 8 requests in flight and with 16 and 32
+// (QUILLFEN_API_REQUESTS_IN_FLIGHT).
 // Needs the stand-in API: run_benchmarks.sh starts it.
 //
 // Counters per export:
@@ -116,6 +118,7 @@ void BM_WholeExport(benchmark::State& state) {
   const int test_tanks = static_cast<int>(state.range(1));
   const int delay_ms = static_cast<int>(state.range(2));
   test::set_environment("QUILLFEN_API_REQUESTS_PER_SECOND", std::to_string(state.range(3)));
+  test::set_environment("QUILLFEN_API_REQUESTS_IN_FLIGHT", std::to_string(state.range(4)));
   test::StandinApi api;
   if (api.port() == 0) {
     state.SkipWithError("no stand-in API (set QUILLFEN_STANDIN_PORT_FILE; see run_benchmarks.sh)");
@@ -158,12 +161,14 @@ void BM_WholeExport(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WholeExport)
-    ->ArgNames({"players", "test_tanks", "delay_ms", "limit"})
-    ->ArgsProduct({{14}, {0, 20, 60}, {0, 50}, {10}})
-    ->Args({14, 60, 0, 100})
-    ->Args({14, 60, 50, 100})
-    ->Args({1000, 0, 0, 10})
-    ->Args({1000, 0, 50, 10})
+    ->ArgNames({"players", "test_tanks", "delay_ms", "limit", "in_flight"})
+    ->ArgsProduct({{14}, {0, 20, 60}, {0, 50}, {10}, {8}})
+    ->Args({14, 60, 0, 100, 8})
+    ->Args({14, 60, 50, 100, 8})
+    ->Args({14, 60, 50, 100, 16})
+    ->Args({14, 60, 50, 100, 32})
+    ->Args({1000, 0, 0, 10, 8})
+    ->Args({1000, 0, 50, 10, 8})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -31,6 +31,19 @@ std::string_view trim_blanks(std::string_view text) {
   return text;
 }
 
+// A whole number from 1 to `largest`, blanks around it allowed; anything else
+// (signs, fractions, words, overflow) gives `fallback`.
+int whole_number_setting(std::string_view name, const char* built_in, int largest,
+                         int fallback) {
+  const std::string text = setting(name, built_in);
+  int value = 0;
+  for (char c : trim_blanks(text)) {
+    if (c < '0' || c > '9' || value > largest) return fallback;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value <= largest ? value : fallback;
+}
+
 }  // namespace
 
 std::vector<std::string> split_id_list(const std::string& text) {
@@ -90,16 +103,15 @@ std::string tanks_db_base_setting() {
 }
 
 int api_requests_per_second_setting() {
-  const std::string text =
-      setting("QUILLFEN_API_REQUESTS_PER_SECOND", build_settings::api_requests_per_second);
-  const std::string_view digits = trim_blanks(text);
-  int value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9' || value > 1000) return default_api_requests_per_second;
-    value = value * 10 + (c - '0');
-  }
-  if (value < 1 || value > 1000) return default_api_requests_per_second;
-  return value;
+  return whole_number_setting("QUILLFEN_API_REQUESTS_PER_SECOND",
+                              build_settings::api_requests_per_second, 1000,
+                              default_api_requests_per_second);
+}
+
+int api_requests_in_flight_setting() {
+  return whole_number_setting("QUILLFEN_API_REQUESTS_IN_FLIGHT",
+                              build_settings::api_requests_in_flight, 64,
+                              default_api_requests_in_flight);
 }
 
 std::string manifest_url_setting() {

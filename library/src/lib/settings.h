@@ -43,6 +43,11 @@ std::string tanks_db_base_setting();
 // as the publishers' published limit of 10.
 int api_requests_per_second_setting();
 inline constexpr int default_api_requests_per_second = 10;
+// QUILLFEN_API_REQUESTS_IN_FLIGHT: how many requests one export keeps in flight at
+// once, a whole number from 1 to 64; anything else counts as 8. More only helps
+// when the per-second limit leaves room for them.
+int api_requests_in_flight_setting();
+inline constexpr int default_api_requests_in_flight = 8;
 // QUILLFEN_MANIFEST_URL: URL of version.json.
 std::string manifest_url_setting();
 

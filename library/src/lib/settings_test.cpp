@@ -25,5 +25,18 @@ TEST(Settings, RequestsPerSecondTakesAWholeNumberFromOneToAThousand) {
   }
 }
 
+TEST(Settings, RequestsInFlightTakesAWholeNumberFromOneToSixtyFour) {
+  const struct {
+    std::optional<std::string> value;
+    int expected;
+  } cases[] = {
+      {std::nullopt, 8}, {"16", 16}, {" 1 ", 1}, {"64", 64}, {"65", 8}, {"0", 8}, {"-3", 8}, {"x", 8},
+  };
+  for (const auto& c : cases) {
+    test::ScopedEnvironment variable("QUILLFEN_API_REQUESTS_IN_FLIGHT", c.value);
+    EXPECT_EQ(api_requests_in_flight_setting(), c.expected) << c.value.value_or("(unset)");
+  }
+}
+
 }  // namespace
 }  // namespace quillfen::library

@@ -38,6 +38,8 @@
 
 namespace quillfen::export_players {
 
+// The in-flight bound when the caller names none; exports pass the
+// QUILLFEN_API_REQUESTS_IN_FLIGHT setting (library/src/lib/settings.h).
 inline constexpr std::size_t max_requests_in_flight = 8;
 
 struct ApiRequest {

@@ -21,7 +21,8 @@ StepResult fetch_unguarded(PlayersList& players, bool lesta, const AwaitTestTank
                                FailureCause::api_error);
   }
   // Declared after the client: its helper threads end before the client goes.
-  ApiRequestRunner runner(*client, library::api_requests_per_second_setting());
+  ApiRequestRunner runner(*client, library::api_requests_per_second_setting(),
+                          library::api_requests_in_flight_setting());
   for (const ApiRequest& request : statistics.requests) runner.add(request);
   const std::size_t first_tester = statistics.requests.size();
   // The tester requests need only the account ids and the test tanks.

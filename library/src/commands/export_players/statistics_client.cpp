@@ -122,7 +122,8 @@ StepResult fetch_unguarded(PlayersList& players, bool lesta, const ApiTiming& ti
     return StepResult::failure(step_name(lesta) + " api client builder failed",
                                FailureCause::api_error);
   }
-  ApiRequestRunner runner(*client, library::api_requests_per_second_setting());
+  ApiRequestRunner runner(*client, library::api_requests_per_second_setting(),
+                          library::api_requests_in_flight_setting());
   for (ApiRequest& request : plan.requests) runner.add(request);
   return apply_statistics(players, lesta, plan, runner, 0);
 }

@@ -183,7 +183,8 @@ void run_tester_check(PlayersList& players, bool lesta,
       if (!test_tanks.empty()) library::log_line(form.prefix + "Error: http client build failed");
       return;
     }
-    ApiRequestRunner runner(*client, library::api_requests_per_second_setting());
+    ApiRequestRunner runner(*client, library::api_requests_per_second_setting(),
+                          library::api_requests_in_flight_setting());
     for (const ApiRequest& request : plan.requests.requests) runner.add(request);
     apply_tester_check(players, lesta, plan, runner, 0);
   } catch (...) {
