@@ -12,17 +12,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto parsed = quillfen::overlay::parse_players_text(
       text, [](std::uint32_t id) { return id % 7 == 3; });
   if (parsed.ok) {
-    // Everything the painter derives from a parsed file must hold up too.
+    // Everything the painter derives from a parsed file must hold up too. One
+    // table per input, its team, sort mode and field choice picked by the input:
+    // building all fourteen for every input made large files fourteen times as
+    // slow to fuzz, while the choice still reaches every combination.
+    const unsigned pick = static_cast<unsigned>(size) + (size > 0 ? data[size - 1] : 0u);
     quillfen::overlay::TextContext context;
     context.max_nick_chars = static_cast<int>(size % 30);
-    for (int team : {1, 2}) {
-      for (int mode = 0; mode <= 6; ++mode) {
-        quillfen::overlay::DisplayFields fields;
-        fields.smart = mode % 2 == 0;
-        (void)quillfen::overlay::build_window_table(parsed.players, team, mode, fields, context,
-                                                    static_cast<std::uint32_t>(size) * 977u);
-      }
-    }
+    quillfen::overlay::DisplayFields fields;
+    fields.smart = (pick / 14) % 2 == 0;
+    (void)quillfen::overlay::build_window_table(parsed.players, 1 + static_cast<int>(pick % 2),
+                                                static_cast<int>((pick / 2) % 7), fields, context,
+                                                static_cast<std::uint32_t>(size) * 977u);
   }
   return 0;
 }
