@@ -91,6 +91,10 @@ std::optional<std::string> valid_region(const std::optional<std::string>& stored
 
 bool bold_font(const std::optional<std::string>& stored) { return !(stored && *stored == "normal"); }
 
+bool streamer_mode(const std::optional<std::string>& stored) { return stored && *stored == "on"; }
+
+std::string_view streamer_mode_text(bool on) { return on ? "on" : "off"; }
+
 DisplayFields read_display_fields(const std::optional<std::string>& stored) {
   DisplayFields fields;
   if (!stored || stored->size() < 5) return fields;
@@ -162,6 +166,7 @@ OverlaySettings read_overlay_settings(const minjson::Value& root) {
   out.scale = positions.scale.value_or(kDefaultScale);
   out.left = positions.left;
   out.right = positions.right;
+  out.streamer_mode = streamer_mode(string_member(root, "streamer_mode"));
   return out;
 }
 
