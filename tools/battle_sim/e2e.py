@@ -8,7 +8,8 @@ application id is configured (a wrong id refused, the right one accepted and sto
 tank data from the publisher's encyclopedia); a battle fetched with F1
 (console, log.txt, players file with the author mark, both overlay windows on the
 screenshot); the battle's end (overlay cleared, players file deleted); a second
-battle fetched without a key press; the opacity and size hotkeys; a recording whose
+battle fetched without a key press; the opacity and size hotkeys; streamer mode
+(its settings row, then F5 on and off in the running overlay); a recording whose
 copy fails; each cause of a failed fetch (id refused, request limit, API unreachable,
 API error) named on the console and in red in the overlay. A second run skips the
 id prompt and shows "No application id" the same way. The console captures, the
