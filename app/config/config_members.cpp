@@ -166,7 +166,6 @@ OverlaySettings read_overlay_settings(const minjson::Value& root) {
   out.scale = positions.scale.value_or(kDefaultScale);
   out.left = positions.left;
   out.right = positions.right;
-  out.streamer_mode = streamer_mode(string_member(root, "streamer_mode"));
   return out;
 }
 

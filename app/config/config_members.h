@@ -115,8 +115,6 @@ struct OverlaySettings {
   float scale = kDefaultScale;
   StoredPoint left;   // allies window: its left edge and top
   StoredPoint right;  // enemies window: its right edge and top
-  // Streamer mode: other players' nicknames and clan tags stay off the overlay.
-  bool streamer_mode = false;
 };
 OverlaySettings read_overlay_settings(const minjson::Value& root);
 

@@ -132,7 +132,7 @@ TEST(OverlaySettingsReading, WholeRootWithDefaultsForWhatIsUnusable) {
 }
 
 // Streamer mode is only ever on by the exact word its writer stores; anything else
-// (a JSON true, "On", "1") leaves the nicknames visible as before.
+// ("On", "1", "true") leaves the nicknames visible as before.
 TEST(StreamerModeSetting, OnOnlyByTheStoredWord) {
   EXPECT_TRUE(streamer_mode(Text(std::string(streamer_mode_text(true)))));
   EXPECT_FALSE(streamer_mode(Text(std::string(streamer_mode_text(false)))));
@@ -140,18 +140,6 @@ TEST(StreamerModeSetting, OnOnlyByTheStoredWord) {
     EXPECT_FALSE(streamer_mode(Text(other))) << other;
   }
   EXPECT_FALSE(streamer_mode(std::nullopt));
-  struct Case {
-    const char* root;
-    bool on;
-  };
-  const Case cases[] = {{R"({"streamer_mode":"on"})", true},
-                        {R"({"streamer_mode":true})", false},
-                        {R"({"sort_mode":"2"})", false}};
-  for (const Case& c : cases) {
-    const std::optional<minjson::Value> root = minjson::parse(c.root);
-    ASSERT_TRUE(root) << c.root;
-    EXPECT_EQ(read_overlay_settings(*root).streamer_mode, c.on) << c.root;
-  }
 }
 
 TEST(OverlayPositionsWriting, SinglePrecisionWidenedAndPointsAsObjects) {

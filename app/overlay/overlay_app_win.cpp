@@ -48,7 +48,6 @@ OverlayApp::OverlayApp(const OverlayStartParams& params, std::shared_ptr<Overlay
       client_is_lesta_(params.client_is_lesta),
       fields_(params.settings.fields),
       bold_font_(params.settings.bold_font),
-      streamer_mode_(params.settings.streamer_mode),
       stored_left_(params.settings.left),
       stored_right_(params.settings.right),
       feed_(std::move(feed)),
@@ -192,8 +191,8 @@ void OverlayApp::handle_thread_message(const MSG& msg) {
       repaint_both();
       return;
     case WM_OVERLAY_STREAMER_MODE:
-      // At once, also while dragging: the names must leave the screen now.
-      streamer_mode_ = value != 0;
+      // At once, also while dragging: the names must leave the screen now. The
+      // state itself is the process-wide one (streamer_state.h).
       repaint_both();
       return;
     default: {

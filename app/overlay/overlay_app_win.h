@@ -82,7 +82,6 @@ class OverlayApp {
   bool client_is_lesta_ = false;
   DisplayFields fields_;
   bool bold_font_ = true;
-  bool streamer_mode_ = false;
   StoredPosition stored_left_, stored_right_;
 
   UniqueBrush class_brush_;

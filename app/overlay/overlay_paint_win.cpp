@@ -12,6 +12,7 @@
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/overlay/screen_dpi_win.h"
+#include "app/overlay/streamer_state.h"
 
 namespace quillfen::overlay {
 
@@ -81,7 +82,7 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   const std::wstring not_available = i18n::localized(i18n::keys::not_available);
   context.not_available.assign(not_available.begin(), not_available.end());
   context.nick_replacement = nick_replacements(client_is_lesta_);
-  context.streamer_mode = streamer_mode_;
+  context.streamer_mode = streamer_mode_on();
   const std::wstring player_label = i18n::localized(i18n::keys::streamer_player);
   context.player_label.assign(player_label.begin(), player_label.end());
   return build_window_table(snapshot_.players, team, sort_mode_, fields_, context, tick_ms);

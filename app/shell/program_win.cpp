@@ -118,6 +118,7 @@ int run_program() {
     config::log_message(
         i18n::localized_with(i18n::keys::streamer_hotkey_moved, function_key_name(streamer_key)));
   }
+  apply_stored_streamer_mode();
   monitor::BattleSession session(run);
   session.start();
 

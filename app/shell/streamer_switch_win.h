@@ -7,9 +7,12 @@ namespace quillfen::shell {
 // The stored state; off when nothing (or anything but "on") is stored.
 bool stored_streamer_mode();
 
-// Flips the stored state, stores it and posts it to a running overlay; returns the
-// new state. The main thread is the only writer of the member, so the flip never
-// races another writer of it.
+// Flips the stored state, stores it, hands it to the overlays and tells a running
+// one to repaint; returns the new state. The main thread is the only writer of the
+// member, so the flip never races another writer of it.
 bool toggle_streamer_mode();
+
+// Hands the stored state to the overlays (start-up, before any overlay runs).
+void apply_stored_streamer_mode();
 
 }  // namespace quillfen::shell
