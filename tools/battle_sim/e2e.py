@@ -441,7 +441,8 @@ def streamer_mode_in_settings(sim):
     """Row 8 of the settings menu switches streamer mode and shows its state; it is
     stored at once. Left off, so that the battles show nicknames until F5."""
     row = "Streamer mode (hide other players' nicknames) - "
-    check(row + "OFF" in sim.screen(), "the settings menu shows streamer mode off")
+    sim.wait_for_text(row + "OFF")  # the rows follow the title that the log has seen
+    check(True, "the settings menu shows streamer mode off")
     for state, word in (("on", "ON"), ("off", "OFF")):
         n = sim.count("Settings:")
         sim.type_line("8")
