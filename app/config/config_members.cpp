@@ -91,6 +91,10 @@ std::optional<std::string> valid_region(const std::optional<std::string>& stored
 
 bool bold_font(const std::optional<std::string>& stored) { return !(stored && *stored == "normal"); }
 
+bool streamer_mode(const std::optional<std::string>& stored) { return stored && *stored == "on"; }
+
+std::string_view streamer_mode_text(bool on) { return on ? "on" : "off"; }
+
 DisplayFields read_display_fields(const std::optional<std::string>& stored) {
   DisplayFields fields;
   if (!stored || stored->size() < 5) return fields;

@@ -46,6 +46,12 @@ std::optional<std::string> valid_region(const std::optional<std::string>& stored
 // `font_style`: the bold font unless the text is exactly "normal".
 bool bold_font(const std::optional<std::string>& stored);
 
+// `streamer_mode`: on exactly when the text is "on"; anything else, and nothing
+// stored, is off, so a hand-edited or damaged file never turns it on by accident.
+bool streamer_mode(const std::optional<std::string>& stored);
+// The text the switch is stored as.
+std::string_view streamer_mode_text(bool on);
+
 // `display_fields`, seven characters '1' (on) or '0' (off) in this order. The one
 // type of these switches: the menus edit it, the overlay draws by it.
 struct DisplayFields {

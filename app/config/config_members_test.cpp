@@ -131,6 +131,17 @@ TEST(OverlaySettingsReading, WholeRootWithDefaultsForWhatIsUnusable) {
   EXPECT_EQ(read_overlay_settings(minjson::Value()).sort_mode, kDefaultSortMode);
 }
 
+// Streamer mode is only ever on by the exact word its writer stores; anything else
+// ("On", "1", "true") leaves the nicknames visible as before.
+TEST(StreamerModeSetting, OnOnlyByTheStoredWord) {
+  EXPECT_TRUE(streamer_mode(Text(std::string(streamer_mode_text(true)))));
+  EXPECT_FALSE(streamer_mode(Text(std::string(streamer_mode_text(false)))));
+  for (const char* other : {"On", "1", "true", " on", ""}) {
+    EXPECT_FALSE(streamer_mode(Text(other))) << other;
+  }
+  EXPECT_FALSE(streamer_mode(std::nullopt));
+}
+
 TEST(OverlayPositionsWriting, SinglePrecisionWidenedAndPointsAsObjects) {
   std::string out;
   minjson::dump_settings(overlay_factor_value(0.92f), out, 0);

@@ -183,4 +183,15 @@ inline constexpr std::wstring_view about_author_info = L"about_author_info";
 inline constexpr std::wstring_view author_label = L"author_label";
 inline constexpr std::wstring_view contact_label = L"contact_label";
 
+// Streamer mode: other players' nicknames hidden in the overlay
+inline constexpr std::wstring_view streamer_marker = L"streamer_marker";
+inline constexpr std::wstring_view streamer_player = L"streamer_player";
+inline constexpr std::wstring_view settings_streamer_mode = L"settings_streamer_mode";
+inline constexpr std::wstring_view streamer_hotkey_hint = L"streamer_hotkey_hint";
+inline constexpr std::wstring_view streamer_hotkey_moved = L"streamer_hotkey_moved";
+inline constexpr std::wstring_view streamer_hotkey_none = L"streamer_hotkey_none";
+inline constexpr std::wstring_view streamer_mode_on = L"streamer_mode_on";
+inline constexpr std::wstring_view streamer_mode_off = L"streamer_mode_off";
+inline constexpr std::wstring_view about_hotkey_streamer = L"about_hotkey_streamer";
+
 }  // namespace quillfen::i18n::keys

@@ -14,4 +14,12 @@ std::u16string ascii_to_utf16(std::string_view ascii) {
   return std::u16string(ascii.begin(), ascii.end());
 }
 
+std::u16string ellipsized(std::u16string text, std::size_t limit) {
+  if (text.size() > limit) {
+    text.resize(limit);
+    text += u"...";
+  }
+  return text;
+}
+
 }  // namespace quillfen::overlay

@@ -26,6 +26,9 @@ inline constexpr Rgb missing_grey{187, 187, 187};
 inline constexpr Rgb tank_grey{221, 221, 221};
 inline constexpr Rgb separator{51, 51, 51};
 inline constexpr Rgb platoon_placeholder{122, 177, 255};
+// The title row's streamer-mode marker: a colour no cell uses, so it reads as a
+// state of the overlay, not of a player.
+inline constexpr Rgb streamer_marker{255, 152, 0};
 }  // namespace palette
 
 // HSV (hue in degrees, saturation and value in 0..1) to RGB, channels rounded.

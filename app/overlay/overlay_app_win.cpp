@@ -190,6 +190,11 @@ void OverlayApp::handle_thread_message(const MSG& msg) {
       create_fonts();
       repaint_both();
       return;
+    case WM_OVERLAY_STREAMER_MODE:
+      // At once, also while dragging: the names must leave the screen now. The
+      // state itself is the process-wide one (streamer_state.h).
+      repaint_both();
+      return;
     default: {
       MSG copy = msg;
       ::TranslateMessage(&copy);

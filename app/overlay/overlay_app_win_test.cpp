@@ -18,6 +18,7 @@
 #include "app/overlay/overlay_thread_win.h"
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/players_file.h"
+#include "app/overlay/streamer_state.h"
 #include "test_support/temp_dir.h"
 #include "test_support/wait.h"
 
@@ -312,6 +313,31 @@ TEST_F(OverlayFixture, RestartLeavesOneThreadAndOnePairOfWindows) {
   EXPECT_EQ(::WaitForSingleObject(old_thread.get(), 0), WAIT_OBJECT_0);
   EXPECT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
   EXPECT_TRUE(overlay_thread_running());
+}
+
+// The enemy's long tank name takes the place of the short nickname, so the enemies
+// window widens the moment streamer mode is switched, and an overlay started while
+// it is on comes up wide although its start parameters were read the same way.
+TEST_F(OverlayFixture, StreamerModeReachesTheRunningOverlayAndTheNextOne) {
+  params.snapshot.players[1].tank_short = "Quite A Long Tank Name Here";
+  start();
+  const auto width = [] {
+    const RECT r = window_rect(enemies());
+    return r.right - r.left;
+  };
+  ASSERT_TRUE(wait_until([&] { return width() > 0; }));
+  std::this_thread::sleep_for(300ms);
+  const LONG plain = width();
+  set_streamer_mode(true);
+  post(WM_OVERLAY_STREAMER_MODE, 1);
+  EXPECT_TRUE(wait_until([&] { return width() > plain; }));
+  const LONG hidden = width();
+  ASSERT_TRUE(restart_overlay(params));
+  ASSERT_TRUE(wait_until([] { return enemies() != nullptr; }));
+  EXPECT_TRUE(wait_until([&] { return width() == hidden; }));
+  set_streamer_mode(false);
+  post(WM_OVERLAY_STREAMER_MODE, 0);
+  EXPECT_TRUE(wait_until([&] { return width() == plain; }));
 }
 
 }  // namespace

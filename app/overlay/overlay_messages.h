@@ -27,4 +27,8 @@ inline constexpr unsigned WM_OVERLAY_FONT_STYLE = 0x8009;
 // shows hidden windows again.
 inline constexpr unsigned WM_OVERLAY_PLAYERS = 0x800A;
 
+// Streamer mode was switched (streamer_state.h): repaint both windows now. wParam
+// (0 off, 1 on) only names the new state for whoever reads a message trace.
+inline constexpr unsigned WM_OVERLAY_STREAMER_MODE = 0x800B;
+
 }  // namespace quillfen::overlay

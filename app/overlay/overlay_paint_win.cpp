@@ -12,6 +12,7 @@
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/overlay/screen_dpi_win.h"
+#include "app/overlay/streamer_state.h"
 
 namespace quillfen::overlay {
 
@@ -81,6 +82,9 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   const std::wstring not_available = i18n::localized(i18n::keys::not_available);
   context.not_available.assign(not_available.begin(), not_available.end());
   context.nick_replacement = nick_replacements(client_is_lesta_);
+  context.streamer_mode = streamer_mode_on();
+  const std::wstring player_label = i18n::localized(i18n::keys::streamer_player);
+  context.player_label.assign(player_label.begin(), player_label.end());
   return build_window_table(snapshot_.players, team, sort_mode_, fields_, context, tick_ms);
 }
 
@@ -109,14 +113,26 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
   fill_rect(dc, 0, 0, W, H, palette::background);
 
   // 2. Title.
-  draw_text_cell(dc, look.title_font.get(), margin, S(6), W - S(20), palette::white,
-                 i18n::localized(allies ? i18n::keys::allies_title : i18n::keys::enemies_title),
+  const std::wstring& title =
+      i18n::localized(allies ? i18n::keys::allies_title : i18n::keys::enemies_title);
+  draw_text_cell(dc, look.title_font.get(), margin, S(6), W - S(20), palette::white, title,
                  allies ? DT_SINGLELINE : DT_SINGLELINE | DT_RIGHT);
 
   // 3. This window's rows from a private copy of the list.
   const OverlaySnapshot& snapshot = snapshot_;
   const WindowTable table = window_table(team, ::GetTickCount());
   look.painted = table;
+
+  // The streamer-mode marker sits at the inner end of the title row, away from the
+  // title; the window is widened below so that the two never meet.
+  int title_row_width = 0;
+  if (table.streamer_marker) {
+    const std::wstring& marker = i18n::localized(i18n::keys::streamer_marker);
+    title_row_width = margin + text_width(dc, look.title_font.get(), title) + S(16) +
+                      text_width(dc, body, marker) + margin;
+    draw_text_cell(dc, body, margin, S(7), W - S(20), palette::streamer_marker, marker,
+                   allies ? DT_SINGLELINE | DT_RIGHT : DT_SINGLELINE);
+  }
 
   // 4. Column widths.
   std::array<ColumnBox, kColumnCount> col;
@@ -293,7 +309,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
 
   // 6. Fit the window to its content; the enemies window keeps its right edge.
   const int height = y + margin;
-  const int width = std::max(S(320), total_width());
+  const int width = std::max({S(320), total_width(), title_row_width});
   const RECT& rect = window_rect;
   if (width != rect.right - rect.left || height != rect.bottom - rect.top) {
     const ScreenRect fitted = fit_overlay_window(area, screen_rect(rect), width, height, team);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "app/overlay/cell_text.h"
+#include "app/overlay/streamer_names.h"
 #include "common/ascii.h"
 
 namespace quillfen::overlay {
@@ -13,16 +14,11 @@ namespace quillfen::overlay {
 namespace {
 
 constexpr std::u16string_view kStar = u"\u2605 ";
-constexpr std::u16string_view kEllipsis = u"...";
 constexpr std::u16string_view kRainbowName = u"__Zorvik__";
 constexpr std::u16string_view kPressAccount = u"Press Acc/Error";
 
 std::u16string cut(std::u16string text, std::size_t limit) {
-  if (text.size() > limit) {
-    text.resize(limit);
-    text += kEllipsis;
-  }
-  return text;
+  return ellipsized(std::move(text), limit);
 }
 
 template <typename... Args>
@@ -261,13 +257,17 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
   table.show_win_rate = fields.win_rate;
   table.show_avg_damage = fields.avg_damage;
   table.show_averages = fields.averages;
+  table.streamer_marker = context.streamer_mode;
 
   const bool tank_stands_in = !table.columns.nick && table.columns.tank;
   const std::map<std::int32_t, int> platoons = platoon_numbers(mine);
   table.rows.reserve(mine.size());
   for (const OverlayPlayer& p : mine) {
     TableRow row;
-    row.nick = shown_nickname(p, context);
+    // Colours and order still follow the real nickname; only its text is hidden.
+    row.nick = context.streamer_mode && !p.is_author
+                   ? streamer_nickname(p, table.rows.size() + 1, context)
+                   : shown_nickname(p, context);
     row.tank = shown_tank(p, context, tank_stands_in);
     if (p.tank_short) row.tank_measure = shown_tank(p, context, false);
     row.battles = battles_text(p);

@@ -51,6 +51,10 @@ struct TextContext {
   std::u16string not_available = u"n/a";
   // Replacement nickname from the version manifest; empty for none.
   std::function<std::string(std::string_view nickname)> nick_replacement;
+  // Streamer mode: every other player's nickname gives way to their tank, or to
+  // this label and the row number when the tank is unknown (streamer_names.h).
+  bool streamer_mode = false;
+  std::u16string player_label = u"Player";
 };
 
 std::u16string shown_nickname(const OverlayPlayer& player, const TextContext& context);
@@ -92,6 +96,7 @@ struct WindowTable {
   std::vector<TableRow> rows;
   std::size_t other_window_rows = 0;
   TeamAverages averages;
+  bool streamer_marker = false;  // the title row says that streamer mode is on
   // Equal tables draw the same pixels: the overlay repaints only when this differs.
   friend bool operator==(const WindowTable&, const WindowTable&) = default;
 };

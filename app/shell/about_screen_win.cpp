@@ -33,6 +33,7 @@ void show_about() {
   show(localized(keys::about_hotkey_f2));
   show(localized(keys::about_hotkey_f3f4));
   show(localized(keys::about_hotkey_scale));
+  show(localized(keys::about_hotkey_streamer));
   show(localized(keys::about_hotkey_exit));
   show(L"");
   show(author_info_text(localized(keys::about_author_info)));

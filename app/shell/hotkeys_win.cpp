@@ -40,4 +40,14 @@ void register_overlay_hotkeys(std::vector<HotkeyRegistration>& held) {
   register_first(held, kScaleUpPadHotkey, MOD_CONTROL, {VK_ADD});
 }
 
+UINT register_streamer_hotkey(std::vector<HotkeyRegistration>& held) {
+  if (!register_first(held, kStreamerHotkey, 0, {VK_F5, VK_F7, VK_F9, VK_F11})) return 0;
+  return held.back().key();
+}
+
+std::wstring function_key_name(UINT key) {
+  if (key < VK_F1 || key > VK_F24) return {};
+  return L"F" + std::to_wstring(key - VK_F1 + 1);
+}
+
 }  // namespace quillfen::shell

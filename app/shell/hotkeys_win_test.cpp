@@ -92,5 +92,34 @@ TEST(CaptureHotkeys, OverlayKeysStayWithoutActionWhenTheCaptureFallBackTookThem)
   EXPECT_EQ(key_of(held, kScaleUpPadHotkey), static_cast<UINT>(VK_ADD));
 }
 
+// Registered after the capture and overlay keys, the streamer key never takes their
+// fall-backs; it falls back itself as the capture key does.
+TEST(StreamerHotkey, F5ElseTheFirstFreeOfF7F9F11AfterTheOtherKeys) {
+  struct Case {
+    std::vector<UINT> taken;
+    UINT capture, streamer;
+  };
+  const Case cases[] = {
+      {{}, VK_F1, VK_F5},
+      {{VK_F5}, VK_F1, VK_F7},
+      {{VK_F1, VK_F3}, VK_F5, VK_F7},  // the capture key's fall-back comes first
+      {{VK_F5, VK_F7, VK_F9}, VK_F1, VK_F11},
+      {{VK_F5, VK_F7, VK_F9, VK_F11}, VK_F1, 0},
+  };
+  for (const Case& c : cases) {
+    KeyHolder holder(c.taken);
+    ASSERT_TRUE(holder.all_registered());
+    std::vector<HotkeyRegistration> held;
+    (void)register_capture_hotkeys(held);
+    register_overlay_hotkeys(held);
+    EXPECT_EQ(register_streamer_hotkey(held), c.streamer) << c.taken.size() << " keys taken";
+    EXPECT_EQ(key_of(held, kStreamerHotkey), c.streamer) << c.taken.size() << " keys taken";
+    EXPECT_EQ(key_of(held, kCaptureHotkey), c.capture) << c.taken.size() << " keys taken";
+  }
+  EXPECT_EQ(function_key_name(VK_F7), L"F7");
+  EXPECT_EQ(function_key_name(VK_F24), L"F24");
+  EXPECT_EQ(function_key_name(VK_ADD), L"");
+}
+
 }  // namespace
 }  // namespace quillfen::shell

@@ -22,6 +22,7 @@
 #include "app/shell/hotkeys_win.h"
 #include "app/shell/menus_win.h"
 #include "app/shell/overlay_posts_win.h"
+#include "app/shell/streamer_switch_win.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
@@ -61,6 +62,10 @@ void dispatch_hotkey(WPARAM id, monitor::BattleSession& session) {
     case kScaleDownPadHotkey: post_to_overlay(overlay::WM_OVERLAY_SCALE, -1); break;
     case kScaleUpHotkey:
     case kScaleUpPadHotkey: post_to_overlay(overlay::WM_OVERLAY_SCALE, 1); break;
+    case kStreamerHotkey:
+      config::log_message(i18n::localized(toggle_streamer_mode() ? i18n::keys::streamer_mode_on
+                                                                 : i18n::keys::streamer_mode_off));
+      break;
     default: break;
   }
 }
@@ -101,11 +106,19 @@ int run_program() {
   }
 
   std::vector<HotkeyRegistration> hotkeys;
-  hotkeys.reserve(8);
+  hotkeys.reserve(9);
   if (!register_capture_hotkeys(hotkeys)) {
     config::log_message(i18n::localized(i18n::keys::failed_register_hotkeys));
   }
   register_overlay_hotkeys(hotkeys);
+  // The hint block named F5; say so when the key had to fall back or found none.
+  if (const UINT streamer_key = register_streamer_hotkey(hotkeys); streamer_key == 0) {
+    config::log_message(i18n::localized(i18n::keys::streamer_hotkey_none));
+  } else if (streamer_key != VK_F5) {
+    config::log_message(
+        i18n::localized_with(i18n::keys::streamer_hotkey_moved, function_key_name(streamer_key)));
+  }
+  apply_stored_streamer_mode();
   monitor::BattleSession session(run);
   session.start();
 

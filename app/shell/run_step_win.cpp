@@ -116,9 +116,13 @@ bool run_setup(monitor::RunContext& run) {
   note(localized(keys::inspector_builtin));
 
   for (const std::wstring_view key : {keys::hotkeys, keys::get_players, keys::overlay_toggle,
-                                      keys::opacity, keys::scale, keys::exit}) {
+                                      keys::opacity, keys::scale}) {
     show(localized(key));
   }
+  // Named like F1 and F2 whatever was registered; the main loop says where it went
+  // when F5 was taken.
+  show(localized_with(keys::streamer_hotkey_hint, L"F5"));
+  show(localized(keys::exit));
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "app/shell/console_format.h"
 #include "app/shell/menus_win.h"
 #include "app/shell/overlay_posts_win.h"
+#include "app/shell/streamer_switch_win.h"
 #include "common/utf16.h"
 #include "library/include/quillfen/library.h"
 
@@ -173,11 +174,12 @@ void settings_menu(monitor::RunContext& run) {
     const std::wstring_view rows[] = {
         keys::settings_change_region, keys::settings_change_language,
         keys::settings_change_sort_mode, keys::settings_nick_length,
-        keys::settings_display_fields, keys::font_style_title, keys::settings_application_ids,
-        keys::settings_back};
-    for (int i = 0; i < 8; ++i) print_menu_option(i + 1, localized(rows[i]));
+        keys::settings_display_fields, keys::font_style_title, keys::settings_application_ids};
+    for (int i = 0; i < 7; ++i) print_menu_option(i + 1, localized(rows[i]));
+    print_toggle_row(8, localized(keys::settings_streamer_mode), stored_streamer_mode());
+    print_menu_option(9, localized(keys::settings_back));
     config::log_message(localized(keys::enter_choice));
-    switch (exact_choice(read_console_line(), 8)) {
+    switch (exact_choice(read_console_line(), 9)) {
       case 1:
         clear_console();
         choose_region();
@@ -204,6 +206,9 @@ void settings_menu(monitor::RunContext& run) {
         application_ids_screen();
         break;
       case 8:
+        (void)toggle_streamer_mode();  // the row shows the new state when redrawn
+        break;
+      case 9:
         return;
       default:
         break;

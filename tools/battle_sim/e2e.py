@@ -8,7 +8,8 @@ application id is configured (a wrong id refused, the right one accepted and sto
 tank data from the publisher's encyclopedia); a battle fetched with F1
 (console, log.txt, players file with the author mark, both overlay windows on the
 screenshot); the battle's end (overlay cleared, players file deleted); a second
-battle fetched without a key press; the opacity and size hotkeys; a recording whose
+battle fetched without a key press; the opacity and size hotkeys; streamer mode
+(its settings row, then F5 on and off in the running overlay); a recording whose
 copy fails; each cause of a failed fetch (id refused, request limit, API unreachable,
 API error) named on the console and in red in the overlay. A second run skips the
 id prompt and shows "No application id" the same way. The console captures, the
@@ -419,8 +420,9 @@ def menus(sim):
     n = sim.count("Settings:")
     sim.type_line("5")
     sim.wait_for_log("Settings:", after=n)
+    streamer_mode_in_settings(sim)
     n = sim.count("Main menu:")
-    sim.type_line("8")
+    sim.type_line("9")
     sim.wait_for_log("Main menu:", after=n)
     check(sim.config().get("sort_mode") == "4", "the sort-mode screen stored sort_mode 4")
     sim.type_line("1")
@@ -433,6 +435,54 @@ def menus(sim):
     enter_application_id(sim)
     sim.wait_for_log("Exit: Ctrl+C", 30)
     check(sim.config().get("wg_region") == "na", "the region menu stored wg_region na")
+
+
+def streamer_mode_in_settings(sim):
+    """Row 8 of the settings menu switches streamer mode and shows its state; it is
+    stored at once. Left off, so that the battles show nicknames until F5."""
+    row = "Streamer mode (hide other players' nicknames) - "
+    sim.wait_for_text(row + "OFF")  # the rows follow the title that the log has seen
+    check(True, "the settings menu shows streamer mode off")
+    for state, word in (("on", "ON"), ("off", "OFF")):
+        n = sim.count("Settings:")
+        sim.type_line("8")
+        sim.wait_for_log("Settings:", after=n)
+        sim.wait_for_text(row + word)
+        check(sim.config().get("streamer_mode") == state,
+              f"the settings menu switched streamer mode {state} and stored it")
+
+
+STREAMER_MARKER = (255, 152, 0)
+
+
+def streamer_hotkey(sim, players_file):
+    """F5 switches streamer mode in the running overlay at once and stores it: the
+    title rows carry the marker and the other players' nicknames give way to their
+    tanks (the screenshot streamer-overlay.png shows it); F5 again switches it off.
+    The players file keeps the real names."""
+    def markers(name):
+        shot = sim.screenshot(name)
+        return [sim.colour_pixels(shot, box, STREAMER_MARKER, 3)
+                for _, box in sim.overlay_window_boxes()]
+    check(markers("streamer-before-overlay") == [0, 0], "no streamer marker before F5")
+    for state, line, name in (("on", "Streamer mode on", "streamer-overlay"),
+                              ("off", "Streamer mode off", "streamer-after-overlay")):
+        before = sim.count(line)
+        sim.press("F5")
+        sim.wait_for_log(line, 10, after=before)
+        check(sim.config().get("streamer_mode") == state, f"F5 stored streamer mode {state}")
+        if state == "on":
+            sim.wait_for(lambda: all(n > 40 for n in markers(name)),
+                         "the streamer marker in both title rows", 10, interval=0.5)
+            check(True, "the running overlay shows the streamer marker at once")
+            sim.save_screen("streamer-mode")
+        else:
+            sim.wait_for(lambda: markers(name) == [0, 0], "the streamer marker to go", 10,
+                         interval=0.5)
+            check(True, "F5 again took the marker away")
+    nicks = {p.get("nickname") for p in sim.read_players(players_file)}
+    check({"Second_Ally", "Sim_Author", "Second_Enemy"} <= nicks,
+          "the players file keeps the real nicknames")
 
 
 def enter_application_id(sim):
@@ -477,6 +527,7 @@ def main():
             f1_between_battles(sim)
             folder, players_file = second_battle(sim)
             overlay_hotkeys(sim)
+            streamer_hotkey(sim, players_file)
             end_battle(sim, folder, players_file)
             failed_copy(sim)
             folder, players_file = both_flows_at_once(sim)

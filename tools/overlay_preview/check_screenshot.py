@@ -19,6 +19,7 @@ YELLOW = (255, 255, 0)
 MESSAGE_GREY = (204, 204, 204)
 MISSING_GREY = (187, 187, 187)
 TANK_GREY = (221, 221, 221)
+STREAMER_MARKER = (255, 152, 0)
 
 failures = []
 
@@ -101,6 +102,25 @@ def check_battle_table(shot, factor=1.0):
           f"{shot.name}: yellow nick not in the fifth row")
 
 
+def check_streamer_mode(shot, plain):
+    """Streamer mode: the marker in both title rows at the inner end, nowhere else;
+    the table keeps its rows, colours and order (the nicknames themselves are checked
+    by the unit tests and by looking at the PNG)."""
+    for name in ("allies", "enemies"):
+        win = shot.windows[name]
+        in_title = shot.pixels(name, STREAMER_MARKER, bottom=30)
+        check(len(in_title) >= 3, f"{shot.name}: no streamer marker in the {name} title row")
+        check(not shot.has(name, STREAMER_MARKER, top=30),
+              f"{shot.name}: streamer marker colour below the {name} title row")
+        inner = (min(in_title) > win["w"] * 0.5) if name == "allies" else \
+            (max(in_title) < win["w"] * 0.5)
+        check(in_title and inner, f"{shot.name}: {name} marker is not at the inner end")
+        check(win["h"] == plain.windows[name]["h"],
+              f"{shot.name}: {name} has another number of rows than the battle case")
+        check(not plain.has(name, STREAMER_MARKER), f"{plain.name}: marker without streamer mode")
+    check_battle_table(shot)
+
+
 def table_row(n, factor=1.0):
     """Top and bottom of row n: the title, the header icons, then rows of 20."""
     top = scaled(30, factor) + scaled(4, factor) + scaled(18, factor) + scaled(20, factor) * n
@@ -137,6 +157,10 @@ def main(folder):
           "smart_mode: allies nick column still shown")
     check(staff_enemies and min(staff_enemies) > wins["enemies"]["w"] * 0.6,
           "smart_mode: enemies nick column missing")
+
+    plain = Shot(folder, "battle")
+    for name in ("streamer_mode", "streamer_mode_ru", "streamer_mode_uk"):
+        check_streamer_mode(Shot(folder, name), plain)
 
     shot = Shot(folder, "battle_scaled")
     expect_windows(shot, height=345)  # every length times 1.5

@@ -11,7 +11,9 @@
 //     --seconds N       stay up N seconds (default 10), then end the overlay
 //     --report PATH     after 2 s, write the work area and both windows to PATH:
 //                       "workarea L T R B", then "allies|enemies EXISTS X Y W H VISIBLE"
-//     --post MSG:W      post thread message MSG (hex or decimal) with wParam W after 1 s
+//     --post MSG:W      post thread message MSG (hex or decimal) with wParam W after 1 s;
+//                       the streamer-mode message (0x800B) also switches the mode, as
+//                       the program's main thread does before it posts
 //     --lang N          texts in language N: 0 English (default), 1 Russian, 2 Ukrainian
 //     --paint-timing N  after 2 s, repaint the allies window N times and print the
 //                       mean time of one paint (µs); at the end, always print the
@@ -35,6 +37,8 @@
 #include "app/overlay/overlay_thread_win.h"
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/players_file.h"
+#include "app/overlay/overlay_messages.h"
+#include "app/overlay/streamer_state.h"
 
 namespace {
 
@@ -150,6 +154,9 @@ int wmain(int argc, wchar_t** argv) {
   if (auto root = quillfen::config::read_config_root(params.config_path)) {
     params.settings = quillfen::config::read_overlay_settings(*root);
   }
+  // The program's main thread owns streamer mode; here the preview does.
+  set_streamer_mode(quillfen::config::streamer_mode(
+      quillfen::config::read_config_string(params.config_path, "streamer_mode")));
   if (sort_mode != 0) params.settings.sort_mode = sort_mode;
   if (max_nick_chars != 0) {
     params.settings.max_nick_chars = quillfen::config::limit_nick_chars(max_nick_chars);
@@ -170,6 +177,7 @@ int wmain(int argc, wchar_t** argv) {
   HANDLE overlay = overlay_thread_handle();
   ::Sleep(1000);
   for (auto [message, wparam] : posts) {
+    if (message == WM_OVERLAY_STREAMER_MODE) set_streamer_mode(wparam != 0);
     post_overlay_message(message, static_cast<WPARAM>(static_cast<INT_PTR>(wparam)));
   }
   ::Sleep(1000);

@@ -55,6 +55,11 @@ run_case fetch_failed "$opaque" "$work/empty.json"
 run_case sort_by_win_rate "$opaque" "$battle" --post 0x8005:3
 run_case sort_by_battles "$opaque" "$battle" --sort 5
 run_case smart_mode '{"overlay_positions":{"opacity":1.0},"display_fields":"1111111"}' "$battle"
+# Streamer mode: stored, in Russian; and switched on while the overlay shows, in Ukrainian.
+streamer='{"overlay_positions":{"opacity":1.0},"streamer_mode":"on"}'
+run_case streamer_mode "$streamer" "$battle"
+run_case streamer_mode_ru "$streamer" "$battle" --lang 1
+run_case streamer_mode_uk "$opaque" "$battle" --lang 2 --post 0x800B:1
 
 # The screen's DPI is the LogPixels value of the user's desktop settings, read by
 # every Wine program when it starts.
