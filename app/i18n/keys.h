@@ -183,4 +183,8 @@ inline constexpr std::wstring_view about_author_info = L"about_author_info";
 inline constexpr std::wstring_view author_label = L"author_label";
 inline constexpr std::wstring_view contact_label = L"contact_label";
 
+// Statistics in the current tank: the display field and the overlay column's header
+inline constexpr std::wstring_view display_field_tank_stats = L"display_field_tank_stats";
+inline constexpr std::wstring_view tank_stats_header = L"tank_stats_header";
+
 }  // namespace quillfen::i18n::keys

@@ -46,8 +46,9 @@ TEST(StringTable, EveryKeyOnceWithTextsInTheSameFormInAllLanguages) {
   }
   // The 139 keys the screens and console lines name, about_usage_4, which the about
   // screen keeps in the table without showing it, 21 for application ids and failure
-  // causes, and the answer to a capture hotkey pressed while a fetch runs.
-  EXPECT_EQ(seen.size(), 162u);
+  // causes, the answer to a capture hotkey pressed while a fetch runs, and 2 for the
+  // statistics in the current tank.
+  EXPECT_EQ(seen.size(), 164u);
 }
 
 TEST(Localization, LoadsTheChosenLanguageAndFallsBackToRussian) {
