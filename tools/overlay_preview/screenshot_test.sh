@@ -55,6 +55,9 @@ run_case fetch_failed "$opaque" "$work/empty.json"
 run_case sort_by_win_rate "$opaque" "$battle" --post 0x8005:3
 run_case sort_by_battles "$opaque" "$battle" --sort 5
 run_case smart_mode '{"overlay_positions":{"opacity":1.0},"display_fields":"1111111"}' "$battle"
+# The "in this tank" column, on a file exported with the statistics in each tank.
+run_case tank_stats '{"overlay_positions":{"opacity":1.0},"display_fields":"11111011"}' \
+    "$here/testdata/battle_tank_stats.json"
 
 # The screen's DPI is the LogPixels value of the user's desktop settings, read by
 # every Wine program when it starts.
