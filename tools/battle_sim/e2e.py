@@ -9,7 +9,8 @@ tank data from the publisher's encyclopedia); a battle fetched with F1
 (console, log.txt, players file with the author mark, both overlay windows on the
 screenshot); the battle's end (overlay cleared, players file deleted); a second
 battle fetched without a key press; the opacity and size hotkeys; a recording whose
-copy fails; each cause of a failed fetch (id refused, request limit, API unreachable,
+copy fails; a battle with the "in this tank" column on (switched in the settings
+menu first); each cause of a failed fetch (id refused, request limit, API unreachable,
 API error) named on the console and in red in the overlay. A second run skips the
 id prompt and shows "No application id" the same way. The console captures, the
 screenshots and log.txt stay in OUT_DIR. Exit status 0 when every check passed.
@@ -419,6 +420,7 @@ def menus(sim):
     n = sim.count("Settings:")
     sim.type_line("5")
     sim.wait_for_log("Settings:", after=n)
+    display_fields_tank_column(sim)
     n = sim.count("Main menu:")
     sim.type_line("8")
     sim.wait_for_log("Main menu:", after=n)
@@ -433,6 +435,68 @@ def menus(sim):
     enter_application_id(sim)
     sim.wait_for_log("Exit: Ctrl+C", 30)
     check(sim.config().get("wg_region") == "na", "the region menu stored wg_region na")
+
+
+def display_fields_tank_column(sim):
+    """Settings > Display fields: the "in this tank" switch, off at first, turned on
+    and off again (the battles before the tank-statistics step export without it)."""
+    n = sim.count("Display fields:")
+    sim.type_line("5")
+    sim.wait_for_log("Display fields:", after=n)
+    check("In this tank (battles, win rate)" in sim.screen(),
+          "the display fields list the tank column")
+    for expected in ("1", "0"):
+        n = sim.count("Display fields:")
+        sim.type_line("8")
+        sim.wait_for_log("Display fields:", after=n)
+        stored = sim.config().get("display_fields", "")
+        check(len(stored) == 8 and stored[7] == expected,
+              f"the tank column switch stored display_fields {stored!r}")
+    n = sim.count("Settings:")
+    sim.type_line("9")
+    sim.wait_for_log("Settings:", after=n)
+
+
+TANK_STATS = {"2561": {"5001": {"all": {"battles": 321, "wins": 200}},
+                       "6001": {"all": {"battles": 12, "wins": 3}}},
+              "6929": {"5002": {"all": {"battles": 0, "wins": 0}}}}
+
+
+def tank_stats_battle(sim):
+    """With the "in this tank" switch on (stored as the settings menu stores it; the
+    session reads it at every export), F1 asks each tank's statistics: one request per
+    distinct tank, the members in the players file, the column in the overlay."""
+    path = os.path.join(sim.app_dir, "config.json")
+    config = sim.config()
+    config["display_fields"] = "11111011"
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(config, f, ensure_ascii=False, indent=2)
+    sim.api_control("tankstats", TANK_STATS)
+    before_requests = len(sim.api_requests())
+    folder = sim.start_battle(FIRST)
+    sim.writer.join()
+    time.sleep(1.5)
+    files = sim.players_files()
+    before = sim.count("Started fetching players list...")
+    sim.press("F1")
+    sim.wait_for_log("Started fetching players list...", after=before)
+    players_file = wait_players_file(sim, exclude=files)
+    players = {p.get("nickname"): p for p in sim.read_players(players_file)}
+    check(players["Sim_Author"].get("tank_battles") == 321 and
+          abs(players["Sim_Author"].get("tank_win_rate", 0) - 62.305294) < 1e-4,
+          "the author's battles and win rate in his tank")
+    check(players["Enemy_One"].get("tank_battles") == 12, "an enemy's battles in his tank")
+    check(players["Ally_Two"].get("tank_battles") == 0 and
+          "tank_win_rate" not in players["Ally_Two"], "no win rate without battles in the tank")
+    check("tank_battles" not in players["Ally_Three"], "no members for an unanswered account")
+    asked = sorted(r["params"].get("tank_id") for r in sim.api_requests()[before_requests:]
+                   if r["path"].endswith("/wotb/account/tankstats/"))
+    check(asked == ["1", "2561", "64001", "6929"], f"one tankstats request per distinct tank ({asked})")
+    wait_overlay(sim)
+    time.sleep(1.5)
+    overlay_painted(sim, "battle-tank-stats-overlay")
+    sim.save_screen("battle-tank-stats")
+    return folder, players_file
 
 
 def enter_application_id(sim):
@@ -482,6 +546,8 @@ def main():
             folder, players_file = both_flows_at_once(sim)
             end_battle(sim, folder, players_file)
             folder, players_file = hotkeys_during_slow_export(sim)
+            end_battle(sim, folder, players_file)
+            folder, players_file = tank_stats_battle(sim)
             end_battle(sim, folder, players_file)
             failure_causes(sim)
             api_down(sim)
