@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int mode = 0; mode <= 6; ++mode) {
         quillfen::overlay::DisplayFields fields;
         fields.smart = mode % 2 == 0;
+        fields.tank_stats = mode % 3 == 0;
         (void)quillfen::overlay::build_window_table(parsed.players, team, mode, fields, context,
                                                     static_cast<std::uint32_t>(size) * 977u);
       }
