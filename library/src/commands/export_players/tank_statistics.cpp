@@ -80,9 +80,6 @@ void plan_tank_statistics(const PlayersList& players, bool lesta, const ApiTimin
   const std::vector<std::size_t> positions = tank_statistics_id_positions(configured.size(), lesta);
   const std::string origin = api_origin(lesta);
   const std::string prefix = prefix_for(lesta);
-  const auto attempt_of = [](int attempt) {
-    return " (attempt " + std::to_string(attempt) + "/" + std::to_string(api_attempts) + ")";
-  };
   std::size_t request = 0;
   for (const auto& [tank_id, accounts] : tanks) {
     for (std::size_t begin = 0; begin < accounts.size(); begin += api_batch_size, ++request) {
@@ -93,14 +90,7 @@ void plan_tank_statistics(const PlayersList& players, bool lesta, const ApiTimin
       }
       const std::string& id = configured[positions[request % positions.size()]];
       const std::string shown = tankstats_url(origin, application_id_mask, account_ids, tank_id);
-      AttemptLines lines{
-          [=](int attempt) { return prefix + "network error for " + shown + attempt_of(attempt); },
-          [=](const std::string& status, int attempt) {
-            return prefix + "http=" + status + " for " + shown + attempt_of(attempt);
-          },
-          [=](int attempt) {
-            return prefix + "request limit exceeded for " + shown + attempt_of(attempt);
-          }};
+      AttemptLines lines = attempt_lines_for_url(prefix, shown);
       plan.tank_of_request.push_back(tank_id);
       plan.requests.get_lines.push_back(prefix + "GET " + shown);
       plan.requests.requests.push_back(ApiRequest{
