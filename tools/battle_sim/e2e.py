@@ -489,9 +489,13 @@ def tank_stats_battle(sim):
     check(players["Ally_Two"].get("tank_battles") == 0 and
           "tank_win_rate" not in players["Ally_Two"], "no win rate without battles in the tank")
     check("tank_battles" not in players["Ally_Three"], "no members for an unanswered account")
-    asked = sorted(r["params"].get("tank_id") for r in sim.api_requests()[before_requests:]
-                   if r["path"].endswith("/wotb/account/tankstats/"))
-    check(asked == ["1", "2561", "64001", "6929"], f"one tankstats request per distinct tank ({asked})")
+    # The automatic flow may have fetched the battle before F1 did: per export, each
+    # distinct tank is asked once.
+    asked = [r["params"].get("tank_id") for r in sim.api_requests()[before_requests:]
+             if r["path"].endswith("/wotb/account/tankstats/")]
+    exports = len(asked) // 4
+    check(exports >= 1 and sorted(asked) == sorted(["1", "2561", "64001", "6929"] * exports),
+          f"one tankstats request per distinct tank and export ({asked})")
     wait_overlay(sim)
     time.sleep(1.5)
     overlay_painted(sim, "battle-tank-stats-overlay")
