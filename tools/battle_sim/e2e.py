@@ -438,14 +438,16 @@ def menus(sim):
 
 
 def display_fields_tank_column(sim):
-    """Settings > Display fields: the "in this tank" switch, off at first, turned on
-    and off again (the battles before the tank-statistics step export without it)."""
+    """Settings > Display fields: the "in this tank" switch, off at first, turned on,
+    off and on again. It stays on: the session asks every later export for the
+    statistics in each tank, and the overlay draws the column from its start."""
     n = sim.count("Display fields:")
     sim.type_line("5")
     sim.wait_for_log("Display fields:", after=n)
+    sim.wait_for_text("go back:", 10)  # the screen's last line: every row is drawn
     check("In this tank (battles, win rate)" in sim.screen(),
           "the display fields list the tank column")
-    for expected in ("1", "0"):
+    for expected in ("1", "0", "1"):
         n = sim.count("Display fields:")
         sim.type_line("8")
         sim.wait_for_log("Display fields:", after=n)
@@ -462,15 +464,14 @@ TANK_STATS = {"2561": {"5001": {"all": {"battles": 321, "wins": 200}},
               "6929": {"5002": {"all": {"battles": 0, "wins": 0}}}}
 
 
+BLUE = (79, 195, 247)  # a win rate of 60% to 70%
+
+
 def tank_stats_battle(sim):
-    """With the "in this tank" switch on (stored as the settings menu stores it; the
-    session reads it at every export), F1 asks each tank's statistics: one request per
-    distinct tank, the members in the players file, the column in the overlay."""
-    path = os.path.join(sim.app_dir, "config.json")
-    config = sim.config()
-    config["display_fields"] = "11111011"
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(config, f, ensure_ascii=False, indent=2)
+    """With the "in this tank" switch on (set in the settings menu), F1 asks each
+    tank's statistics: one request per distinct tank, the members in the players
+    file, the column in the overlay."""
+    check(sim.config().get("display_fields", "")[7:] == "1", "the tank column is still on")
     sim.api_control("tankstats", TANK_STATS)
     before_requests = len(sim.api_requests())
     folder = sim.start_battle(FIRST)
@@ -498,7 +499,15 @@ def tank_stats_battle(sim):
           f"one tankstats request per distinct tank and export ({asked})")
     wait_overlay(sim)
     time.sleep(1.5)
-    overlay_painted(sim, "battle-tank-stats-overlay")
+    shot = overlay_painted(sim, "battle-tank-stats-overlay")
+    # The author's 62.31% in his tank is the allies window's only blue cell, drawn at
+    # its right edge, where the column is.
+    boxes = dict(sim.overlay_window_boxes())
+    check("Союзники" in boxes, f"the allies window is there ({boxes})")
+    x, y, w, h = boxes["Союзники"]  # the windows' own titles, whatever the language
+    right = (x + w * 3 // 4, y, w - w * 3 // 4, h)
+    check(sim.colour_pixels(shot, right, BLUE, 3) > 20,
+          "the allies window draws the tank win rate in its right-hand column")
     sim.save_screen("battle-tank-stats")
     return folder, players_file
 
