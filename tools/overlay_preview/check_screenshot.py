@@ -151,6 +151,12 @@ def main(folder):
     check(purple_enemies and min(purple_enemies) < shot.windows["enemies"]["w"] * 0.2,
           "tank_stats: no tank win rate at the enemies window's left edge")
 
+    # The longer Ukrainian header widens the pair of tank columns, never squeezes it.
+    shot = Shot(folder, "tank_stats_uk")
+    for name in ("allies", "enemies"):
+        check(shot.windows[name]["w"] >= Shot(folder, "tank_stats").windows[name]["w"],
+              f"tank_stats_uk: {name} window narrower than in English")
+
     shot = Shot(folder, "battle_scaled")
     expect_windows(shot, height=345)  # every length times 1.5
 
