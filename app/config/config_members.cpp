@@ -106,12 +106,14 @@ DisplayFields read_display_fields(const std::optional<std::string>& stored) {
   fields.avg_damage = text[4] == '1';
   if (text.size() >= 6) fields.smart = text[5] == '1';
   if (text.size() >= 7) fields.averages = text[6] == '1';
+  if (text.size() >= 8) fields.tank_stats = text[7] == '1';
   return fields;
 }
 
 std::string display_fields_text(const DisplayFields& f) {
   std::string text;
-  for (bool on : {f.nick, f.tank, f.battles, f.win_rate, f.avg_damage, f.smart, f.averages}) {
+  for (bool on :
+       {f.nick, f.tank, f.battles, f.win_rate, f.avg_damage, f.smart, f.averages, f.tank_stats}) {
     text.push_back(on ? '1' : '0');
   }
   return text;
@@ -120,7 +122,7 @@ std::string display_fields_text(const DisplayFields& f) {
 unsigned display_fields_bits(const DisplayFields& f) {
   unsigned bits = 0;
   int bit = 0;
-  for (bool on : {f.nick, f.tank, f.battles, f.win_rate, f.avg_damage, f.averages}) {
+  for (bool on : {f.nick, f.tank, f.battles, f.win_rate, f.avg_damage, f.averages, f.tank_stats}) {
     if (on) bits |= 1u << bit;
     ++bit;
   }
@@ -129,7 +131,8 @@ unsigned display_fields_bits(const DisplayFields& f) {
 
 void apply_display_fields_bits(unsigned bits, DisplayFields& f) {
   int bit = 0;
-  for (bool* field : {&f.nick, &f.tank, &f.battles, &f.win_rate, &f.avg_damage, &f.averages}) {
+  for (bool* field :
+       {&f.nick, &f.tank, &f.battles, &f.win_rate, &f.avg_damage, &f.averages, &f.tank_stats}) {
     *field = (bits & (1u << bit)) != 0;
     ++bit;
   }

@@ -52,7 +52,7 @@ bool streamer_mode(const std::optional<std::string>& stored);
 // The text the switch is stored as.
 std::string_view streamer_mode_text(bool on);
 
-// `display_fields`, seven characters '1' (on) or '0' (off) in this order. The one
+// `display_fields`, eight characters '1' (on) or '0' (off) in this order. The one
 // type of these switches: the menus edit it, the overlay draws by it.
 struct DisplayFields {
   bool nick = true;
@@ -62,18 +62,22 @@ struct DisplayFields {
   bool avg_damage = true;
   bool smart = false;
   bool averages = true;
+  // Statistics in the current tank: the column, and the export asking for them.
+  bool tank_stats = false;
   friend bool operator==(const DisplayFields&, const DisplayFields&) = default;
 };
 // From the defaults: five or more characters set the first five fields, a sixth
-// sets smart display, a seventh the averages block; a character sets its field
-// exactly when it is '1'. Four characters or fewer leave every default.
+// sets smart display, a seventh the averages block, an eighth the tank-statistics
+// column; a character sets its field exactly when it is '1'. Four characters or
+// fewer leave every default.
 DisplayFields read_display_fields(const std::optional<std::string>& stored);
-// Always all seven characters.
+// Always all eight characters.
 std::string display_fields_text(const DisplayFields& fields);
 // The bits of the overlay's display-fields message: bit 0 nick, 1 tank, 2 battles,
-// 3 win rate, 4 average damage, 5 averages (smart display travels on its own).
+// 3 win rate, 4 average damage, 5 averages, 6 tank statistics (smart display
+// travels on its own).
 unsigned display_fields_bits(const DisplayFields& fields);
-// Sets the six fields of those bits; smart display is left as it is.
+// Sets the seven fields of those bits; smart display is left as it is.
 void apply_display_fields_bits(unsigned bits, DisplayFields& fields);
 
 // A point as pixels; a window placed by it needs whole numbers.

@@ -193,5 +193,8 @@ inline constexpr std::wstring_view streamer_hotkey_none = L"streamer_hotkey_none
 inline constexpr std::wstring_view streamer_mode_on = L"streamer_mode_on";
 inline constexpr std::wstring_view streamer_mode_off = L"streamer_mode_off";
 inline constexpr std::wstring_view about_hotkey_streamer = L"about_hotkey_streamer";
+// Statistics in the current tank: the display field and the overlay column's header
+inline constexpr std::wstring_view display_field_tank_stats = L"display_field_tank_stats";
+inline constexpr std::wstring_view tank_stats_header = L"tank_stats_header";
 
 }  // namespace quillfen::i18n::keys

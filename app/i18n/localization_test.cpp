@@ -46,9 +46,9 @@ TEST(StringTable, EveryKeyOnceWithTextsInTheSameFormInAllLanguages) {
   }
   // The 139 keys the screens and console lines name, about_usage_4, which the about
   // screen keeps in the table without showing it, 21 for application ids and failure
-  // causes, the answer to a capture hotkey pressed while a fetch runs, and nine for
-  // streamer mode.
-  EXPECT_EQ(seen.size(), 171u);
+  // causes, the answer to a capture hotkey pressed while a fetch runs, nine for
+  // streamer mode and 2 for the statistics in the current tank.
+  EXPECT_EQ(seen.size(), 173u);
 }
 
 TEST(Localization, LoadsTheChosenLanguageAndFallsBackToRussian) {

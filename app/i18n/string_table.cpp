@@ -427,9 +427,9 @@ constexpr TableRow kRows[] = {
      L"Отображаемые поля:",
      L"Поля для відображення:"},
     {keys::display_fields_instructions,
-     L"Press 1-7 to toggle, 8 to go back:",
-     L"Нажмите 1-7 для переключения, 8 для возврата:",
-     L"Натисніть 1-7 для перемикання, 8 для повернення:"},
+     L"Press 1-8 to toggle, 9 to go back:",
+     L"Нажмите 1-8 для переключения, 9 для возврата:",
+     L"Натисніть 1-8 для перемикання, 9 для повернення:"},
     {keys::display_field_nickname, L"Nickname", L"Ник", L"Нік"},
     {keys::display_field_tank, L"Tank", L"Танк", L"Танк"},
     {keys::display_field_battles, L"Battles", L"Бои", L"Бої"},
@@ -532,6 +532,12 @@ constexpr TableRow kRows[] = {
      L"F5 — Streamer mode: hide other players' nicknames",
      L"F5 — Режим стримера: скрыть ники других игроков",
      L"F5 — Режим стрімера: приховати ніки інших гравців"},
+    // Statistics in the current tank
+    {keys::display_field_tank_stats,
+     L"In this tank (battles, win rate)",
+     L"На этом танке (бои, процент побед)",
+     L"На цьому танку (бої, відсоток перемог)"},
+    {keys::tank_stats_header, L"In this tank", L"На этом танке", L"На цьому танку"},
 };
 
 }  // namespace

@@ -69,6 +69,15 @@ fs::path new_players_file(const fs::path& working_folder) {
   return working_folder / (L"players_" + timestamp_ms_string() + L".json");
 }
 
+// The statistics in the current tank cost a request per tank: they are asked only
+// while their column is on. Read at every export, so a change in the settings
+// counts from the next battle on.
+std::uint32_t export_options() {
+  const config::DisplayFields fields =
+      config::read_display_fields(config::read_config_string("display_fields"));
+  return fields.tank_stats ? QUILLFEN_EXPORT_TANK_STATISTICS : 0;
+}
+
 // Sets the library's client kind and exports. QUILLFEN_FAILURE_NONE on success,
 // else why it failed (only a result of 0 counts as success).
 std::int32_t export_recording(const fs::path& captured, const fs::path& players_file,
@@ -77,7 +86,9 @@ std::int32_t export_recording(const fs::path& captured, const fs::path& players_
   set_client_kind(kind);
   const std::u16string input = captured.u16string();
   const std::u16string output = players_file.u16string();
-  if (export_players(input.c_str(), output.c_str(), kind) == 0) return QUILLFEN_FAILURE_NONE;
+  if (export_players_with_options(input.c_str(), output.c_str(), kind, export_options()) == 0) {
+    return QUILLFEN_FAILURE_NONE;
+  }
   const std::int32_t cause = last_export_failure();
   return cause == QUILLFEN_FAILURE_NONE ? QUILLFEN_FAILURE_OTHER : cause;
 }

@@ -53,7 +53,10 @@ void fill_rect(HDC dc, int x, int y, int w, int h, Rgb colour) {
   ::FillRect(dc, &rect, brush.get());
 }
 
-enum Column { kNick = 0, kTank, kBattles, kWinRate, kDamage, kColumnCount };
+// The last two are the "in this tank" column: battles and win rate under one header.
+enum Column {
+  kNick = 0, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate, kColumnCount
+};
 
 struct ColumnBox {
   bool visible = false;
@@ -141,6 +144,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
   col[kBattles].visible = table.show_battles;
   col[kWinRate].visible = table.show_win_rate;
   col[kDamage].visible = table.show_avg_damage;
+  col[kTankBattles].visible = col[kTankWinRate].visible = table.show_tank_stats;
   std::array<int, kColumnCount> measured{};
   for (int c = 0; c < kColumnCount; ++c) measured[c] = col[c].visible ? S(32) : 0;
   auto widen = [&](Column c, const std::u16string& text) {
@@ -152,17 +156,28 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     widen(kWinRate, row.win_rate);
     widen(kBattles, row.battles);
     widen(kDamage, row.avg_damage);
+    widen(kTankBattles, row.tank_battles);
+    widen(kTankWinRate, row.tank_win_rate);
   }
   const int nick_low = max_nick_chars_ <= 10 ? S(70) : S(140);
   const std::array<std::pair<int, int>, kColumnCount> limits = {{{nick_low, S(480)},
                                                                  {S(60), S(120)},
                                                                  {S(60), S(120)},
                                                                  {S(70), S(140)},
-                                                                 {S(80), S(160)}}};
+                                                                 {S(80), S(160)},
+                                                                 {S(60), S(120)},
+                                                                 {S(70), S(140)}}};
   for (int c = 0; c < kColumnCount; ++c) {
     if (!col[c].visible) continue;
     col[c].width = std::clamp(measured[c] + pad, limits[c].first, limits[c].second);
     col[c].width = std::max(col[c].width, pad + S(32));
+  }
+  // The pair of tank columns is at least as wide as its header.
+  const std::wstring tank_stats_label = i18n::localized(i18n::keys::tank_stats_header);
+  if (table.show_tank_stats) {
+    const int label = text_width(dc, body, tank_stats_label) + pad;
+    const int pair = col[kTankBattles].width + col[kTankWinRate].width;
+    if (pair < label) col[kTankWinRate].width += label - pair;
   }
   const std::wstring averages_label = i18n::localized(i18n::keys::averages_label);
   if (table.show_averages) {
@@ -181,10 +196,10 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     col[kNick].width = std::max(col[kNick].width - (total - available), nick_low);
   }
   int x = margin;
-  static constexpr std::array<Column, kColumnCount> kAlliesOrder = {kNick, kTank, kBattles,
-                                                                    kWinRate, kDamage};
-  static constexpr std::array<Column, kColumnCount> kEnemiesOrder = {kDamage, kWinRate, kBattles,
-                                                                     kTank, kNick};
+  static constexpr std::array<Column, kColumnCount> kAlliesOrder = {
+      kNick, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate};
+  static constexpr std::array<Column, kColumnCount> kEnemiesOrder = {
+      kTankWinRate, kTankBattles, kDamage, kWinRate, kBattles, kTank, kNick};
   for (Column c : allies ? kAlliesOrder : kEnemiesOrder) {
     if (!col[c].visible) continue;
     col[c].x = x;
@@ -207,7 +222,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     // The other team's window carries the battle; this one stays a bare title.
   } else if (!table.rows.empty()) {
     ensure_overlay_icons();
-    static constexpr std::array<std::pair<Column, HeaderIcon>, kColumnCount> kHeaders = {
+    static constexpr std::array<std::pair<Column, HeaderIcon>, 5> kHeaders = {
         {{kNick, HeaderIcon::player},
          {kTank, HeaderIcon::tank},
          {kBattles, HeaderIcon::battle},
@@ -217,6 +232,11 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
       if (!col[c].visible) continue;
       const int size = c == kNick ? S(21) : c == kTank ? S(24) : S(23);
       draw_icon_centered(dc, header_icon(which), col[c].x, S(30), col[c].width, S(18), size);
+    }
+    if (table.show_tank_stats) {
+      const int left = std::min(col[kTankBattles].x, col[kTankWinRate].x);
+      draw_text_cell(dc, body, left, S(28), col[kTankBattles].width + col[kTankWinRate].width,
+                     palette::message_grey, tank_stats_label, DT_SINGLELINE | DT_CENTER);
     }
     y += S(4) + S(18);
 
@@ -274,6 +294,12 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
         }
       }
       draw_numbers(row);
+      if (table.show_tank_stats) {
+        draw_text_cell(dc, body, col[kTankBattles].x, y, col[kTankBattles].width,
+                       row.tank_battles_colour, wide(row.tank_battles), kNumber);
+        draw_text_cell(dc, body, col[kTankWinRate].x, y, col[kTankWinRate].width,
+                       row.tank_win_rate_colour, wide(row.tank_win_rate), kNumber);
+      }
       y += S(20);
     }
 

@@ -26,6 +26,9 @@ struct OverlayPlayer {
   std::optional<std::int32_t> gunmarks;
   bool is_test_tank = false;
   bool is_tester = false;
+  // In the tank of this battle; only in files exported with tank statistics.
+  std::optional<std::uint32_t> tank_battles;
+  std::optional<float> tank_win_rate;
 
   bool in_platoon() const { return platoon_id.has_value() && !platoon_mate_ids.empty(); }
   bool has_gunmarks() const { return gunmarks.has_value() && *gunmarks != 0; }

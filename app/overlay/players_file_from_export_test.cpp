@@ -23,6 +23,8 @@ TEST(PlayersFileFromExport, ExtremeStatisticsReadBack) {
     r.battles = 100;
     r.win_rate = v;
     r.avg_damage = v;
+    r.tank_battles = 100;
+    r.tank_win_rate = v;
     r.platoon_id = 5;
     r.platoon_mate_ids = std::vector<std::uint32_t>{1, 2};
     records.push_back(r);
@@ -35,6 +37,8 @@ TEST(PlayersFileFromExport, ExtremeStatisticsReadBack) {
     SCOPED_TRACE(values[i]);
     EXPECT_EQ(parsed.players[i].win_rate, values[i]);
     EXPECT_EQ(parsed.players[i].avg_damage, values[i]);
+    EXPECT_EQ(parsed.players[i].tank_battles, 100u);
+    EXPECT_EQ(parsed.players[i].tank_win_rate, values[i]);
     EXPECT_EQ(parsed.players[i].platoon_mate_ids, (std::vector<std::int32_t>{1, 2}));
   }
 }

@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     context.max_nick_chars = static_cast<int>(size % 30);
     quillfen::overlay::DisplayFields fields;
     fields.smart = (pick / 14) % 2 == 0;
+    fields.tank_stats = (pick / 28) % 2 == 0;
     (void)quillfen::overlay::build_window_table(parsed.players, 1 + static_cast<int>(pick % 2),
                                                 static_cast<int>((pick / 2) % 7), fields, context,
                                                 static_cast<std::uint32_t>(size) * 977u);

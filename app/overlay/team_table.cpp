@@ -187,6 +187,16 @@ std::u16string avg_damage_text(const OverlayPlayer& player, const TextContext& c
   return format("%.0f", static_cast<double>(*player.avg_damage));
 }
 
+std::u16string tank_battles_text(const OverlayPlayer& player, const TextContext& context) {
+  if (!player.tank_battles) return context.not_available;
+  return format("%u", static_cast<unsigned>(*player.tank_battles));
+}
+
+std::u16string tank_win_rate_text(const OverlayPlayer& player, const TextContext& context) {
+  if (!player.tank_win_rate) return context.not_available;
+  return format("%.2f%%", static_cast<double>(*player.tank_win_rate));
+}
+
 Rgb nickname_colour(const OverlayPlayer& player, const TextContext& context,
                     std::uint32_t tick_ms) {
   if (auto special = special_colour(player, display_name(player, context), tick_ms)) {
@@ -258,6 +268,7 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
   table.show_avg_damage = fields.avg_damage;
   table.show_averages = fields.averages;
   table.streamer_marker = context.streamer_mode;
+  table.show_tank_stats = fields.tank_stats;
 
   const bool tank_stands_in = !table.columns.nick && table.columns.tank;
   const std::map<std::int32_t, int> platoons = platoon_numbers(mine);
@@ -285,6 +296,13 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
     row.avg_damage_colour = avg_damage_colour(p.avg_damage);
     if (p.in_platoon()) row.platoon_number = platoons.at(*p.platoon_id);
     if (p.has_gunmarks()) row.gunmark_icon = *p.gunmarks < 0 ? 3 : std::min(*p.gunmarks, 3);
+    // The overall columns' thresholds; grey while the numbers are not known.
+    row.tank_battles = tank_battles_text(p, context);
+    row.tank_win_rate = tank_win_rate_text(p, context);
+    row.tank_battles_colour =
+        p.tank_battles ? battles_colour(*p.tank_battles, tick_ms) : palette::missing_grey;
+    row.tank_win_rate_colour =
+        p.tank_win_rate ? win_rate_colour(p.tank_win_rate) : palette::missing_grey;
     table.rows.push_back(std::move(row));
   }
   table.averages = team_averages(mine, context, tick_ms);

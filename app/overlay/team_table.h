@@ -63,6 +63,9 @@ std::u16string shown_tank(const OverlayPlayer& player, const TextContext& contex
 std::u16string win_rate_text(const OverlayPlayer& player);
 std::u16string battles_text(const OverlayPlayer& player);
 std::u16string avg_damage_text(const OverlayPlayer& player, const TextContext& context);
+// The "in this tank" cells: not_available while unknown.
+std::u16string tank_battles_text(const OverlayPlayer& player, const TextContext& context);
+std::u16string tank_win_rate_text(const OverlayPlayer& player, const TextContext& context);
 
 Rgb nickname_colour(const OverlayPlayer& player, const TextContext& context,
                     std::uint32_t tick_ms);
@@ -86,6 +89,9 @@ struct TableRow {
   Rgb nick_colour, tank_colour, battles_colour, win_rate_colour, avg_damage_colour;
   int platoon_number = 0;  // 0: not in a platoon
   int gunmark_icon = 0;    // 0: none, else 1..3
+  // The "in this tank" column: battles and win rate in the tank of this battle.
+  std::u16string tank_battles, tank_win_rate;
+  Rgb tank_battles_colour, tank_win_rate_colour;
   friend bool operator==(const TableRow&, const TableRow&) = default;
 };
 
@@ -93,6 +99,7 @@ struct WindowTable {
   Columns columns;
   bool show_battles = true, show_win_rate = true, show_avg_damage = true;
   bool show_averages = true;
+  bool show_tank_stats = false;
   std::vector<TableRow> rows;
   std::size_t other_window_rows = 0;
   TeamAverages averages;

@@ -239,5 +239,39 @@ TEST(WindowTable, TankStandsInForHiddenNick) {
   EXPECT_EQ(enemies.rows[0].tank_colour, palette::tank_grey);
 }
 
+// The "in this tank" cells: the overall thresholds on known numbers, a grey
+// placeholder for unknown ones; the column itself only with its display field.
+TEST(WindowTable, TankStatisticsCells) {
+  std::vector<OverlayPlayer> players = {player("known", 1), player("fresh", 1),
+                                        player("unknown", 1)};
+  players[0].is_author = true;
+  players[0].tank_battles = 25000;
+  players[0].tank_win_rate = 61.256f;
+  players[1].tank_battles = 0;
+  TextContext context;
+  context.not_available = u"-";
+  DisplayFields fields;
+  EXPECT_FALSE(build_window_table(players, kAlliesTeam, 3, fields, context, 0).show_tank_stats);
+  fields.tank_stats = true;
+  const WindowTable table = build_window_table(players, kAlliesTeam, 3, fields, context, 0);
+  EXPECT_TRUE(table.show_tank_stats);
+  ASSERT_EQ(table.rows.size(), 3u);
+  const TableRow* row[3] = {};
+  for (const TableRow& r : table.rows) {
+    row[r.nick == u"\u2605 known" ? 0 : r.nick == u"fresh" ? 1 : 2] = &r;
+  }
+  ASSERT_TRUE(row[0] && row[1] && row[2]);
+  EXPECT_EQ(row[0]->tank_battles, u"25000");
+  EXPECT_EQ(row[0]->tank_win_rate, u"61.26%");
+  EXPECT_EQ(row[0]->tank_battles_colour, palette::blue);
+  EXPECT_EQ(row[0]->tank_win_rate_colour, palette::blue);
+  EXPECT_EQ(row[1]->tank_battles, u"0");
+  EXPECT_EQ(row[1]->tank_battles_colour, palette::white);
+  EXPECT_EQ(row[1]->tank_win_rate, u"-");
+  EXPECT_EQ(row[1]->tank_win_rate_colour, palette::missing_grey);
+  EXPECT_EQ(row[2]->tank_battles, u"-");
+  EXPECT_EQ(row[2]->tank_battles_colour, palette::missing_grey);
+}
+
 }  // namespace
 }  // namespace quillfen::overlay

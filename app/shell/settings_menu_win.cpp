@@ -118,17 +118,20 @@ void edit_display_fields() {
     print_toggle_row(5, localized(keys::display_field_avgdamage), fields.avg_damage);
     print_toggle_row(6, localized(keys::display_field_smart_mode), smart);
     print_toggle_row(7, localized(keys::display_field_averages), fields.averages);
-    print_menu_option(8, localized(keys::settings_back));
+    print_toggle_row(8, localized(keys::display_field_tank_stats), fields.tank_stats);
+    print_menu_option(9, localized(keys::settings_back));
     config::log_message(localized(keys::display_fields_instructions));
 
-    const int choice = exact_choice(read_console_line(), 8);
-    if (choice == 8) return;
+    const int choice = exact_choice(read_console_line(), 9);
+    if (choice == 9) return;
     // Inputs 1 and 2 do nothing while smart display chooses nickname and tank.
     const bool toggles = choice >= 3 || (choice >= 1 && !smart);
     if (toggles) {
-      // In the stored order: nick, tank, battles, win rate, damage, smart, averages.
-      bool* const order[] = {&fields.nick,       &fields.tank,  &fields.battles, &fields.win_rate,
-                             &fields.avg_damage, &fields.smart, &fields.averages};
+      // In the stored order: nick, tank, battles, win rate, damage, smart, averages,
+      // tank statistics.
+      bool* const order[] = {&fields.nick,       &fields.tank,  &fields.battles,
+                             &fields.win_rate,   &fields.avg_damage, &fields.smart,
+                             &fields.averages,   &fields.tank_stats};
       bool& field = *order[choice - 1];
       field = !field;
       config::write_config_string("display_fields", config::display_fields_text(fields));

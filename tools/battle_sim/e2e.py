@@ -10,7 +10,8 @@ tank data from the publisher's encyclopedia); a battle fetched with F1
 screenshot); the battle's end (overlay cleared, players file deleted); a second
 battle fetched without a key press; the opacity and size hotkeys; streamer mode
 (its settings row, then F5 on and off in the running overlay); a recording whose
-copy fails; each cause of a failed fetch (id refused, request limit, API unreachable,
+copy fails; a battle with the "in this tank" column on (switched in the settings
+menu first); each cause of a failed fetch (id refused, request limit, API unreachable,
 API error) named on the console and in red in the overlay. A second run skips the
 id prompt and shows "No application id" the same way. The console captures, the
 screenshots and log.txt stay in OUT_DIR. Exit status 0 when every check passed.
@@ -421,6 +422,7 @@ def menus(sim):
     sim.type_line("5")
     sim.wait_for_log("Settings:", after=n)
     streamer_mode_in_settings(sim)
+    display_fields_tank_column(sim)
     n = sim.count("Main menu:")
     sim.type_line("9")
     sim.wait_for_log("Main menu:", after=n)
@@ -485,6 +487,81 @@ def streamer_hotkey(sim, players_file):
           "the players file keeps the real nicknames")
 
 
+def display_fields_tank_column(sim):
+    """Settings > Display fields: the "in this tank" switch, off at first, turned on,
+    off and on again. It stays on: the session asks every later export for the
+    statistics in each tank, and the overlay draws the column from its start."""
+    n = sim.count("Display fields:")
+    sim.type_line("5")
+    sim.wait_for_log("Display fields:", after=n)
+    sim.wait_for_text("go back:", 10)  # the screen's last line: every row is drawn
+    check("In this tank (battles, win rate)" in sim.screen(),
+          "the display fields list the tank column")
+    for expected in ("1", "0", "1"):
+        n = sim.count("Display fields:")
+        sim.type_line("8")
+        sim.wait_for_log("Display fields:", after=n)
+        stored = sim.config().get("display_fields", "")
+        check(len(stored) == 8 and stored[7] == expected,
+              f"the tank column switch stored display_fields {stored!r}")
+    n = sim.count("Settings:")
+    sim.type_line("9")
+    sim.wait_for_log("Settings:", after=n)
+
+
+TANK_STATS = {"2561": {"5001": {"all": {"battles": 321, "wins": 200}},
+                       "6001": {"all": {"battles": 12, "wins": 3}}},
+              "6929": {"5002": {"all": {"battles": 0, "wins": 0}}}}
+
+
+BLUE = (79, 195, 247)  # a win rate of 60% to 70%
+
+
+def tank_stats_battle(sim):
+    """With the "in this tank" switch on (set in the settings menu), F1 asks each
+    tank's statistics: one request per distinct tank, the members in the players
+    file, the column in the overlay."""
+    check(sim.config().get("display_fields", "")[7:] == "1", "the tank column is still on")
+    sim.api_control("tankstats", TANK_STATS)
+    before_requests = len(sim.api_requests())
+    folder = sim.start_battle(FIRST)
+    sim.writer.join()
+    time.sleep(1.5)
+    files = sim.players_files()
+    before = sim.count("Started fetching players list...")
+    sim.press("F1")
+    sim.wait_for_log("Started fetching players list...", after=before)
+    players_file = wait_players_file(sim, exclude=files)
+    players = {p.get("nickname"): p for p in sim.read_players(players_file)}
+    check(players["Sim_Author"].get("tank_battles") == 321 and
+          abs(players["Sim_Author"].get("tank_win_rate", 0) - 62.305294) < 1e-4,
+          "the author's battles and win rate in his tank")
+    check(players["Enemy_One"].get("tank_battles") == 12, "an enemy's battles in his tank")
+    check(players["Ally_Two"].get("tank_battles") == 0 and
+          "tank_win_rate" not in players["Ally_Two"], "no win rate without battles in the tank")
+    check("tank_battles" not in players["Ally_Three"], "no members for an unanswered account")
+    # The automatic flow may have fetched the battle before F1 did: per export, each
+    # distinct tank is asked once.
+    asked = [r["params"].get("tank_id") for r in sim.api_requests()[before_requests:]
+             if r["path"].endswith("/wotb/account/tankstats/")]
+    exports = len(asked) // 4
+    check(exports >= 1 and sorted(asked) == sorted(["1", "2561", "64001", "6929"] * exports),
+          f"one tankstats request per distinct tank and export ({asked})")
+    wait_overlay(sim)
+    time.sleep(1.5)
+    shot = overlay_painted(sim, "battle-tank-stats-overlay")
+    # The author's 62.31% in his tank is the allies window's only blue cell, drawn at
+    # its right edge, where the column is.
+    boxes = dict(sim.overlay_window_boxes())
+    check("Союзники" in boxes, f"the allies window is there ({boxes})")
+    x, y, w, h = boxes["Союзники"]  # the windows' own titles, whatever the language
+    right = (x + w * 3 // 4, y, w - w * 3 // 4, h)
+    check(sim.colour_pixels(shot, right, BLUE, 3) > 20,
+          "the allies window draws the tank win rate in its right-hand column")
+    sim.save_screen("battle-tank-stats")
+    return folder, players_file
+
+
 def enter_application_id(sim):
     """No id is configured: the program says where to get one and asks; a wrong id
     is refused by the API, the right one is accepted and stored, and neither stays
@@ -533,6 +610,8 @@ def main():
             folder, players_file = both_flows_at_once(sim)
             end_battle(sim, folder, players_file)
             folder, players_file = hotkeys_during_slow_export(sim)
+            end_battle(sim, folder, players_file)
+            folder, players_file = tank_stats_battle(sim)
             end_battle(sim, folder, players_file)
             failure_causes(sim)
             api_down(sim)

@@ -162,6 +162,25 @@ def main(folder):
     for name in ("streamer_mode", "streamer_mode_ru", "streamer_mode_uk"):
         check_streamer_mode(Shot(folder, name), plain)
 
+    # The "in this tank" column: both windows grow by it, keep their height, and the
+    # enemies window mirrors it to its left edge (71.3% there is purple).
+    shot = Shot(folder, "tank_stats")
+    plain = Shot(folder, "battle").windows
+    expect_windows(shot, height=230)
+    for name in ("allies", "enemies"):
+        check(shot.windows[name]["w"] > plain[name]["w"] + 60,
+              f"tank_stats: {name} window not wider than without the column")
+    check_battle_table(shot)
+    purple_enemies = shot.pixels("enemies", PURPLE, top=table_row(0)["top"])
+    check(purple_enemies and min(purple_enemies) < shot.windows["enemies"]["w"] * 0.2,
+          "tank_stats: no tank win rate at the enemies window's left edge")
+
+    # The longer Ukrainian header widens the pair of tank columns, never squeezes it.
+    shot = Shot(folder, "tank_stats_uk")
+    for name in ("allies", "enemies"):
+        check(shot.windows[name]["w"] >= Shot(folder, "tank_stats").windows[name]["w"],
+              f"tank_stats_uk: {name} window narrower than in English")
+
     shot = Shot(folder, "battle_scaled")
     expect_windows(shot, height=345)  # every length times 1.5
 

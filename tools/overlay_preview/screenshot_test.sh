@@ -60,6 +60,11 @@ streamer='{"overlay_positions":{"opacity":1.0},"streamer_mode":"on"}'
 run_case streamer_mode "$streamer" "$battle"
 run_case streamer_mode_ru "$streamer" "$battle" --lang 1
 run_case streamer_mode_uk "$opaque" "$battle" --lang 2 --post 0x800B:1
+# The "in this tank" column, on a file exported with the statistics in each tank.
+run_case tank_stats '{"overlay_positions":{"opacity":1.0},"display_fields":"11111011"}' \
+    "$here/testdata/battle_tank_stats.json"
+run_case tank_stats_uk '{"overlay_positions":{"opacity":1.0},"display_fields":"11111011"}' \
+    "$here/testdata/battle_tank_stats.json" --lang 2
 
 # The screen's DPI is the LogPixels value of the user's desktop settings, read by
 # every Wine program when it starts.

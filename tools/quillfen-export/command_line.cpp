@@ -16,6 +16,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::u16string>& args) {
       options_ended = true;
     } else if (!options_ended && arg == u"--lesta") {
       parsed.lesta = true;
+    } else if (!options_ended && arg == u"--tank-stats") {
+      parsed.tank_statistics = true;
     } else if (!options_ended && arg.size() > 1 && arg[0] == u'-') {
       std::string name;
       for (const char16_t c : arg) name.push_back(c < 0x80 ? static_cast<char>(c) : '?');
@@ -30,10 +32,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::u16string>& args) {
   return parsed;
 }
 
-std::string_view usage_text() { return "usage: quillfen-export [--lesta] INPUT OUTPUT\n"; }
+std::string_view usage_text() { return "usage: quillfen-export [--lesta] [--tank-stats] INPUT OUTPUT\n"; }
 
 std::string_view help_text() {
-  return R"(usage: quillfen-export [--lesta] INPUT OUTPUT
+  return R"(usage: quillfen-export [--lesta] [--tank-stats] INPUT OUTPUT
 
 Reads both teams' rosters from INPUT (a battle recording stream such as
 data.wotreplay, or a finished replay archive), looks up every player's public
@@ -42,9 +44,11 @@ writes the players file OUTPUT (JSON). Tank data comes first: the two tank lists
 from QUILLFEN_TANKS_DB_BASE, or without it the publisher's encyclopedia (cached
 for a day in LOCALAPPDATA/Quillfen).
 
-  --lesta   Tanks Blitz: the Lesta API and tank list (default: WoT Blitz, Wargaming)
-  --help    show this text
-  --        end of options (for paths that begin with '-')
+  --lesta       Tanks Blitz: the Lesta API and tank list (default: WoT Blitz, Wargaming)
+  --tank-stats  also ask every player's battles and win rate in his tank of this
+                battle (tank_battles, tank_win_rate; left out when not answered)
+  --help        show this text
+  --            end of options (for paths that begin with '-')
 
 Exit status: 0 the players file was written; 1 the export failed (the reasons are
 in the log, %LOCALAPPDATA%\Quillfen\log.txt); 2 usage error.

@@ -1,4 +1,4 @@
-// The command line of quillfen-export:  quillfen-export [--lesta] INPUT OUTPUT
+// The command line of quillfen-export:  quillfen-export [--lesta] [--tank-stats] INPUT OUTPUT
 #pragma once
 
 #include <optional>
@@ -13,6 +13,7 @@ struct ExportArguments {
   std::u16string input;
   std::u16string output;
   bool lesta = false;
+  bool tank_statistics = false;
 };
 struct ShowHelp {};
 struct UsageError {

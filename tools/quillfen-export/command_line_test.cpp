@@ -12,7 +12,11 @@ TEST(CommandLine, ParsesOptionsAndPaths) {
   EXPECT_EQ(plain.input, u"in.wotreplay");
   EXPECT_EQ(plain.output, u"out.json");
   EXPECT_FALSE(plain.lesta);
+  EXPECT_FALSE(plain.tank_statistics);
   EXPECT_TRUE(as_export({u"a", u"--lesta", u"b"}).lesta);
+  const auto both = as_export({u"--tank-stats", u"a", u"--lesta", u"b"});
+  EXPECT_TRUE(both.tank_statistics && both.lesta);
+  EXPECT_FALSE(as_export({u"--", u"--tank-stats", u"b"}).tank_statistics);
   const auto dashed = as_export({u"--", u"-in", u"--lesta"});  // after "--" only paths
   EXPECT_EQ(dashed.input, u"-in");
   EXPECT_EQ(dashed.output, u"--lesta");

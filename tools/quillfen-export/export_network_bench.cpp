@@ -6,6 +6,8 @@
 // (QUILLFEN_API_REQUESTS_PER_SECOND), and 60 test tanks also with a limit of 100,
 // with the default 8 requests in flight and with 16 and 32
 // (QUILLFEN_API_REQUESTS_IN_FLIGHT).
+// With tank_stats:1 the export also asks the statistics in each player's tank
+// (--tank-stats), and every player drives a tank of his own: 14 more requests.
 // Needs the stand-in API: run_benchmarks.sh starts it.
 //
 // Counters per export:
@@ -37,13 +39,17 @@ using namespace quillfen;
 
 constexpr int publisher_limit_per_second = 10;
 
-std::string recording(int players) {
+// Everyone in tank 2561, or with `distinct_tanks` each in a tank of his own.
+std::string recording(int players, bool distinct_tanks) {
   std::vector<test::Player> roster = bench::bench_players(players);
   test::BasePlayerCreateArgsContent args;
   args.accounts.emplace();
+  std::uint16_t tank = 2561;
   for (test::Player& p : roster) {
     args.accounts->push_back(p.account_id);
-    p.serialized_veh_data = std::vector<std::uint8_t>{0x01, 0x0A, 0x00};  // tank 2561
+    p.serialized_veh_data = std::vector<std::uint8_t>{std::uint8_t(tank & 0xFF),
+                                                      std::uint8_t(tank >> 8), 0x00};
+    if (distinct_tanks) ++tank;
   }
   test::RecordingBuilder rec;
   rec.header().base_player_create("Player_0", test::pickle_base_player_create_args(args));
@@ -67,11 +73,13 @@ std::string tank_list(int test_tanks) {
 
 class ExportRun {
  public:
-  ExportRun(test::StandinApi& api, int players, int test_tanks) : api_(api) {
+  ExportRun(test::StandinApi& api, int players, int test_tanks, bool tank_stats)
+      : api_(api), tank_stats_(tank_stats) {
     dir_ = fs::temp_directory_path() / "quillfen_export_network_bench";
     fs::create_directories(dir_);
-    input_ = dir_ / ("data_" + std::to_string(players) + ".wotreplay");
-    std::ofstream(input_, std::ios::binary) << recording(players);
+    input_ = dir_ / ("data_" + std::to_string(players) + (tank_stats ? "_tanks" : "") +
+                     ".wotreplay");
+    std::ofstream(input_, std::ios::binary) << recording(players, tank_stats);
     test::set_environment("QUILLFEN_WG_API_BASE", api.base_url());
     test::set_environment("QUILLFEN_WG_APPLICATION_IDS", "a0,a1,a2,a3,a4,a5,a6,a7");
     test::set_environment("QUILLFEN_TANKS_DB_BASE", api.url("/tanks"));
@@ -91,8 +99,9 @@ class ExportRun {
 
   // One export; false when the program failed.
   bool run() {
-    const auto status = test::run_program(test::sibling_program("quillfen-export"),
-                                          {input_, dir_ / "players.json"});
+    std::vector<fs::path> args = {input_, dir_ / "players.json"};
+    if (tank_stats_) args.insert(args.begin(), "--tank-stats");
+    const auto status = test::run_program(test::sibling_program("quillfen-export"), args);
     return status && *status == 0;
   }
 
@@ -109,6 +118,7 @@ class ExportRun {
 
  private:
   test::StandinApi& api_;
+  bool tank_stats_;
   fs::path dir_;
   fs::path input_;
 };
@@ -117,6 +127,7 @@ void BM_WholeExport(benchmark::State& state) {
   const int players = static_cast<int>(state.range(0));
   const int test_tanks = static_cast<int>(state.range(1));
   const int delay_ms = static_cast<int>(state.range(2));
+  const bool tank_stats = state.range(5) != 0;
   test::set_environment("QUILLFEN_API_REQUESTS_PER_SECOND", std::to_string(state.range(3)));
   test::set_environment("QUILLFEN_API_REQUESTS_IN_FLIGHT", std::to_string(state.range(4)));
   test::StandinApi api;
@@ -124,7 +135,7 @@ void BM_WholeExport(benchmark::State& state) {
     state.SkipWithError("no stand-in API (set QUILLFEN_STANDIN_PORT_FILE; see run_benchmarks.sh)");
     return;
   }
-  ExportRun exporter(api, players, test_tanks);
+  ExportRun exporter(api, players, test_tanks, tank_stats);
   // Faults are taken first come, first served: the delay is the session's only one.
   exporter.set_delay(delay_ms);
   const std::size_t before = api.requests().size();
@@ -153,7 +164,7 @@ void BM_WholeExport(benchmark::State& state) {
   state.counters["over_limit"] = static_cast<double>(over_limit) / iterations;
   if (delay_ms > 0) {
     test::StandinApi fast_api;
-    ExportRun fast(fast_api, players, test_tanks);
+    ExportRun fast(fast_api, players, test_tanks, tank_stats);
     fast.set_delay(0);
     const double quick = fast.seconds_per_run(3);
     state.counters["round_trips"] = (wall - quick) / (delay_ms / 1000.0);
@@ -161,14 +172,17 @@ void BM_WholeExport(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WholeExport)
-    ->ArgNames({"players", "test_tanks", "delay_ms", "limit", "in_flight"})
-    ->ArgsProduct({{14}, {0, 20, 60}, {0, 50}, {10}, {8}})
-    ->Args({14, 60, 0, 100, 8})
-    ->Args({14, 60, 50, 100, 8})
-    ->Args({14, 60, 50, 100, 16})
-    ->Args({14, 60, 50, 100, 32})
-    ->Args({1000, 0, 0, 10, 8})
-    ->Args({1000, 0, 50, 10, 8})
+    ->ArgNames({"players", "test_tanks", "delay_ms", "limit", "in_flight", "tank_stats"})
+    ->ArgsProduct({{14}, {0, 20, 60}, {0, 50}, {10}, {8}, {0}})
+    ->Args({14, 60, 0, 100, 8, 0})
+    ->Args({14, 60, 50, 100, 8, 0})
+    ->Args({14, 60, 50, 100, 16, 0})
+    ->Args({14, 60, 50, 100, 32, 0})
+    ->Args({1000, 0, 0, 10, 8, 0})
+    ->Args({1000, 0, 50, 10, 8, 0})
+    ->Args({14, 0, 50, 10, 8, 1})
+    ->Args({14, 20, 50, 10, 8, 1})
+    ->Args({14, 20, 50, 10, 16, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,4 +1,4 @@
-// quillfen-export [--lesta] INPUT OUTPUT: one export through the library's own
+// quillfen-export [--lesta] [--tank-stats] INPUT OUTPUT: one export through the library's own
 // C interface, as the program calls it, except that the tank lists load while
 // the export already runs (the program loads them once, at start-up).
 #include "common/environment.h"
@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
   // statistics requests; the export waits for them before it needs tank data.
   std::thread tank_loading = quillfen::library::tank_db_init_all_in_background();
   set_client_kind(kind);
-  const int32_t result = export_players(request.input.c_str(), request.output.c_str(), kind);
+  const uint32_t options = request.tank_statistics ? QUILLFEN_EXPORT_TANK_STATISTICS : 0;
+  const int32_t result =
+      export_players_with_options(request.input.c_str(), request.output.c_str(), kind, options);
   if (tank_loading.joinable()) tank_loading.join();
   if (result != 0) {
     std::fprintf(stderr, "quillfen-export: the export failed: %s\n",

@@ -150,6 +150,36 @@ TEST_F(QuillfenExport, StreamBareStreamAndArchiveGiveTheGoldenFile) {
   EXPECT_EQ(tankstats, 5);
 }
 
+// With --tank-stats: one request per distinct tank with the accounts in it; the
+// members appear only where an answer states them (a null account, a tank whose
+// answer is refused and an account without a tank id stay without).
+TEST_F(QuillfenExport, TankStatisticsOnRequestGiveTheirGoldenFile) {
+  api_.set_tankstats(R"({"2561": {"1001": {"all": {"battles": 120, "wins": 67}},
+                                  "1002": {"all": {"battles": 3, "wins": 1}},
+                                  "2003": {"all": {"battles": 0, "wins": 0}}},
+                         "1": {"2001": {"all": {"battles": 9, "wins": 9}}}})");
+  api_.add_faults(R"([{"kind": "status_value", "value": "error", "path": "/wotb/account/tankstats/",
+                       "query": {"tank_id": "1"}}])");
+  write_file(dir_ / "data.wotreplay", battle_recording());
+  const fs::path output = dir_ / "players.json";
+  ASSERT_EQ(run({"--tank-stats", dir_ / "data.wotreplay", output}), 0);
+  EXPECT_EQ(read_file(output), read_file(source_path(
+                                   "library/src/commands/export_players/testdata/players_golden_tank_stats.json")));
+
+  std::vector<std::string> asked;  // tank: accounts, of the tank-statistics requests
+  for (const auto& request : api_.requests()) {
+    if (request.path != "/wotb/account/tankstats/") continue;
+    if (request.params.at("tank_id") == "5000" && request.params.at("application_id") == "a6") {
+      continue;  // the tester check's request
+    }
+    asked.push_back(request.params.at("tank_id") + ": " + request.params.at("account_id"));
+  }
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"1: 2001", "2561: 1002,1001,2003,2002", "5000: 1003"}))
+      << "each distinct tank once";
+}
+
 TEST_F(QuillfenExport, TankListsLoadWhileTheStatisticsAreAskedWithTheSameFileAndLog) {
   write_file(dir_ / "data.wotreplay", battle_recording());
   const fs::path log_file = dir_ / "appdata" / "Quillfen" / "log.txt";

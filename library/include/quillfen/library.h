@@ -38,6 +38,20 @@ void set_client_kind(int32_t kind);
 int32_t export_players(const quillfen_utf16* input_path, const quillfen_utf16* output_path,
                        int32_t kind);
 
+// Options of export_players_with_options, or-ed together.
+enum {
+  // Also ask every player's battles and win rate in the tank of this battle and
+  // write them as tank_battles / tank_win_rate. Best effort: a missing answer
+  // leaves the members out, it never fails the export.
+  QUILLFEN_EXPORT_TANK_STATISTICS = 1
+};
+
+// export_players with options; export_players is this with options 0. Unknown
+// option bits are ignored.
+int32_t export_players_with_options(const quillfen_utf16* input_path,
+                                    const quillfen_utf16* output_path, int32_t kind,
+                                    uint32_t options);
+
 // One blocking GET (3 s total limit). Returns the body as NUL-terminated UTF-8,
 // or null for a null or invalid URL, a network failure, a status outside 200-299,
 // or a body holding a NUL byte.

@@ -18,6 +18,12 @@ extern "C" int32_t last_export_failure(void) { return last_failure; }
 
 extern "C" int32_t export_players(const quillfen_utf16* input_path,
                                   const quillfen_utf16* output_path, int32_t kind) {
+  return export_players_with_options(input_path, output_path, kind, 0);
+}
+
+extern "C" int32_t export_players_with_options(const quillfen_utf16* input_path,
+                                               const quillfen_utf16* output_path, int32_t kind,
+                                               uint32_t options) {
   last_failure = QUILLFEN_FAILURE_OTHER;
   if (input_path == nullptr || output_path == nullptr) return -1;
   try {
@@ -27,6 +33,7 @@ extern "C" int32_t export_players(const quillfen_utf16* input_path,
     request.input = path_from_utf16(utf16_until_nul(input_path));
     request.output = path_from_utf16(utf16_until_nul(output_path));
     request.kind = kind;
+    request.tank_statistics = (options & QUILLFEN_EXPORT_TANK_STATISTICS) != 0;
     const auto result = quillfen::export_players::run_export(request);
     last_failure = result ? QUILLFEN_FAILURE_NONE : static_cast<std::int32_t>(result.cause);
     return result ? 0 : 1;

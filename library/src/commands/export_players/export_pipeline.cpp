@@ -71,7 +71,8 @@ StepResult run_export(const ExportRequest& request) {
     fill_tank_attributes(records, &lookup_tank);
     return test_tank_ids();
   };
-  if (auto fetched = fetch_statistics_and_mark_testers(players, lesta, await_test_tanks);
+  if (auto fetched = fetch_statistics_and_mark_testers(players, lesta, await_test_tanks,
+                                                       request.tank_statistics);
       !fetched) {
     return fetched;
   }

@@ -17,6 +17,8 @@ struct ExportRequest {
   std::filesystem::path output;
   // Only the low byte counts for the publisher API: non-zero means Lesta.
   std::int32_t kind = 0;
+  // Also ask every player's battles and win rate in his tank (best effort).
+  bool tank_statistics = false;
 };
 
 // Runs the whole export. The failure's message says which step failed; it is

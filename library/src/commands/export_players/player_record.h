@@ -34,6 +34,11 @@ struct PlayerRecord {
   std::optional<float> win_rate;
   std::optional<float> avg_damage;
 
+  // In the tank of this battle, only when asked for and answered: win rate only
+  // when tank_battles > 0.
+  std::optional<std::uint32_t> tank_battles;
+  std::optional<float> tank_win_rate;
+
   bool is_tester = false;
   std::optional<bool> is_author;  // the library only ever sets true
 };

@@ -72,6 +72,12 @@ void append_player(std::string& out, const PlayerRecord& p) {
   } else {
     m.null("avg_damage");
   }
+  if (p.tank_battles) {
+    m.number("tank_battles", *p.tank_battles);
+    if (*p.tank_battles > 0 && p.tank_win_rate) {
+      append_json_float(m.member("tank_win_rate"), *p.tank_win_rate);
+    }
+  }
   if (p.is_author) m.boolean("is_author", *p.is_author);
   if (p.clan_tag) m.text("clan_tag", *p.clan_tag);
   if (p.tank_id) {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace quillfen::export_players {
 namespace {
@@ -80,6 +82,32 @@ TEST(PlayersFile, WritesEveryMemberInOrderWithExactLayout) {
             "    \"tank_id\": null\n"
             "  }\n"
             "]\n");
+}
+
+// The tank members sit after avg_damage, in the forms of battles and win_rate,
+// and only when known.
+TEST(PlayersFile, TankStatisticsWrittenOnlyWhenKnown) {
+  struct Case {
+    std::optional<std::uint32_t> battles;
+    std::optional<float> win_rate;
+    std::string members;
+  };
+  const Case cases[] = {
+      {120, 55.833332f, "    \"tank_battles\": 120,\n    \"tank_win_rate\": 55.833332,\n"},
+      {3, 100.0f, "    \"tank_battles\": 3,\n    \"tank_win_rate\": 100.0,\n"},
+      {0, 12.0f, "    \"tank_battles\": 0,\n"},  // no rate without battles
+      {std::nullopt, 50.0f, ""},
+  };
+  for (const Case& c : cases) {
+    PlayerRecord p;
+    p.account_id = 7;
+    p.avg_damage = 1.5f;
+    p.tank_battles = c.battles;
+    p.tank_win_rate = c.win_rate;
+    p.tank_id = 1;
+    EXPECT_EQ(format_players_file({p}), "[\n  {\n    \"account_id\": 7,\n    \"avg_damage\": 1.5,\n" +
+                                            c.members + "    \"tank_id\": 1\n  }\n]\n");
+  }
 }
 
 TEST(PlayersFile, MinimalRecordAndEmptyList) {

@@ -39,6 +39,20 @@ std::string missing_application_ids_line(bool lesta) {
          "or set the CMake cache value of the same name";
 }
 
+AttemptLines attempt_lines_for_url(const std::string& prefix, const std::string& shown_url) {
+  const auto attempt_of = [](int attempt) {
+    return " (attempt " + std::to_string(attempt) + "/" + std::to_string(api_attempts) + ")";
+  };
+  return AttemptLines{
+      [=](int attempt) { return prefix + "network error for " + shown_url + attempt_of(attempt); },
+      [=](const std::string& status, int attempt) {
+        return prefix + "http=" + status + " for " + shown_url + attempt_of(attempt);
+      },
+      [=](int attempt) {
+        return prefix + "request limit exceeded for " + shown_url + attempt_of(attempt);
+      }};
+}
+
 std::string query_value(std::string_view text) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string out;

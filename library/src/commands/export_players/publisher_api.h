@@ -50,6 +50,10 @@ struct AttemptLines {
   std::function<std::string(int attempt)> request_limit;  // REQUEST_LIMIT_EXCEEDED
 };
 
+// The lines of a request logged as `prefix` + what happened + " for " + its URL as
+// shown (application id masked) + " (attempt n/10)".
+AttemptLines attempt_lines_for_url(const std::string& prefix, const std::string& shown_url);
+
 // How the attempts of one request wait. Either hook returning false ends the
 // attempts at once, as failed (the export no longer wants the answer).
 struct AttemptHooks {

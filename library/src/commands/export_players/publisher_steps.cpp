@@ -2,6 +2,7 @@
 
 #include "library/src/commands/export_players/api_request_runner.h"
 #include "library/src/commands/export_players/statistics_client.h"
+#include "library/src/commands/export_players/tank_statistics.h"
 #include "library/src/commands/export_players/tester_check.h"
 #include "library/src/lib/settings.h"
 
@@ -9,7 +10,8 @@ namespace quillfen::export_players {
 namespace {
 
 StepResult fetch_unguarded(PlayersList& players, bool lesta, const AwaitTestTanks& await_test_tanks,
-                           const ApiTiming& statistics_timing, const ApiTiming& tester_timing) {
+                           const ApiTiming& statistics_timing, const ApiTiming& tester_timing,
+                           bool tank_statistics) {
   PlannedRequests statistics;
   if (StepResult planned = plan_statistics(players, lesta, statistics_timing, statistics);
       !planned) {
@@ -24,7 +26,11 @@ StepResult fetch_unguarded(PlayersList& players, bool lesta, const AwaitTestTank
   ApiRequestRunner runner(*client, library::api_requests_per_second_setting(),
                           library::api_requests_in_flight_setting());
   for (const ApiRequest& request : statistics.requests) runner.add(request);
-  const std::size_t first_tester = statistics.requests.size();
+  TankStatisticsPlan tanks;
+  if (tank_statistics) plan_tank_statistics(players, lesta, tester_timing, tanks);
+  const std::size_t first_tank = statistics.requests.size();
+  for (const ApiRequest& request : tanks.requests.requests) runner.add(request);
+  const std::size_t first_tester = first_tank + tanks.requests.requests.size();
   // The tester requests need only the account ids and the test tanks.
   TesterCheckPlan testers;
   plan_tester_check(players, lesta, await_test_tanks(players), tester_timing, testers);
@@ -35,6 +41,7 @@ StepResult fetch_unguarded(PlayersList& players, bool lesta, const AwaitTestTank
     runner.stop();
     return result;
   }
+  if (tank_statistics) apply_tank_statistics(players, lesta, tanks, runner, first_tank);
   apply_tester_check(players, lesta, testers, runner, first_tester);
   return StepResult::success();
 }
@@ -42,17 +49,20 @@ StepResult fetch_unguarded(PlayersList& players, bool lesta, const AwaitTestTank
 }  // namespace
 
 StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
-                                             const AwaitTestTanks& await_test_tanks) {
+                                             const AwaitTestTanks& await_test_tanks,
+                                             bool tank_statistics) {
   return fetch_statistics_and_mark_testers(players, lesta, await_test_tanks, statistics_timing(),
-                                           tester_check_timing());
+                                           tester_check_timing(), tank_statistics);
 }
 
 StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
                                              const AwaitTestTanks& await_test_tanks,
                                              const ApiTiming& statistics_timing,
-                                             const ApiTiming& tester_timing) {
+                                             const ApiTiming& tester_timing,
+                                             bool tank_statistics) {
   try {
-    return fetch_unguarded(players, lesta, await_test_tanks, statistics_timing, tester_timing);
+    return fetch_unguarded(players, lesta, await_test_tanks, statistics_timing, tester_timing,
+                           tank_statistics);
   } catch (...) {
     // Only allocation (or a thread that cannot start) throws on this path.
     return StepResult::failure(std::string(lesta ? "lesta" : "wg") + " api retries exhausted",

@@ -7,8 +7,13 @@
 // waits for the tank data, completes the records with it and returns the test
 // tanks. The tester requests start after it.
 //
+// With `tank_statistics`, the requests of tank_statistics.h go out right behind the
+// statistics ones: they need only the roster, not the tank data. Their answers
+// are applied after the statistics and before the tester check, so a failed
+// tester check (which stops the runner) never costs them.
+//
 // Contract: the same requests, records, log lines (in the same order) and result
-// as running fetch_statistics and then run_tester_check. When the statistics
+// as running fetch_statistics and then run_tester_check (without tank statistics). When the statistics
 // fail, the tester check writes nothing, and of its requests only those already
 // in flight were sent.
 #pragma once
@@ -27,11 +32,13 @@ using AwaitTestTanks = std::function<std::vector<std::uint16_t>(PlayersList&)>;
 
 // With the default timings.
 StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
-                                             const AwaitTestTanks& await_test_tanks);
+                                             const AwaitTestTanks& await_test_tanks,
+                                             bool tank_statistics = false);
 
 StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
                                              const AwaitTestTanks& await_test_tanks,
                                              const ApiTiming& statistics_timing,
-                                             const ApiTiming& tester_timing);
+                                             const ApiTiming& tester_timing,
+                                             bool tank_statistics = false);
 
 }  // namespace quillfen::export_players

@@ -78,17 +78,7 @@ StepResult plan_statistics(const PlayersList& players, bool lesta, const ApiTimi
     const std::string account_ids = joined_account_ids(players, begin, end);
     const std::string& id = ids[batch % ids.size()];
     const std::string shown = info_url(origin, application_id_mask, account_ids);
-    const auto attempt_of = [](int attempt) {
-      return " (attempt " + std::to_string(attempt) + "/" + std::to_string(api_attempts) + ")";
-    };
-    AttemptLines lines{
-        [=](int attempt) { return prefix + "network error for " + shown + attempt_of(attempt); },
-        [=](const std::string& status, int attempt) {
-          return prefix + "http=" + status + " for " + shown + attempt_of(attempt);
-        },
-        [=](int attempt) {
-          return prefix + "request limit exceeded for " + shown + attempt_of(attempt);
-        }};
+    AttemptLines lines = attempt_lines_for_url(prefix, shown);
     plan.get_lines.push_back(prefix + "GET " + shown);
     plan.requests.push_back(
         ApiRequest{info_url(origin, query_value(id), account_ids), id, timing, std::move(lines)});

@@ -1,5 +1,8 @@
-// Any bytes as a tank-statistics answer of the tester check, for both publishers:
-// the only thing an answer may change is whether a listed player is a tester.
+// Any bytes as a tank-statistics answer, for both publishers and both readers:
+// for the tester check the only thing an answer may change is whether a listed
+// player is a tester; for the statistics in the player's tank, only the tank
+// members of players in that tank, with a win rate only beside battles > 0.
+#include "library/src/commands/export_players/tank_statistics.h"
 #include "library/src/commands/export_players/tester_check.h"
 
 #include <nlohmann/json.hpp>
@@ -28,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     if (!players[3].is_tester) std::abort();
+
+    for (std::size_t i = 0; i < players.size(); ++i) players[i].tank_id = i % 2 ? 64001 : 7;
+    (void)merge_tank_statistics_answer(answer, lesta, 64001, players);
+    for (std::size_t i = 0; i < players.size(); ++i) {
+      const PlayerRecord& p = players[i];
+      if (p.account_id != ids[i] || p.battles || p.win_rate) std::abort();
+      if (i % 2 == 0 && (p.tank_battles || p.tank_win_rate)) std::abort();
+      if (p.tank_win_rate && (!p.tank_battles || *p.tank_battles == 0)) std::abort();
+    }
   }
   return 0;
 }

@@ -18,8 +18,11 @@ struct Form {
 };
 
 Form form_for(bool lesta) {
-  if (lesta) return {true, "[tester_check_lesta] ", "tester check lesta", 0};
-  return {false, "[tester_check] ", "tester check", 6};
+  if (lesta) {
+    return {true, "[tester_check_lesta] ", "tester check lesta",
+            tester_check_first_id_position(true)};
+  }
+  return {false, "[tester_check] ", "tester check", tester_check_first_id_position(false)};
 }
 
 bool has_tank_battles(const nlohmann::json& value) {

@@ -16,10 +16,14 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace quillfen::export_players {
+
+// The first of the two list positions whose application ids the check alternates.
+constexpr std::size_t tester_check_first_id_position(bool lesta) { return lesta ? 0 : 6; }
 
 // Uses test_tank_ids() of the selected tank database.
 void run_tester_check(PlayersList& players, bool lesta);
