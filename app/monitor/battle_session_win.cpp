@@ -69,15 +69,20 @@ fs::path new_players_file(const fs::path& working_folder) {
   return working_folder / (L"players_" + timestamp_ms_string() + L".json");
 }
 
-// Sets the library's client kind and exports. QUILLFEN_FAILURE_NONE on success,
-// else why it failed (only a result of 0 counts as success).
+// Sets the library's client kind and exports; the roster goes to `on_roster`
+// while the statistics are fetched. QUILLFEN_FAILURE_NONE on success, else why it
+// failed (only a result of 0 counts as success).
 std::int32_t export_recording(const fs::path& captured, const fs::path& players_file,
-                              std::int32_t kind) {
+                              std::int32_t kind, quillfen_roster_callback on_roster,
+                              void* roster_context) {
   if (captured.empty() || players_file.empty()) return QUILLFEN_FAILURE_OTHER;
   set_client_kind(kind);
   const std::u16string input = captured.u16string();
   const std::u16string output = players_file.u16string();
-  if (export_players(input.c_str(), output.c_str(), kind) == 0) return QUILLFEN_FAILURE_NONE;
+  if (export_players_with_roster(input.c_str(), output.c_str(), kind, on_roster,
+                                 roster_context) == 0) {
+    return QUILLFEN_FAILURE_NONE;
+  }
   const std::int32_t cause = last_export_failure();
   return cause == QUILLFEN_FAILURE_NONE ? QUILLFEN_FAILURE_OTHER : cause;
 }
@@ -96,16 +101,31 @@ void delete_quietly(const fs::path& p) {
 
 // Marks the recording's author (named in the recording folder's name) in the
 // players file. The one rule for the author: the folder name's nickname.
-void annotate_author(const fs::path& players_file, const fs::path& recording_path) {
+// The players text with the author marked; nothing when it stays as it is.
+std::optional<std::string> with_author_mark(std::string_view players_text,
+                                            const fs::path& recording_path) {
   const std::optional<std::string> author = author_from_recording_name(utf8_name(recording_path));
-  if (!author || !is_recording_folder_name(utf8_name(recording_path))) return;
+  if (!author || !is_recording_folder_name(utf8_name(recording_path))) return std::nullopt;
+  return mark_author(players_text, *author);
+}
+
+void annotate_author(const fs::path& players_file, const fs::path& recording_path) {
   const std::optional<std::string> text = config::read_whole_file(players_file);
   if (!text) return;
-  const std::optional<std::string> marked = mark_author(*text, *author);
+  const std::optional<std::string> marked = with_author_mark(*text, recording_path);
   if (!marked) return;
   if (config::replace_file(players_file, *marked)) {
     note(i18n::localized_with(i18n::keys::annotated_author_in, players_file.wstring()));
   }
+}
+
+// Tables without players: a status line, or the overlay's own message for whether
+// a battle is on.
+overlay::OverlaySnapshot message_snapshot(std::wstring status_text, bool in_battle) {
+  overlay::OverlaySnapshot snapshot;
+  snapshot.status_text = std::move(status_text);
+  snapshot.in_battle = in_battle;
+  return snapshot;
 }
 
 overlay::OverlayStartParams start_params(const overlay::OverlaySnapshot& snapshot, bool lesta) {
@@ -303,7 +323,7 @@ void BattleSession::poll_battle() {
   }
   if (!present) {
     if (shown_.in_battle || !shown_.players.empty()) {
-      publish({{}, shown_.status_text, false}, false);
+      publish(message_snapshot(shown_.status_text, false), false);
       players_file_read_.reset();  // read again when the recording is back
     }
     return;
@@ -314,7 +334,9 @@ void BattleSession::poll_battle() {
   if (stamp && stamp != players_file_read_) {
     show_players(false);
   } else if (!shown_.in_battle) {
-    publish({shown_.players, shown_.status_text, true}, false);
+    overlay::OverlaySnapshot back = shown_;  // the roster's statistics state included
+    back.in_battle = true;
+    publish(std::move(back), false);
   }
 }
 
@@ -323,7 +345,7 @@ void BattleSession::end_battle() {
   players_file_.clear();
   players_file_read_.reset();
   fetched_recording_.clear();
-  publish({{}, shown_.status_text, false}, false);
+  publish(message_snapshot(shown_.status_text, false), false);
 }
 
 void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
@@ -363,11 +385,19 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
 
   fetched_recording_ = recording_path;
   const fs::path players_file = new_players_file(run_.working_folder);
-  if (const std::int32_t cause = export_recording(*captured, players_file, client_kind(run_));
+  RosterStep roster{this, recording_path};
+  if (const std::int32_t cause =
+          export_recording(*captured, players_file, client_kind(run_), &on_roster, &roster);
       cause != QUILLFEN_FAILURE_NONE) {
     show(i18n::localized(automatic ? i18n::keys::auto_export_error : i18n::keys::export_error));
     show_failure_cause(cause);
-    if (for_hotkey()) show_failure(cause);
+    // A roster on show stays, whichever flow showed it; without one, only the
+    // hotkey's fetch says so in the overlay.
+    if (roster.shown) {
+      show_statistics_failure(cause);
+    } else if (for_hotkey()) {
+      show_failure(cause);
+    }
     return;
   }
   const bool hotkey = for_hotkey();
@@ -376,7 +406,11 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
     const std::optional<std::string> text = config::read_whole_file(players_file);
     if (!text || !players_have_statistics(*text)) {
       delete_quietly(players_file);
-      show_failure(QUILLFEN_FAILURE_OTHER);
+      if (roster.shown) {
+        show_statistics_failure(QUILLFEN_FAILURE_OTHER);
+      } else {
+        show_failure(QUILLFEN_FAILURE_OTHER);
+      }
       return;
     }
     note(i18n::localized_with(i18n::keys::file_written, players_file.wstring()));
@@ -412,7 +446,34 @@ void BattleSession::show_players(bool new_battle) {
 // The overlay's own status line instead of the tables, after a hotkey fetch failed:
 // the text of the cause (fetch_failed when there is nothing more to say).
 void BattleSession::show_failure(std::int32_t cause) {
-  publish({{}, i18n::localized(i18n::failure_key(cause)), true}, true);
+  publish(message_snapshot(i18n::localized(i18n::failure_key(cause)), true), true);
+}
+
+void BattleSession::on_roster(const char* roster_players_file, void* step) {
+  auto* roster = static_cast<RosterStep*>(step);
+  roster->session->show_roster(roster_players_file, *roster);
+}
+
+// Called by the export on this thread while the statistics requests are in
+// flight: the author's mark as the players file will get it, then the tables.
+void BattleSession::show_roster(std::string_view roster_players_file, RosterStep& step) {
+  const std::optional<std::string> marked = with_author_mark(roster_players_file, step.recording);
+  overlay::PlayersParse parsed = overlay::parse_overlay_players(
+      marked ? std::string_view(*marked) : roster_players_file, run_.client_type == kClientLesta);
+  if (!parsed.ok || parsed.players.empty()) return;
+  overlay::OverlaySnapshot snapshot;
+  snapshot.players = std::move(parsed.players);
+  snapshot.statistics_pending = true;
+  publish(std::move(snapshot), true);
+  step.shown = true;
+}
+
+// The roster stays; its statistics cells say why the numbers did not come.
+void BattleSession::show_statistics_failure(std::int32_t cause) {
+  overlay::OverlaySnapshot snapshot;
+  snapshot.players = shown_.players;
+  snapshot.statistics_failure = i18n::localized(i18n::failure_key(cause));
+  publish(std::move(snapshot), true);
 }
 
 void BattleSession::show_overlay_on_request() {

@@ -26,6 +26,8 @@ inline constexpr Rgb missing_grey{187, 187, 187};
 inline constexpr Rgb tank_grey{221, 221, 221};
 inline constexpr Rgb separator{51, 51, 51};
 inline constexpr Rgb platoon_placeholder{122, 177, 255};
+// The roster at once: the statistics cells while their numbers are on the way.
+inline constexpr Rgb statistics_placeholder{118, 118, 118};
 }  // namespace palette
 
 // HSV (hue in degrees, saturation and value in 0..1) to RGB, channels rounded.

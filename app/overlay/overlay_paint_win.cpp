@@ -12,6 +12,7 @@
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/overlay/screen_dpi_win.h"
+#include "app/overlay/statistics_state.h"
 
 namespace quillfen::overlay {
 
@@ -81,7 +82,12 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   const std::wstring not_available = i18n::localized(i18n::keys::not_available);
   context.not_available.assign(not_available.begin(), not_available.end());
   context.nick_replacement = nick_replacements(client_is_lesta_);
-  return build_window_table(snapshot_.players, team, sort_mode_, fields_, context, tick_ms);
+  WindowTable table =
+      build_window_table(snapshot_.players, team, sort_mode_, fields_, context, tick_ms);
+  const std::wstring& failure = snapshot_.statistics_failure;
+  apply_statistics_state(table, {snapshot_.statistics_pending,
+                                 std::u16string(failure.begin(), failure.end())});
+  return table;
 }
 
 void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& client) {
@@ -137,6 +143,13 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     widen(kBattles, row.battles);
     widen(kDamage, row.avg_damage);
   }
+  if (table.statistics_waiting) {
+    // Room for the numbers that will replace the placeholders: the columns keep
+    // their width when they come.
+    widen(kBattles, kBattlesSample);
+    widen(kWinRate, kWinRateSample);
+    widen(kDamage, kDamageSample);
+  }
   const int nick_low = max_nick_chars_ <= 10 ? S(70) : S(140);
   const std::array<std::pair<int, int>, kColumnCount> limits = {{{nick_low, S(480)},
                                                                  {S(60), S(120)},
@@ -154,6 +167,26 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     for (Column c : {kNick, kTank}) {
       if (col[c].visible) col[c].width = std::max(col[c].width, label);
     }
+  }
+  // The statistics columns side by side, as one box for the failure text.
+  const auto statistics_span = [&] {
+    int left = 0, right = 0;
+    for (Column c : {kBattles, kWinRate, kDamage}) {
+      if (!col[c].visible) continue;
+      left = right == 0 ? col[c].x : std::min(left, col[c].x);
+      right = std::max(right, col[c].x + col[c].width);
+    }
+    return std::pair{left, right - left};
+  };
+  const std::wstring statistics_failure = wide(table.statistics_failure);
+  if (!statistics_failure.empty()) {
+    int span = 0;
+    Column last = kColumnCount;
+    for (Column c : {kBattles, kWinRate, kDamage}) {
+      if (col[c].visible) span += col[c].width, last = c;
+    }
+    const int needed = text_width(dc, body, statistics_failure) + pad;
+    if (last != kColumnCount && span < needed) col[last].width += needed - span;
   }
   auto total_width = [&] {
     int total = margin;
@@ -257,7 +290,12 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
           draw_icon_at(dc, gunmark_icon(row.gunmark_icon), mark_x, y + S(2), S(18), S(14));
         }
       }
-      draw_numbers(row);
+      if (statistics_failure.empty()) {
+        draw_numbers(row);
+      } else if (const auto [span_x, span_width] = statistics_span(); span_width > 0) {
+        draw_text_cell(dc, body, span_x, y, span_width, palette::red, statistics_failure,
+                       kNumber | DT_END_ELLIPSIS);
+      }
       y += S(20);
     }
 
