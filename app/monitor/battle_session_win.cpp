@@ -225,6 +225,10 @@ bool BattleSession::requests_pending() {
 }
 
 void BattleSession::run() {
+  // The overlay's first start (thread, windows, fonts, icons) costs far more than a
+  // paint; made ahead of the battle, the first roster is on screen at once.
+  (void)overlay::prepare_overlay(
+      start_params(message_snapshot(L"", false), run_.client_type == kClientLesta));
   // The session thread's own: only this thread waits on it.
   FolderWatch watch(run_.watched_path);
   const auto now = [] { return std::chrono::steady_clock::now(); };

@@ -55,6 +55,10 @@ run_case fetch_failed "$opaque" "$work/empty.json"
 run_case sort_by_win_rate "$opaque" "$battle" --post 0x8005:3
 run_case sort_by_battles "$opaque" "$battle" --sort 5
 run_case smart_mode '{"overlay_positions":{"opacity":1.0},"display_fields":"1111111"}' "$battle"
+# The roster at once: placeholders while the statistics are on the way, the
+# failure's text in their place when they failed.
+run_case roster_waiting "$opaque" "$battle" --statistics-pending
+run_case roster_failed "$opaque" "$battle" --statistics-failed "API unreachable"
 
 # The screen's DPI is the LogPixels value of the user's desktop settings, read by
 # every Wine program when it starts.
