@@ -94,6 +94,15 @@ void show_failure_cause(std::int32_t cause) {
   if (key != i18n::keys::fetch_failed) show(L"\u274C " + i18n::localized(key));
 }
 
+// What the capture hotkey says when the recording could not be copied.
+void show_copy_failure_hints() {
+  for (std::wstring_view key :
+       {i18n::keys::cannot_copy_data, i18n::keys::check_items, i18n::keys::are_you_in_battle,
+        i18n::keys::file_locked, i18n::keys::have_permissions}) {
+    show(i18n::localized(key));
+  }
+}
+
 void delete_quietly(const fs::path& p) {
   std::error_code ec;
   fs::remove(p, ec);
@@ -372,17 +381,15 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
     }
     if (!captured) {
       show(i18n::localized(i18n::keys::auto_copy_failed));
+      // A capture hotkey pressed meanwhile hears what it would have said itself.
+      if (for_hotkey()) show_copy_failure_hints();
       return;
     }
   } else {
     note(i18n::localized_with(i18n::keys::trying_extract_from, recording_path.wstring()));
     captured = capture_recording(recording_path, run_.working_folder);
     if (!captured) {
-      for (std::wstring_view key :
-           {i18n::keys::cannot_copy_data, i18n::keys::check_items, i18n::keys::are_you_in_battle,
-            i18n::keys::file_locked, i18n::keys::have_permissions}) {
-        show(i18n::localized(key));
-      }
+      show_copy_failure_hints();
       return;
     }
   }

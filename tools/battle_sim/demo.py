@@ -10,8 +10,9 @@ Prints where the console capture, the screenshot and log.txt are.
 
 With --measure it also reports the times from the data file reaching 8 bytes (and
 from its holding the roster) to the players file, to the overlay painted with the
-roster and to the overlay painted with statistics, the program's CPU time over 60 s idle and
-over 60 s of a running battle, and its peak memory.
+roster and to the overlay painted with statistics, the program's CPU time over the
+first 5 s of monitoring, over the 60 s idle after them and over 60 s of a running
+battle, and its peak memory.
 """
 
 import argparse
@@ -118,6 +119,9 @@ def main():
         sim.launch()
         answer_first_start(sim)
         if args.measure:
+            # The overlay is made ready (hidden) as monitoring starts: a cost of the
+            # start, shown apart from the idle figure after it.
+            log(f"CPU time over the first 5 s of monitoring: {cpu_over(sim, 5):.2f} s")
             log(f"CPU time over 60 s idle: {cpu_over(sim, 60):.2f} s")
         folder, players, _, _ = play(sim, BATTLE, args.measure)
         time.sleep(1)

@@ -449,11 +449,17 @@ class Simulator:
             seen.update(v & 0xFFFFFF for v in memoryview(row).cast("I"))
         return len(seen)
 
-    def frame_pixels(self, box, rgb):
-        """Pixels of exactly colour rgb in a box of the screen now."""
-        wanted = rgb[0] << 16 | rgb[1] << 8 | rgb[2]
+    def frame_pixels(self, box, rgb, tolerance=0):
+        """Pixels of colour rgb (each channel within `tolerance`) in a box of the
+        screen now."""
+        if tolerance == 0:
+            wanted = rgb[0] << 16 | rgb[1] << 8 | rgb[2]
+            return sum(1 for row in self.frame_rows(box) for v in memoryview(row).cast("I")
+                       if v & 0xFFFFFF == wanted)
+        r, g, b = rgb
         return sum(1 for row in self.frame_rows(box) for v in memoryview(row).cast("I")
-                   if v & 0xFFFFFF == wanted)
+                   if abs((v >> 16 & 0xFF) - r) <= tolerance and
+                   abs((v >> 8 & 0xFF) - g) <= tolerance and abs((v & 0xFF) - b) <= tolerance)
 
     def colour_pixels(self, path, box, rgb, fuzz_percent=12):
         """Pixels of a box of a screenshot within fuzz_percent of the colour rgb."""
