@@ -95,6 +95,19 @@ def status_shown(sim, name, colour, other):
               f"{title} window shows the status line in rgb{colour} ({wanted} px; {unwanted} px of rgb{other})")
 
 
+def failure_shown_in_red(sim, name):
+    """Screenshot; exactly one pair of overlay windows, each naming the failure in
+    red. The roster came before the statistics failed, so it stays beside the red
+    text (failure_after_roster checks that layout); the tank names' grey allows no
+    ratio against the grey of a status line here."""
+    shot = sim.screenshot(name)
+    boxes = sim.overlay_window_boxes()
+    check(len(boxes) == 2, f"exactly two overlay windows in {name}.png ({boxes})")
+    for title, box in boxes:
+        red = sim.colour_pixels(shot, box, RED, 3)
+        check(red > 40, f"{title} window names the failure in rgb{RED} ({red} px)")
+
+
 def first_battle(sim):
     folder = sim.start_battle(FIRST)
     sim.writer.join()
@@ -321,9 +334,9 @@ FAILURE_CAUSES = [
 
 
 STATISTICS_PLACEHOLDER = (118, 118, 118)
-# A window with a table of two rows is taller (110 px at the scale of 0.9 that the
-# hotkeys left) than one with a status line (72 px).
-ROSTER_HEIGHT = 100
+# At the scale of 0.9 that the hotkeys left, a window with a table of two rows is
+# at least 92 px tall (without the averages row), one with a status line 72 px.
+ROSTER_HEIGHT = 85
 
 
 def pixels_of(sim, box, rgb):
@@ -449,7 +462,7 @@ def failure_on_f1(sim, name, text, battle):
         return len(boxes) == 2 and all(sim.colour_pixels(shot, box, RED, 3) > 40
                                        for _, box in boxes)
     sim.wait_for(failure_shown, f"the overlay to show {name} in red", 30, interval=1)
-    status_shown(sim, name + "-overlay", RED, MESSAGE_GREY)
+    failure_shown_in_red(sim, name + "-overlay")
     sim.save_screen(name)
     sim.end_battle(folder)
     time.sleep(2.5)  # six polls: the worker lets this battle go
@@ -490,7 +503,7 @@ def api_down(sim):
                                        for _, box in boxes)
     sim.wait_for(failure_shown, "the overlay restarted with the failure status", 30, interval=1)
     time.sleep(2)  # and it stays so while the battle goes on
-    status_shown(sim, "api-down-overlay", RED, MESSAGE_GREY)
+    failure_shown_in_red(sim, "api-down-overlay")
     check("❌ Publisher's API error, try later" in sim.log_text(),
           "the console names the API error")
     info_requests = [r for r in sim.api_requests() if "/wotb/account/info/" in str(r)]
