@@ -78,15 +78,18 @@ std::uint32_t export_options() {
   return fields.tank_stats ? QUILLFEN_EXPORT_TANK_STATISTICS : 0;
 }
 
-// Sets the library's client kind and exports. QUILLFEN_FAILURE_NONE on success,
-// else why it failed (only a result of 0 counts as success).
+// Sets the library's client kind and exports; the roster goes to `on_roster`
+// while the statistics are fetched. QUILLFEN_FAILURE_NONE on success, else why it
+// failed (only a result of 0 counts as success).
 std::int32_t export_recording(const fs::path& captured, const fs::path& players_file,
-                              std::int32_t kind) {
+                              std::int32_t kind, quillfen_roster_callback on_roster,
+                              void* roster_context) {
   if (captured.empty() || players_file.empty()) return QUILLFEN_FAILURE_OTHER;
   set_client_kind(kind);
   const std::u16string input = captured.u16string();
   const std::u16string output = players_file.u16string();
-  if (export_players_with_options(input.c_str(), output.c_str(), kind, export_options()) == 0) {
+  if (export_players_with_roster(input.c_str(), output.c_str(), kind, export_options(),
+                                 on_roster, roster_context) == 0) {
     return QUILLFEN_FAILURE_NONE;
   }
   const std::int32_t cause = last_export_failure();
@@ -100,6 +103,15 @@ void show_failure_cause(std::int32_t cause) {
   if (key != i18n::keys::fetch_failed) show(L"\u274C " + i18n::localized(key));
 }
 
+// What the capture hotkey says when the recording could not be copied.
+void show_copy_failure_hints() {
+  for (std::wstring_view key :
+       {i18n::keys::cannot_copy_data, i18n::keys::check_items, i18n::keys::are_you_in_battle,
+        i18n::keys::file_locked, i18n::keys::have_permissions}) {
+    show(i18n::localized(key));
+  }
+}
+
 void delete_quietly(const fs::path& p) {
   std::error_code ec;
   fs::remove(p, ec);
@@ -107,16 +119,31 @@ void delete_quietly(const fs::path& p) {
 
 // Marks the recording's author (named in the recording folder's name) in the
 // players file. The one rule for the author: the folder name's nickname.
-void annotate_author(const fs::path& players_file, const fs::path& recording_path) {
+// The players text with the author marked; nothing when it stays as it is.
+std::optional<std::string> with_author_mark(std::string_view players_text,
+                                            const fs::path& recording_path) {
   const std::optional<std::string> author = author_from_recording_name(utf8_name(recording_path));
-  if (!author || !is_recording_folder_name(utf8_name(recording_path))) return;
+  if (!author || !is_recording_folder_name(utf8_name(recording_path))) return std::nullopt;
+  return mark_author(players_text, *author);
+}
+
+void annotate_author(const fs::path& players_file, const fs::path& recording_path) {
   const std::optional<std::string> text = config::read_whole_file(players_file);
   if (!text) return;
-  const std::optional<std::string> marked = mark_author(*text, *author);
+  const std::optional<std::string> marked = with_author_mark(*text, recording_path);
   if (!marked) return;
   if (config::replace_file(players_file, *marked)) {
     note(i18n::localized_with(i18n::keys::annotated_author_in, players_file.wstring()));
   }
+}
+
+// Tables without players: a status line, or the overlay's own message for whether
+// a battle is on.
+overlay::OverlaySnapshot message_snapshot(std::wstring status_text, bool in_battle) {
+  overlay::OverlaySnapshot snapshot;
+  snapshot.status_text = std::move(status_text);
+  snapshot.in_battle = in_battle;
+  return snapshot;
 }
 
 overlay::OverlayStartParams start_params(const overlay::OverlaySnapshot& snapshot, bool lesta) {
@@ -216,6 +243,10 @@ bool BattleSession::requests_pending() {
 }
 
 void BattleSession::run() {
+  // The overlay's first start (thread, windows, fonts, icons) costs far more than a
+  // paint; made ahead of the battle, the first roster is on screen at once.
+  (void)overlay::prepare_overlay(
+      start_params(message_snapshot(L"", false), run_.client_type == kClientLesta));
   // The session thread's own: only this thread waits on it.
   FolderWatch watch(run_.watched_path);
   const auto now = [] { return std::chrono::steady_clock::now(); };
@@ -314,7 +345,7 @@ void BattleSession::poll_battle() {
   }
   if (!present) {
     if (shown_.in_battle || !shown_.players.empty()) {
-      publish({{}, shown_.status_text, false}, false);
+      publish(message_snapshot(shown_.status_text, false), false);
       players_file_read_.reset();  // read again when the recording is back
     }
     return;
@@ -325,7 +356,9 @@ void BattleSession::poll_battle() {
   if (stamp && stamp != players_file_read_) {
     show_players(false);
   } else if (!shown_.in_battle) {
-    publish({shown_.players, shown_.status_text, true}, false);
+    overlay::OverlaySnapshot back = shown_;  // the roster's statistics state included
+    back.in_battle = true;
+    publish(std::move(back), false);
   }
 }
 
@@ -334,7 +367,7 @@ void BattleSession::end_battle() {
   players_file_.clear();
   players_file_read_.reset();
   fetched_recording_.clear();
-  publish({{}, shown_.status_text, false}, false);
+  publish(message_snapshot(shown_.status_text, false), false);
 }
 
 void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
@@ -357,28 +390,34 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
     }
     if (!captured) {
       show(i18n::localized(i18n::keys::auto_copy_failed));
+      // A capture hotkey pressed meanwhile hears what it would have said itself.
+      if (for_hotkey()) show_copy_failure_hints();
       return;
     }
   } else {
     note(i18n::localized_with(i18n::keys::trying_extract_from, recording_path.wstring()));
     captured = capture_recording(recording_path, run_.working_folder);
     if (!captured) {
-      for (std::wstring_view key :
-           {i18n::keys::cannot_copy_data, i18n::keys::check_items, i18n::keys::are_you_in_battle,
-            i18n::keys::file_locked, i18n::keys::have_permissions}) {
-        show(i18n::localized(key));
-      }
+      show_copy_failure_hints();
       return;
     }
   }
 
   fetched_recording_ = recording_path;
   const fs::path players_file = new_players_file(run_.working_folder);
-  if (const std::int32_t cause = export_recording(*captured, players_file, client_kind(run_));
+  RosterStep roster{this, recording_path};
+  if (const std::int32_t cause =
+          export_recording(*captured, players_file, client_kind(run_), &on_roster, &roster);
       cause != QUILLFEN_FAILURE_NONE) {
     show(i18n::localized(automatic ? i18n::keys::auto_export_error : i18n::keys::export_error));
     show_failure_cause(cause);
-    if (for_hotkey()) show_failure(cause);
+    // A roster on show stays, whichever flow showed it; without one, only the
+    // hotkey's fetch says so in the overlay.
+    if (roster.shown) {
+      show_statistics_failure(cause);
+    } else if (for_hotkey()) {
+      show_failure(cause);
+    }
     return;
   }
   const bool hotkey = for_hotkey();
@@ -387,7 +426,11 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
     const std::optional<std::string> text = config::read_whole_file(players_file);
     if (!text || !players_have_statistics(*text)) {
       delete_quietly(players_file);
-      show_failure(QUILLFEN_FAILURE_OTHER);
+      if (roster.shown) {
+        show_statistics_failure(QUILLFEN_FAILURE_OTHER);
+      } else {
+        show_failure(QUILLFEN_FAILURE_OTHER);
+      }
       return;
     }
     note(i18n::localized_with(i18n::keys::file_written, players_file.wstring()));
@@ -423,7 +466,34 @@ void BattleSession::show_players(bool new_battle) {
 // The overlay's own status line instead of the tables, after a hotkey fetch failed:
 // the text of the cause (fetch_failed when there is nothing more to say).
 void BattleSession::show_failure(std::int32_t cause) {
-  publish({{}, i18n::localized(i18n::failure_key(cause)), true}, true);
+  publish(message_snapshot(i18n::localized(i18n::failure_key(cause)), true), true);
+}
+
+void BattleSession::on_roster(const char* roster_players_file, void* step) {
+  auto* roster = static_cast<RosterStep*>(step);
+  roster->session->show_roster(roster_players_file, *roster);
+}
+
+// Called by the export on this thread while the statistics requests are in
+// flight: the author's mark as the players file will get it, then the tables.
+void BattleSession::show_roster(std::string_view roster_players_file, RosterStep& step) {
+  const std::optional<std::string> marked = with_author_mark(roster_players_file, step.recording);
+  overlay::PlayersParse parsed = overlay::parse_overlay_players(
+      marked ? std::string_view(*marked) : roster_players_file, run_.client_type == kClientLesta);
+  if (!parsed.ok || parsed.players.empty()) return;
+  overlay::OverlaySnapshot snapshot;
+  snapshot.players = std::move(parsed.players);
+  snapshot.statistics_pending = true;
+  publish(std::move(snapshot), true);
+  step.shown = true;
+}
+
+// The roster stays; its statistics cells say why the numbers did not come.
+void BattleSession::show_statistics_failure(std::int32_t cause) {
+  overlay::OverlaySnapshot snapshot;
+  snapshot.players = shown_.players;
+  snapshot.statistics_failure = i18n::localized(i18n::failure_key(cause));
+  publish(std::move(snapshot), true);
 }
 
 void BattleSession::show_overlay_on_request() {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <windows.h>
@@ -100,6 +101,18 @@ class BattleSession {
   std::optional<FileStamp> players_file_read_;
   static std::optional<FileStamp> file_stamp(const std::filesystem::path& p);
   overlay::OverlaySnapshot shown_;            // what the overlay was last handed
+
+  // The roster at once: the export hands over the roster while the statistics are
+  // fetched; the overlay shows it with placeholders until the players file comes,
+  // or with the failure's text in their place when the export fails.
+  struct RosterStep {
+    BattleSession* session = nullptr;
+    std::filesystem::path recording;  // for the author's mark
+    bool shown = false;
+  };
+  static void on_roster(const char* roster_players_file, void* step);
+  void show_roster(std::string_view roster_players_file, RosterStep& step);
+  void show_statistics_failure(std::int32_t cause);
 };
 
 }  // namespace quillfen::monitor

@@ -29,6 +29,8 @@ inline constexpr Rgb platoon_placeholder{122, 177, 255};
 // The title row's streamer-mode marker: a colour no cell uses, so it reads as a
 // state of the overlay, not of a player.
 inline constexpr Rgb streamer_marker{255, 152, 0};
+// The roster at once: the statistics cells while their numbers are on the way.
+inline constexpr Rgb statistics_placeholder{118, 118, 118};
 }  // namespace palette
 
 // HSV (hue in degrees, saturation and value in 0..1) to RGB, channels rounded.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "app/config/paths.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
+#include "app/overlay/overlay_icons_win.h"
 #include "app/overlay/overlay_messages.h"
 
 namespace quillfen::overlay {
@@ -53,7 +55,8 @@ OverlayApp::OverlayApp(const OverlayStartParams& params, std::shared_ptr<Overlay
       feed_(std::move(feed)),
       snapshot_(params.snapshot),
       opacity_(params.settings.opacity),
-      scale_(params.settings.scale) {}
+      scale_(params.settings.scale),
+      standby_(params.standby) {}
 
 OverlayApp::~OverlayApp() { release_ui(); }
 
@@ -87,8 +90,13 @@ int OverlayApp::run() {
   }
 
   create_fonts();
-  timer_.reset(::SetTimer(nullptr, 0, kRepaintTimerMs, nullptr));
   ui_thread_id_ = ::GetCurrentThreadId();
+  // Hidden windows need no repaints: the timer starts when they are first shown.
+  if (standby_) {
+    warm_up();
+  } else {
+    start_repaint_timer();
+  }
 
   MSG msg;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -106,6 +114,27 @@ int OverlayApp::run() {
   ::UnregisterClassW(kOverlayWindowClass, instance);
   class_brush_.reset();
   return 0;
+}
+
+void OverlayApp::start_repaint_timer() {
+  if (!timer_) timer_.reset(::SetTimer(nullptr, 0, kRepaintTimerMs, nullptr));
+}
+
+// The first paint of a table starts GDI+, decodes the icons and has the system
+// find the fonts' glyphs; ahead of the battle none of that delays the tables.
+void OverlayApp::warm_up() {
+  ensure_overlay_icons();
+  UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  if (!dc) return;
+  for (const WindowLook* look : {&allies_look_, &enemies_look_}) {
+    for (HFONT font : {look->title_font.get(), look->body_font.get()}) {
+      SelectObjectScope select(dc.get(), font);
+      SIZE size{};
+      static constexpr wchar_t kSample[] = L"Aa0% \u0421\u043e\u044e\u0437";
+      ::GetTextExtentPoint32W(dc.get(), kSample, static_cast<int>(std::size(kSample) - 1),
+                              &size);
+    }
+  }
 }
 
 void OverlayApp::repaint_both() {

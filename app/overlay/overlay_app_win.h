@@ -75,6 +75,8 @@ class OverlayApp {
   void on_dpi_changed(HWND window, int dpi, const RECT& suggested);
   void on_mouse(HWND window, UINT message, LPARAM lparam);
   void release_ui();
+  void start_repaint_timer();
+  void warm_up();  // standby: what the first paint would load, loaded now
 
   std::wstring config_path_;
   int sort_mode_ = config::kDefaultSortMode;
@@ -118,6 +120,7 @@ class OverlayApp {
   float scale_ = kDefaultScale;
   DWORD ui_thread_id_ = 0;
   bool dwm_rounded_ = false;
+  bool standby_ = false;  // windows created hidden, shown by the first snapshot that asks
 };
 
 }  // namespace quillfen::overlay

@@ -340,5 +340,38 @@ TEST_F(OverlayFixture, StreamerModeReachesTheRunningOverlayAndTheNextOne) {
   EXPECT_TRUE(wait_until([&] { return width() == plain; }));
 }
 
+// Ahead of the battle: one thread with hidden windows that the keys do not reach
+// (as if there were no overlay), shown by the first snapshot that asks for it;
+// preparing again while it runs starts nothing.
+TEST_F(OverlayFixture, AStandbyOverlayWaitsHiddenUntilASnapshotShowsIt) {
+  params.snapshot = {};
+  ASSERT_TRUE(prepare_overlay(params));
+  ASSERT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
+  EXPECT_FALSE(::IsWindowVisible(allies()));
+  EXPECT_FALSE(::IsWindowVisible(enemies()));
+  EXPECT_FALSE(overlay_thread_running());
+  EXPECT_FALSE(post_overlay_message(WM_OVERLAY_VISIBILITY, 1));
+  const HANDLE thread = overlay_thread_handle();
+  ASSERT_TRUE(prepare_overlay(params));
+  EXPECT_EQ(overlay_thread_handle(), thread);
+
+  OverlaySnapshot quiet;
+  quiet.in_battle = false;
+  EXPECT_FALSE(show_snapshot(quiet, false));  // taken, still hidden
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(::IsWindowVisible(allies()));
+
+  OverlaySnapshot roster;
+  roster.players = parse_overlay_players(kPlayers, false).players;
+  roster.statistics_pending = true;
+  EXPECT_TRUE(show_snapshot(roster, true));
+  EXPECT_TRUE(wait_until([] { return ::IsWindowVisible(allies()) && ::IsWindowVisible(enemies()); }));
+  EXPECT_TRUE(overlay_thread_running());
+  EXPECT_EQ(overlay_thread_handle(), thread);
+  EXPECT_EQ(overlay_window_count(), 2);
+  post(WM_OVERLAY_VISIBILITY, 0);
+  EXPECT_TRUE(wait_until([] { return !::IsWindowVisible(allies()); }));
+}
+
 }  // namespace
 }  // namespace quillfen::overlay

@@ -18,6 +18,11 @@ struct OverlaySnapshot {
   // Whether a battle recording is present: without players and status the windows
   // say "Failed to fetch players" in a battle and "You are not in battle" outside.
   bool in_battle = true;
+  // The roster at once: the players are the roster alone while their statistics
+  // are on the way (the statistics cells show a quiet placeholder), or after they
+  // failed (the cells give way to this text; empty while none failed).
+  bool statistics_pending = false;
+  std::wstring statistics_failure;
 };
 
 // A one-place mailbox: a newer snapshot replaces one not yet taken.

@@ -13,6 +13,7 @@
 #include "app/i18n/localization.h"
 #include "app/overlay/screen_dpi_win.h"
 #include "app/overlay/streamer_state.h"
+#include "app/overlay/statistics_state.h"
 
 namespace quillfen::overlay {
 
@@ -88,7 +89,12 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   context.streamer_mode = streamer_mode_on();
   const std::wstring player_label = i18n::localized(i18n::keys::streamer_player);
   context.player_label.assign(player_label.begin(), player_label.end());
-  return build_window_table(snapshot_.players, team, sort_mode_, fields_, context, tick_ms);
+  WindowTable table =
+      build_window_table(snapshot_.players, team, sort_mode_, fields_, context, tick_ms);
+  const std::wstring& failure = snapshot_.statistics_failure;
+  apply_statistics_state(table, {snapshot_.statistics_pending,
+                                 std::u16string(failure.begin(), failure.end())});
+  return table;
 }
 
 void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& client) {
@@ -159,6 +165,15 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     widen(kTankBattles, row.tank_battles);
     widen(kTankWinRate, row.tank_win_rate);
   }
+  if (table.statistics_waiting) {
+    // Room for the numbers that will replace the placeholders: the columns keep
+    // their width when they come.
+    widen(kBattles, kBattlesSample);
+    widen(kWinRate, kWinRateSample);
+    widen(kDamage, kDamageSample);
+    widen(kTankBattles, kBattlesSample);
+    widen(kTankWinRate, kWinRateSample);
+  }
   const int nick_low = max_nick_chars_ <= 10 ? S(70) : S(140);
   const std::array<std::pair<int, int>, kColumnCount> limits = {{{nick_low, S(480)},
                                                                  {S(60), S(120)},
@@ -185,6 +200,26 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     for (Column c : {kNick, kTank}) {
       if (col[c].visible) col[c].width = std::max(col[c].width, label);
     }
+  }
+  // The statistics columns side by side, as one box for the failure text.
+  const auto statistics_span = [&] {
+    int left = 0, right = 0;
+    for (Column c : {kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate}) {
+      if (!col[c].visible) continue;
+      left = right == 0 ? col[c].x : std::min(left, col[c].x);
+      right = std::max(right, col[c].x + col[c].width);
+    }
+    return std::pair{left, right - left};
+  };
+  const std::wstring statistics_failure = wide(table.statistics_failure);
+  if (!statistics_failure.empty()) {
+    int span = 0;
+    Column last = kColumnCount;
+    for (Column c : {kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate}) {
+      if (col[c].visible) span += col[c].width, last = c;
+    }
+    const int needed = text_width(dc, body, statistics_failure) + pad;
+    if (last != kColumnCount && span < needed) col[last].width += needed - span;
   }
   auto total_width = [&] {
     int total = margin;
@@ -293,12 +328,17 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
           draw_icon_at(dc, gunmark_icon(row.gunmark_icon), mark_x, y + S(2), S(18), S(14));
         }
       }
-      draw_numbers(row);
-      if (table.show_tank_stats) {
-        draw_text_cell(dc, body, col[kTankBattles].x, y, col[kTankBattles].width,
-                       row.tank_battles_colour, wide(row.tank_battles), kNumber);
-        draw_text_cell(dc, body, col[kTankWinRate].x, y, col[kTankWinRate].width,
-                       row.tank_win_rate_colour, wide(row.tank_win_rate), kNumber);
+      if (statistics_failure.empty()) {
+        draw_numbers(row);
+        if (table.show_tank_stats) {
+          draw_text_cell(dc, body, col[kTankBattles].x, y, col[kTankBattles].width,
+                         row.tank_battles_colour, wide(row.tank_battles), kNumber);
+          draw_text_cell(dc, body, col[kTankWinRate].x, y, col[kTankWinRate].width,
+                         row.tank_win_rate_colour, wide(row.tank_win_rate), kNumber);
+        }
+      } else if (const auto [span_x, span_width] = statistics_span(); span_width > 0) {
+        draw_text_cell(dc, body, span_x, y, span_width, palette::red, statistics_failure,
+                       kNumber | DT_END_ELLIPSIS);
       }
       y += S(20);
     }

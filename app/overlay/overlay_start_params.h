@@ -17,6 +17,10 @@ struct OverlayStartParams {
   // positions and the settings messages); empty: the application's config.json.
   std::wstring config_path;
   bool client_is_lesta = false;  // for the manifest's nickname replacements
+  // Started ahead of the battle (prepare_overlay): the windows are created hidden
+  // and the icons and fonts made ready, so that the first snapshot that shows the
+  // windows costs no more than a paint.
+  bool standby = false;
 };
 
 }  // namespace quillfen::overlay

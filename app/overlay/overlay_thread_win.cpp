@@ -32,6 +32,7 @@ struct OverlayThreadState {
   UniqueHandle thread;
   DWORD thread_id = 0;
   std::shared_ptr<OverlayFeed> feed;
+  bool standby = false;  // started ahead of the battle; no snapshot showed it yet
 };
 
 OverlayThreadState& state() {
@@ -41,6 +42,11 @@ OverlayThreadState& state() {
 
 bool still_runs(HANDLE thread) {
   return thread != nullptr && ::WaitForSingleObject(thread, 0) == WAIT_TIMEOUT;
+}
+
+// Runs and has been shown; called with the fields lock held.
+bool shown_and_running(const OverlayThreadState& s) {
+  return !s.standby && still_runs(s.thread.get());
 }
 
 DWORD WINAPI overlay_thread_main(LPVOID raw) {
@@ -72,15 +78,11 @@ void end_current_thread(OverlayThreadState& s) {
   s.thread.reset();
   s.thread_id = 0;
   s.feed.reset();
+  s.standby = false;
 }
 
-}  // namespace
-
-bool restart_overlay(const OverlayStartParams& params) {
-  OverlayThreadState& s = state();
-  std::lock_guard<std::mutex> lifecycle(s.lifecycle);
-  end_current_thread(s);
-
+// Called with the lifecycle lock held, after end_current_thread.
+bool start_thread(OverlayThreadState& s, const OverlayStartParams& params) {
   UniqueHandle queue_ready(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!queue_ready) return false;
   auto start = std::make_unique<ThreadStart>(
@@ -100,7 +102,26 @@ bool restart_overlay(const OverlayStartParams& params) {
   s.thread = std::move(thread);
   s.thread_id = id;
   s.feed = std::move(feed);
+  s.standby = params.standby;
   return true;
+}
+
+}  // namespace
+
+bool restart_overlay(const OverlayStartParams& params) {
+  OverlayThreadState& s = state();
+  std::lock_guard<std::mutex> lifecycle(s.lifecycle);
+  end_current_thread(s);
+  return start_thread(s, params);
+}
+
+bool prepare_overlay(OverlayStartParams params) {
+  OverlayThreadState& s = state();
+  std::lock_guard<std::mutex> lifecycle(s.lifecycle);
+  if (still_runs(s.thread.get())) return true;
+  end_current_thread(s);  // one that ended by itself: its handle goes
+  params.standby = true;
+  return start_thread(s, params);
 }
 
 void stop_overlay() {
@@ -112,13 +133,18 @@ void stop_overlay() {
 bool show_snapshot(OverlaySnapshot snapshot, bool show_windows) {
   OverlayThreadState& s = state();
   DWORD id = 0;
+  bool was_standby = false;
   {
     std::lock_guard<std::mutex> lock(s.fields);
     if (!still_runs(s.thread.get())) return false;
     s.feed->put(std::move(snapshot));
     id = s.thread_id;
+    was_standby = s.standby;
+    if (show_windows) s.standby = false;
   }
-  return ::PostThreadMessageW(id, WM_OVERLAY_PLAYERS, show_windows ? 1 : 0, 0) != FALSE;
+  const bool posted =
+      ::PostThreadMessageW(id, WM_OVERLAY_PLAYERS, show_windows ? 1 : 0, 0) != FALSE;
+  return posted && !(was_standby && !show_windows);
 }
 
 bool post_overlay_message(UINT message, WPARAM wparam) {
@@ -126,7 +152,7 @@ bool post_overlay_message(UINT message, WPARAM wparam) {
   DWORD id = 0;
   {
     std::lock_guard<std::mutex> lock(s.fields);
-    if (!still_runs(s.thread.get())) return false;
+    if (!shown_and_running(s)) return false;
     id = s.thread_id;
   }
   return ::PostThreadMessageW(id, message, wparam, 0) != FALSE;
@@ -135,7 +161,7 @@ bool post_overlay_message(UINT message, WPARAM wparam) {
 bool overlay_thread_running() {
   OverlayThreadState& s = state();
   std::lock_guard<std::mutex> lock(s.fields);
-  return still_runs(s.thread.get());
+  return shown_and_running(s);
 }
 
 HANDLE overlay_thread_handle() {

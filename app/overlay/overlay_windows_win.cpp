@@ -63,6 +63,13 @@ bool OverlayApp::create_overlay_windows() {
     apply_rounded_region(enemies_window_.get());
   }
 
+  if (standby_) {
+    // Placed, not shown: the first snapshot that asks for them shows them.
+    visible_ = false;
+    place_window(allies_window_.get(), kAlliesTeam);
+    place_window(enemies_window_.get(), kEnemiesTeam);
+    return true;
+  }
   ::ShowWindow(allies_window_.get(), SW_SHOWNA);
   ::ShowWindow(enemies_window_.get(), SW_SHOWNA);
   place_window(allies_window_.get(), kAlliesTeam);
@@ -116,6 +123,7 @@ void OverlayApp::on_dpi_changed(HWND window, int dpi, const RECT& suggested) {
 
 void OverlayApp::set_visible(bool visible) {
   visible_ = visible;
+  if (visible) start_repaint_timer();
   const UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
                      (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
   for (HWND window : {allies_window_.get(), enemies_window_.get()}) {

@@ -104,6 +104,10 @@ struct WindowTable {
   std::size_t other_window_rows = 0;
   TeamAverages averages;
   bool streamer_marker = false;  // the title row says that streamer mode is on
+  // The roster at once (statistics_state.h): placeholders in the statistics cells,
+  // or the failure text drawn across them instead.
+  bool statistics_waiting = false;
+  std::u16string statistics_failure;
   // Equal tables draw the same pixels: the overlay repaints only when this differs.
   friend bool operator==(const WindowTable&, const WindowTable&) = default;
 };

@@ -8,9 +8,11 @@ start's menus as a user would, plays a battle (a growing recording), presses F1,
 waits for the overlay and takes a screenshot, ends the battle and stops everything.
 Prints where the console capture, the screenshot and log.txt are.
 
-With --measure it also reports the times from the data file reaching 8 bytes to the
-players file and to the painted overlay, the program's CPU time over 60 s idle and
-over 60 s of a running battle, and its peak memory.
+With --measure it also reports the times from the data file reaching 8 bytes (and
+from its holding the roster) to the players file, to the overlay painted with the
+roster and to the overlay painted with statistics, the program's CPU time over the
+first 5 s of monitoring, over the 60 s idle after them and over 60 s of a running
+battle, and its peak memory.
 """
 
 import argparse
@@ -21,7 +23,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import recording  # noqa: E402
-from sim import Simulator, answer_first_start, log  # noqa: E402
+from sim import SimError, Simulator, answer_first_start, log  # noqa: E402
 
 BATTLE = recording.Battle("Demo_Player", [
     recording.Player(5001, "Demo_Player", 1, 2561, clan="DEMO"),
@@ -33,35 +35,70 @@ BATTLE = recording.Battle("Demo_Player", [
 ])
 
 
-def wait_painted(sim):
-    """The moment both overlay windows show drawn tables (many colours): the end of
-    the screenshot that shows them, not of its analysis, which takes longer than the
-    screenshot itself and would add its own time to every figure."""
-    while True:
+# The colour of the battles cells of the demonstration's players (5101 to 6103
+# battles; the enemies' damage too): no other part of the tables draws it, so it
+# shows that statistics arrived.
+BATTLES_GREEN = (102, 187, 106)
+GREEN_PIXELS = 60
+# A window with a message is shorter than this; one with a three-row table is taller.
+TABLE_HEIGHT = 110
+
+
+def wait_painted(sim, timeout=60):
+    """The moments both overlay windows first show the roster (drawn tables: tall
+    windows of many colours) and then the statistics (the battles cells' green), read
+    from the screen's frame buffer every few milliseconds. Also returns when the
+    players file appeared. Keeps a screenshot of each state."""
+    roster_at = statistics_at = None
+    known = set(sim.players_files())
+    players = written_at = None
+    deadline = time.time() + timeout
+    while statistics_at is None:
+        if time.time() > deadline:
+            raise SimError("timed out waiting for the overlay's statistics")
+        if players is None:
+            new = [f for f in sim.players_files() if f not in known]
+            if new:
+                players, written_at = new[-1], time.time()
         windows = sim.windows()
         if len(windows) == 2:
-            shot = sim.screenshot("probe")
-            taken_at = time.time()
-            if all(sim.region_colours(shot, box) > 4 for box in windows.values()):
-                return taken_at
-        time.sleep(0.01)
+            boxes = list(windows.values())
+            if roster_at is None and all(box[3] >= TABLE_HEIGHT and sim.frame_colours(box) > 4
+                                         for box in boxes):
+                roster_at = time.time()
+                sim.screenshot("roster-visible")
+            if roster_at is not None and all(sim.frame_pixels(box, BATTLES_GREEN) > GREEN_PIXELS
+                                             for box in boxes):
+                statistics_at = time.time()
+                sim.screenshot("statistics-visible")
+                break
+        time.sleep(0.005)
+    if players is None:
+        players = sim.wait_for(lambda: [f for f in sim.players_files() if f not in known],
+                               "the players file", 10, interval=0.01)[-1]
+        written_at = time.time()
+    return players, written_at, roster_at, statistics_at
 
 
 def play(sim, battle, measure, auto=False):
     folder = sim.start_battle(battle)
+    pressed_at = None
     if not auto:
         sim.wait_for(lambda: sim.eight_bytes_at, "the recording to reach 8 bytes", 10)
         sim.press("F1")
-    known = set(sim.players_files())
-    players = sim.wait_for(lambda: [f for f in sim.players_files() if f not in known], "the players file",
-                           60, interval=0.01)
-    written_at = time.time()
-    painted_at = wait_painted(sim)
+        pressed_at = time.time()
+    players, written_at, roster_at, statistics_at = wait_painted(sim)
     if measure:
-        log(f"{'automatic flow' if auto else 'F1'}: "
-            f"8 bytes -> players file: {(written_at - sim.eight_bytes_at) * 1000:.0f} ms; "
-            f"-> overlay painted: {(painted_at - sim.eight_bytes_at) * 1000:.0f} ms")
-    return folder, players[-1], written_at - sim.eight_bytes_at, painted_at - sim.eight_bytes_at
+        ms = lambda t, since: f"{(t - since) * 1000:.0f} ms"  # noqa: E731
+        flow = "automatic flow" if auto else "F1"
+        log(f"{flow}: 8 bytes -> players file: {ms(written_at, sim.eight_bytes_at)}; "
+            f"-> roster painted: {ms(roster_at, sim.eight_bytes_at)}; "
+            f"-> overlay painted with statistics: {ms(statistics_at, sim.eight_bytes_at)}")
+        log(f"{flow}: roster in the data file -> roster painted: "
+            f"{ms(roster_at, sim.complete_at)}; -> statistics painted: "
+            f"{ms(statistics_at, sim.complete_at)}"
+            + (f"; F1 posted -> roster painted: {ms(roster_at, pressed_at)}" if pressed_at else ""))
+    return folder, players, written_at - sim.eight_bytes_at, statistics_at - sim.eight_bytes_at
 
 
 def cpu_over(sim, seconds):
@@ -82,6 +119,9 @@ def main():
         sim.launch()
         answer_first_start(sim)
         if args.measure:
+            # The overlay is made ready (hidden) as monitoring starts: a cost of the
+            # start, shown apart from the idle figure after it.
+            log(f"CPU time over the first 5 s of monitoring: {cpu_over(sim, 5):.2f} s")
             log(f"CPU time over 60 s idle: {cpu_over(sim, 60):.2f} s")
         folder, players, _, _ = play(sim, BATTLE, args.measure)
         time.sleep(1)

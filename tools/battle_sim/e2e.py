@@ -11,8 +11,11 @@ screenshot); the battle's end (overlay cleared, players file deleted); a second
 battle fetched without a key press; the opacity and size hotkeys; streamer mode
 (its settings row, then F5 on and off in the running overlay); a recording whose
 copy fails; a battle with the "in this tank" column on (switched in the settings
-menu first); each cause of a failed fetch (id refused, request limit, API unreachable,
-API error) named on the console and in red in the overlay. A second run skips the
+menu first); a battle whose statistics are slow (the roster at once, with
+placeholders, then the numbers in the same windows) and one whose statistics fail
+after the roster (the failure's text in their place); each cause of a failed fetch
+(id refused, request limit, API unreachable, API error) named on the console and in
+red in the overlay. A second run skips the
 id prompt and shows "No application id" the same way. The console captures, the
 screenshots and log.txt stay in OUT_DIR. Exit status 0 when every check passed.
 """
@@ -92,6 +95,19 @@ def status_shown(sim, name, colour, other):
         # The white title's anti-aliased edges pass through grey, hence a ratio.
         check(wanted > 40 and unwanted * 5 < wanted,
               f"{title} window shows the status line in rgb{colour} ({wanted} px; {unwanted} px of rgb{other})")
+
+
+def failure_shown_in_red(sim, name):
+    """Screenshot; exactly one pair of overlay windows, each naming the failure in
+    red. The roster came before the statistics failed, so it stays beside the red
+    text (failure_after_roster checks that layout); the tank names' grey allows no
+    ratio against the grey of a status line here."""
+    shot = sim.screenshot(name)
+    boxes = sim.overlay_window_boxes()
+    check(len(boxes) == 2, f"exactly two overlay windows in {name}.png ({boxes})")
+    for title, box in boxes:
+        red = sim.colour_pixels(shot, box, RED, 3)
+        check(red > 40, f"{title} window names the failure in rgb{RED} ({red} px)")
 
 
 def first_battle(sim):
@@ -319,6 +335,116 @@ FAILURE_CAUSES = [
 ]
 
 
+STATISTICS_PLACEHOLDER = (118, 118, 118)
+# At the scale of 0.9 that the hotkeys left, a window with a table of two rows is
+# at least 92 px tall (without the averages row), one with a status line 72 px.
+ROSTER_HEIGHT = 85
+
+
+def pixels_of(sim, box, rgb):
+    return sim.frame_pixels(box, rgb, 2)
+
+
+# The placeholders of two rows and the averages draw some 200 pixels of their grey;
+# the anti-aliased edges of a filled table some 40.
+PLACEHOLDER_PIXELS = 100
+
+
+def wait_for_screen(sim, predicate, what, name):
+    """Waits for what the frame buffer shows; on a time-out keeps a screenshot and
+    the windows' boxes for a look."""
+    try:
+        sim.wait_for(predicate, what, 10, interval=0.05)
+    except SimError:
+        sim.screenshot(name + "-timeout")
+        log(f"overlay windows at the time-out: {sim.overlay_window_boxes()}")
+        raise
+
+
+def roster_on_screen(sim, placeholders):
+    """Both windows show a table; with `placeholders`, its statistics cells wait
+    for their numbers, without, none does any more."""
+    windows = sim.windows()
+    return len(windows) == 2 and all(
+        box[3] >= ROSTER_HEIGHT and
+        (pixels_of(sim, box, STATISTICS_PLACEHOLDER) > PLACEHOLDER_PIXELS) == placeholders
+        for box in windows.values())
+
+
+def roster_at_once(sim):
+    """Statistics that take four seconds, for a battle the automatic flow fetches:
+    the roster is on screen with placeholders before the players file exists, and
+    the numbers then fill the same windows."""
+    sim.api_control("reset", {})
+    sim.api_control("faults", {"faults": [{"kind": "slow", "ms": 4000,
+                                           "path": "/wotb/account/info/", "times": -1}]})
+    battle = recording.Battle("Early_Author", [
+        recording.Player(9301, "Early_Author", 1, 2561, prebattle_id=93),
+        recording.Player(9302, "Early_Mate", 1, 6929, prebattle_id=93),
+        recording.Player(9303, "Early_Enemy", 2, 1),
+        recording.Player(9304, "Early_Enemy_Two", 2, 2561),
+    ])
+    before_files = set(sim.players_files())
+    folder = sim.start_battle(battle)
+    wait_for_screen(sim, lambda: roster_on_screen(sim, True), "the roster with placeholders",
+                    "roster-waiting")
+    check(set(sim.players_files()) <= before_files,
+          "the roster is on screen before its players file is written")
+    windows = sim.window_ids()
+    sim.screenshot("roster-waiting")
+    players_file = wait_players_file(sim, exclude=before_files)
+    wait_for_screen(sim, lambda: roster_on_screen(sim, False),
+                    "the numbers in place of the placeholders", "roster-filled")
+    check(sim.window_ids() == windows, "the numbers fill the windows that showed the roster")
+    overlay_painted(sim, "roster-filled")
+    players = sim.read_players(players_file)
+    check(len(players) == 4 and all(isinstance(p.get("battles"), (int, float)) for p in players),
+          "the players file is complete")
+    sim.api_control("reset", {})
+    sim.set_api_delay(sim.api_delay_ms)
+    end_battle(sim, folder, players_file)
+
+
+def failure_after_roster(sim):
+    """Statistics refused once the roster is on screen: the roster stays, the
+    failure's text in red where the numbers would be; no players file is kept."""
+    sim.api_control("reset", {})
+    sim.api_control("faults", {"faults": [{"kind": "api_error", "code": 407,
+                                           "message": "INVALID_APPLICATION_ID",
+                                           "path": "/wotb/account/info/", "times": -1}]})
+    battle = recording.Battle("Late_Failure", [
+        recording.Player(9401, "Late_Failure", 1, 2561),
+        recording.Player(9402, "Late_Mate", 1, 6929),
+        recording.Player(9403, "Late_Enemy", 2, 1),
+        recording.Player(9404, "Late_Enemy_Two", 2, 2561),
+    ])
+    folder = sim.start_battle(battle, background=False)
+    time.sleep(1.5)
+    before_files = set(sim.players_files())
+    line = "❌ The API refused the application id"
+    before_lines = sim.count(line)
+    sim.press("F1")
+    sim.wait_for(lambda: sim.count(line) > before_lines, "the console to name the refusal", 30)
+
+    def roster_with_failure():
+        windows = sim.windows()
+        return len(windows) == 2 and all(
+            box[3] >= ROSTER_HEIGHT and pixels_of(sim, box, RED) > 40 and
+            pixels_of(sim, box, STATISTICS_PLACEHOLDER) < PLACEHOLDER_PIXELS
+            for box in windows.values())
+    wait_for_screen(sim, roster_with_failure, "the roster with the failure's text",
+                    "roster-failed")
+    sim.screenshot("roster-failed")
+    check(set(sim.players_files()) <= before_files, "no players file is kept")
+    time.sleep(1)  # and it stays so while the battle goes on
+    check(roster_with_failure(), "the roster stays with the failure's text")
+    sim.save_screen("roster-failed")
+    sim.api_control("reset", {})
+    sim.set_api_delay(sim.api_delay_ms)
+    sim.end_battle(folder)
+    time.sleep(2.5)  # six polls: the worker lets this battle go
+
+
 def failure_on_f1(sim, name, text, battle):
     """Plays `battle`, presses F1 and waits for the manual flow to name `text` on the
     console and in red in both overlay windows."""
@@ -338,7 +464,7 @@ def failure_on_f1(sim, name, text, battle):
         return len(boxes) == 2 and all(sim.colour_pixels(shot, box, RED, 3) > 40
                                        for _, box in boxes)
     sim.wait_for(failure_shown, f"the overlay to show {name} in red", 30, interval=1)
-    status_shown(sim, name + "-overlay", RED, MESSAGE_GREY)
+    failure_shown_in_red(sim, name + "-overlay")
     sim.save_screen(name)
     sim.end_battle(folder)
     time.sleep(2.5)  # six polls: the worker lets this battle go
@@ -379,7 +505,7 @@ def api_down(sim):
                                        for _, box in boxes)
     sim.wait_for(failure_shown, "the overlay restarted with the failure status", 30, interval=1)
     time.sleep(2)  # and it stays so while the battle goes on
-    status_shown(sim, "api-down-overlay", RED, MESSAGE_GREY)
+    failure_shown_in_red(sim, "api-down-overlay")
     check("❌ Publisher's API error, try later" in sim.log_text(),
           "the console names the API error")
     info_requests = [r for r in sim.api_requests() if "/wotb/account/info/" in str(r)]
@@ -613,6 +739,8 @@ def main():
             end_battle(sim, folder, players_file)
             folder, players_file = tank_stats_battle(sim)
             end_battle(sim, folder, players_file)
+            roster_at_once(sim)
+            failure_after_roster(sim)
             failure_causes(sim)
             api_down(sim)
             check("program exited" not in sim.screen(), "quillfen.exe is still running")

@@ -101,11 +101,14 @@ def folder_name(author):
     return f"recording___{author}__.wotbreplay"
 
 
-def write_in_pieces(path, data, ends=(1, 7, 64), delay=0.2, on_eight_bytes=None):
+def write_in_pieces(path, data, ends=(1, 7, 64), delay=0.2, on_eight_bytes=None,
+                    on_complete=None):
     """Writes data as the game does while a battle loads: the file appears almost
     empty, grows by small appends, then gets the rest, each append flushed, with
     pauses between them. `ends` are the file sizes after the first appends. Calls
-    on_eight_bytes with the wall-clock time at which the file first held 8 bytes."""
+    on_eight_bytes with the wall-clock time at which the file first held 8 bytes,
+    and on_complete with the time at which it held all of `data` (the roster is
+    in the last piece)."""
     written = 0
     with open(path, "wb") as f:
         for end in [e for e in ends if e < len(data)] + [len(data)]:
@@ -117,5 +120,7 @@ def write_in_pieces(path, data, ends=(1, 7, 64), delay=0.2, on_eight_bytes=None)
             if written < 8 <= end and on_eight_bytes:
                 on_eight_bytes(time.time())
             written = end
+            if written == len(data) and on_complete:
+                on_complete(time.time())
             if written < len(data):
                 time.sleep(delay)

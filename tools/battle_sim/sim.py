@@ -11,12 +11,15 @@ pressed with tools/post_hotkey, which posts WM_HOTKEY to the program's main thre
 
 import glob
 import json
+import mmap
 import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.request
@@ -75,6 +78,7 @@ class Simulator:
         # publisher's encyclopedia. False: both come from the environment.
         self.player_enters_id = player_enters_id
         self.eight_bytes_at = None
+        self.complete_at = None  # the data file holds the whole stream, roster included
         self.started = False
 
     # ----- environment -------------------------------------------------------------
@@ -121,9 +125,12 @@ class Simulator:
 
     def _start_xvfb(self):
         read_fd, write_fd = os.pipe()
+        # The screen also lives in a file (XWD layout) that the timing probes read
+        # directly: a screenshot program takes longer than the delays they measure.
+        self.frame_dir = tempfile.mkdtemp(prefix="quillfen-sim-fb-")
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24", "-nolisten",
-             "tcp"], pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+             "tcp", "-fbdir", self.frame_dir], pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
@@ -314,13 +321,17 @@ class Simulator:
         os.makedirs(folder)
         data = recording.stream(battle) if data is None else data
         self.eight_bytes_at = None
+        self.complete_at = None
 
         def mark(t):
             self.eight_bytes_at = t
 
+        def mark_complete(t):
+            self.complete_at = t
+
         def write():
             recording.write_in_pieces(os.path.join(folder, "data.wotreplay"), data, ends, delay,
-                                      mark)
+                                      mark, mark_complete)
         if background:
             t = threading.Thread(target=write, daemon=True)
             t.start()
@@ -418,6 +429,39 @@ class Simulator:
         except ValueError:
             return 0
 
+    def frame_rows(self, box):
+        """The pixels of a box of the screen as it is now, straight from Xvfb's frame
+        buffer file: one bytes object per row, 4 bytes (B, G, R, unused) a pixel."""
+        x, y, w, h = box
+        with open(os.path.join(self.frame_dir, "Xvfb_screen0"), "rb") as f:
+            with mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as frame:
+                header = struct.unpack(">25I", frame[:100])
+                size, width, height = header[0], header[4], header[5]
+                line, colours = header[12], header[19]
+                start = size + 12 * colours
+                x0, x1 = max(0, x), min(width, x + w)
+                return [frame[start + row * line + 4 * x0:start + row * line + 4 * x1]
+                        for row in range(max(0, y), min(height, y + h))]
+
+    def frame_colours(self, box):
+        """Distinct colours in a box of the screen now (a blank area has 1)."""
+        seen = set()
+        for row in self.frame_rows(box):
+            seen.update(v & 0xFFFFFF for v in memoryview(row).cast("I"))
+        return len(seen)
+
+    def frame_pixels(self, box, rgb, tolerance=0):
+        """Pixels of colour rgb (each channel within `tolerance`) in a box of the
+        screen now."""
+        if tolerance == 0:
+            wanted = rgb[0] << 16 | rgb[1] << 8 | rgb[2]
+            return sum(1 for row in self.frame_rows(box) for v in memoryview(row).cast("I")
+                       if v & 0xFFFFFF == wanted)
+        r, g, b = rgb
+        return sum(1 for row in self.frame_rows(box) for v in memoryview(row).cast("I")
+                   if abs((v >> 16 & 0xFF) - r) <= tolerance and
+                   abs((v >> 8 & 0xFF) - g) <= tolerance and abs((v & 0xFF) - b) <= tolerance)
+
     def colour_pixels(self, path, box, rgb, fuzz_percent=12):
         """Pixels of a box of a screenshot within fuzz_percent of the colour rgb."""
         x, y, w, h = box
@@ -496,6 +540,7 @@ class Simulator:
             self.xvfb.terminate()
             self.xvfb.wait(timeout=5)
             self.xvfb = None
+            shutil.rmtree(self.frame_dir, ignore_errors=True)
 
     def __enter__(self):
         try:

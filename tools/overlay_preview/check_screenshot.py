@@ -20,6 +20,7 @@ MESSAGE_GREY = (204, 204, 204)
 MISSING_GREY = (187, 187, 187)
 TANK_GREY = (221, 221, 221)
 STREAMER_MARKER = (255, 152, 0)
+STATISTICS_PLACEHOLDER = (118, 118, 118)
 
 failures = []
 
@@ -210,6 +211,34 @@ def main(folder):
     shot = Shot(folder, "fetch_failed")
     expect_windows(shot, height=80)
     check(shot.has("enemies", RED), "fetch_failed: red message expected")
+
+    # The roster at once: the same rows in the same order, placeholders in the
+    # statistics cells; after a failure its text there instead and no averages row.
+    battle = Shot(folder, "battle")
+    shot = Shot(folder, "roster_waiting")
+    expect_windows(shot, height=230)
+    # Anti-aliased edges elsewhere have a few pixels of the placeholders' grey; the
+    # placeholders of seven rows and the averages have hundreds.
+    for name in ("allies", "enemies"):
+        check(len(shot.pixels(name, STATISTICS_PLACEHOLDER)) > 100,
+              f"roster_waiting: {name} window lacks the placeholders")
+        check(abs(shot.windows[name]["w"] - battle.windows[name]["w"]) <= 20,
+              f"roster_waiting: {name} width {shot.windows[name]['w']}, the filled table's "
+              f"{battle.windows[name]['w']}")
+    check(shot.has("allies", YELLOW, **table_row(4)),
+          "roster_waiting: yellow nick not in the fifth row")
+    red = shot.pixels("allies", RED)  # a nick colour, never a number before statistics
+    check(red and max(red) < shot.windows["allies"]["w"] * 0.4,
+          "roster_waiting: red outside the nick column before any statistics")
+
+    shot = Shot(folder, "roster_failed")
+    expect_windows(shot, height=202)
+    for name in ("allies", "enemies"):
+        check(shot.has(name, RED, **table_row(0)), f"roster_failed: {name} lacks the red text")
+        check(len(shot.pixels(name, STATISTICS_PLACEHOLDER)) < 20,
+              f"roster_failed: {name} still shows placeholders")
+    check(shot.has("allies", YELLOW, **table_row(4)),
+          "roster_failed: yellow nick not in the fifth row")
 
     # The battle at four screen DPIs: every length is DPI / 96 times its 96 DPI
     # length, give or take 2 px per 100 (text widths do not grow exactly linearly).

@@ -15,6 +15,8 @@
 //                       the streamer-mode message (0x800B) also switches the mode, as
 //                       the program's main thread does before it posts
 //     --lang N          texts in language N: 0 English (default), 1 Russian, 2 Ukrainian
+//     --statistics-pending      the players as a roster whose statistics are on the way
+//     --statistics-failed TEXT  the players as a roster whose statistics failed with TEXT
 //     --paint-timing N  after 2 s, repaint the allies window N times and print the
 //                       mean time of one paint (µs); at the end, always print the
 //                       overlay thread's CPU time
@@ -48,6 +50,7 @@ int usage() {
   std::fwprintf(stderr,
                 L"usage: overlay_preview [--config PATH] [--watch PATH] [--status TEXT] "
                 L"[--sort N] [--nick N] [--lesta] [--seconds N] [--report PATH] "
+                L"[--statistics-pending] [--statistics-failed TEXT] "
                 L"[--post MSG:W]... PLAYERS_FILE\n");
   return 2;
 }
@@ -101,7 +104,8 @@ void print_cpu_time(HANDLE thread, int seconds) {
 
 int wmain(int argc, wchar_t** argv) {
   OverlayStartParams params;
-  std::wstring players_path, watch_path, status_text;
+  std::wstring players_path, watch_path, status_text, statistics_failure;
+  bool statistics_pending = false;
   int sort_mode = 0, max_nick_chars = 0;
   int seconds = 10;
   int language = 0;
@@ -114,6 +118,8 @@ int wmain(int argc, wchar_t** argv) {
     const wchar_t* v = nullptr;
     if (arg == L"--lesta") {
       params.client_is_lesta = true;
+    } else if (arg == L"--statistics-pending") {
+      statistics_pending = true;
     } else if (arg.rfind(L"--", 0) == 0 && (v = value()) == nullptr) {
       return usage();
     } else if (arg == L"--config") {
@@ -122,6 +128,8 @@ int wmain(int argc, wchar_t** argv) {
       watch_path = v;
     } else if (arg == L"--status") {
       status_text = v;
+    } else if (arg == L"--statistics-failed") {
+      statistics_failure = v;
     } else if (arg == L"--sort") {
       sort_mode = static_cast<int>(std::wcstol(v, nullptr, 10));
     } else if (arg == L"--nick") {
@@ -170,6 +178,8 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   if (!status_text.empty()) params.snapshot.status_text = status_text;
+  params.snapshot.statistics_pending = statistics_pending;
+  params.snapshot.statistics_failure = statistics_failure;
   params.snapshot.in_battle =
       watch_path.empty() || quillfen::monitor::recording_present(watch_path);
 

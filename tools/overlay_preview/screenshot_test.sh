@@ -65,6 +65,10 @@ run_case tank_stats '{"overlay_positions":{"opacity":1.0},"display_fields":"1111
     "$here/testdata/battle_tank_stats.json"
 run_case tank_stats_uk '{"overlay_positions":{"opacity":1.0},"display_fields":"11111011"}' \
     "$here/testdata/battle_tank_stats.json" --lang 2
+# The roster at once: placeholders while the statistics are on the way, the
+# failure's text in their place when they failed.
+run_case roster_waiting "$opaque" "$battle" --statistics-pending
+run_case roster_failed "$opaque" "$battle" --statistics-failed "API unreachable"
 
 # The screen's DPI is the LogPixels value of the user's desktop settings, read by
 # every Wine program when it starts.

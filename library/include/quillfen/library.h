@@ -1,5 +1,5 @@
 // The battle export library's only public interface: plain functions with
-// unmangled names, linked into quillfen.exe and quillfen-export. The first five
+// unmangled names, linked into quillfen.exe and quillfen-export. The first six
 // (tank_db_init_all to http_free_string) are the export's core; the others let a
 // front end say why an export failed and hand over what the player chose: the
 // application ids and the Wargaming region.
@@ -51,6 +51,22 @@ enum {
 int32_t export_players_with_options(const quillfen_utf16* input_path,
                                     const quillfen_utf16* output_path, int32_t kind,
                                     uint32_t options);
+
+// export_players_with_options with one more step: as soon as the roster is known
+// and its statistics requests are in flight, `on_roster` is called once, on the
+// calling thread, with the players file that the roster alone makes (NUL-terminated
+// UTF-8 in the players file's format: tanks, platoons and clans, no statistics, no
+// tester marks) and `context`. The text lives only during the call. The call should
+// return quickly: the tester requests wait for it. It is not made when the
+// recording cannot be read or no request can be made (no application id), and a
+// null `on_roster` makes this export_players_with_options. The players file written
+// at the end is the one export_players_with_options writes with the same options;
+// results and last_export_failure alike.
+typedef void (*quillfen_roster_callback)(const char* roster_players_file, void* context);
+int32_t export_players_with_roster(const quillfen_utf16* input_path,
+                                   const quillfen_utf16* output_path, int32_t kind,
+                                   uint32_t options, quillfen_roster_callback on_roster,
+                                   void* context);
 
 // One blocking GET (3 s total limit). Returns the body as NUL-terminated UTF-8,
 // or null for a null or invalid URL, a network failure, a status outside 200-299,

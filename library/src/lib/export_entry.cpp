@@ -6,6 +6,7 @@
 #include "library/src/lib/utf16_path.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -16,14 +17,11 @@ thread_local std::int32_t last_failure = QUILLFEN_FAILURE_OTHER;
 
 extern "C" int32_t last_export_failure(void) { return last_failure; }
 
-extern "C" int32_t export_players(const quillfen_utf16* input_path,
-                                  const quillfen_utf16* output_path, int32_t kind) {
-  return export_players_with_options(input_path, output_path, kind, 0);
-}
-
-extern "C" int32_t export_players_with_options(const quillfen_utf16* input_path,
-                                               const quillfen_utf16* output_path, int32_t kind,
-                                               uint32_t options) {
+extern "C" int32_t export_players_with_roster(const quillfen_utf16* input_path,
+                                              const quillfen_utf16* output_path, int32_t kind,
+                                              uint32_t options,
+                                              quillfen_roster_callback on_roster,
+                                              void* context) {
   last_failure = QUILLFEN_FAILURE_OTHER;
   if (input_path == nullptr || output_path == nullptr) return -1;
   try {
@@ -34,10 +32,26 @@ extern "C" int32_t export_players_with_options(const quillfen_utf16* input_path,
     request.output = path_from_utf16(utf16_until_nul(output_path));
     request.kind = kind;
     request.tank_statistics = (options & QUILLFEN_EXPORT_TANK_STATISTICS) != 0;
+    if (on_roster != nullptr) {
+      request.on_roster = [on_roster, context](const std::string& roster) {
+        on_roster(roster.c_str(), context);
+      };
+    }
     const auto result = quillfen::export_players::run_export(request);
     last_failure = result ? QUILLFEN_FAILURE_NONE : static_cast<std::int32_t>(result.cause);
     return result ? 0 : 1;
   } catch (...) {
     return 1;
   }
+}
+
+extern "C" int32_t export_players_with_options(const quillfen_utf16* input_path,
+                                               const quillfen_utf16* output_path, int32_t kind,
+                                               uint32_t options) {
+  return export_players_with_roster(input_path, output_path, kind, options, nullptr, nullptr);
+}
+
+extern "C" int32_t export_players(const quillfen_utf16* input_path,
+                                  const quillfen_utf16* output_path, int32_t kind) {
+  return export_players_with_options(input_path, output_path, kind, 0);
 }

@@ -2,12 +2,14 @@
 
 #include "test_support/environment.h"
 #include "test_support/recording_builder.h"
+#include "test_support/standin_api.h"
 #include "test_support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,99 @@ TEST(ExportPlayers, AFailedExportLeavesTheEarlierFile) {
                            utf16(dir / "players.json").c_str(), 0),
             1);
   EXPECT_EQ(quillfen::test::read_file(dir / "players.json"), "earlier");
+}
+
+// Two players of two teams in a platoon-less battle; the tank is not in any list
+// this program loaded, so the roster carries its id only.
+std::string two_player_recording() {
+  using namespace quillfen::test;
+  const auto player = [](std::uint32_t account, std::string nick, std::uint32_t team) {
+    Player p;
+    p.account_id = account;
+    p.nickname = std::move(nick);
+    p.team_number = team;
+    p.serialized_veh_data = std::vector<std::uint8_t>{0x01, 0x0A, 0x42};
+    return p;
+  };
+  Player author = player(3001, "Early_Author", 1);
+  author.clan_tag = "EA";
+  BasePlayerCreateArgsContent args;
+  args.accounts = {{3001, 3002}};
+  args.categories = {{{3001, 0}, {3002, 1}}};
+  RecordingBuilder rec;
+  rec.header().base_player_create("Early_Author", pickle_base_player_create_args(args));
+  rec.arena_update({author, player(3002, "Early_Enemy", 2)});
+  return rec.bytes();
+}
+
+struct RosterCalls {
+  std::vector<std::string> texts;
+  bool output_existed = false;  // the players file, when the roster arrived
+  std::filesystem::path output;
+};
+
+void on_roster(const char* text, void* context) {
+  auto* calls = static_cast<RosterCalls*>(context);
+  calls->texts.emplace_back(text);
+  calls->output_existed = calls->output_existed || fs::exists(calls->output);
+}
+
+class EarlyRoster : public ::testing::Test {
+ protected:
+  int export_with_roster(const std::string& recording) {
+    quillfen::test::write_file(dir_ / "data.wotreplay", recording);
+    calls_.output = dir_ / "players.json";
+    const std::u16string input = utf16(dir_ / "data.wotreplay");
+    const std::u16string output = utf16(calls_.output);
+    return export_players_with_roster(input.c_str(), output.c_str(), 0, 0, &on_roster, &calls_);
+  }
+
+  quillfen::test::StandinApi api_;
+  TempDir dir_;
+  quillfen::test::ScopedEnvironment base_{"QUILLFEN_WG_API_BASE", api_.base_url()};
+  quillfen::test::ScopedEnvironment ids_{"QUILLFEN_WG_APPLICATION_IDS", "early-id"};
+  quillfen::test::ScopedEnvironment log_{"LOCALAPPDATA", (dir_ / "appdata").string()};
+  RosterCalls calls_;
+};
+
+// The roster comes once, before the players file, with every player and no
+// statistics; the file at the end is the one export_players writes.
+TEST_F(EarlyRoster, ComesOnceBeforeTheStatisticsAndLeavesTheFileAsItWas) {
+  api_.set_accounts(R"({"3001": {"statistics": {"all": {"battles": 50, "wins": 30,
+                         "damage_dealt": 60000}}}, "3002": null})");
+  api_.add_faults(R"([{"kind": "slow", "ms": 200, "times": -1}])");
+  ASSERT_EQ(export_with_roster(two_player_recording()), 0);
+  EXPECT_EQ(last_export_failure(), QUILLFEN_FAILURE_NONE);
+  ASSERT_EQ(calls_.texts.size(), 1u);
+  EXPECT_FALSE(calls_.output_existed);
+  const std::string& roster = calls_.texts.front();
+  for (const char* member : {"\"Early_Author\"", "\"Early_Enemy\"", "\"clan_tag\": \"EA\"",
+                             "\"team_number\": 2", "\"tank_id\": 2561"}) {
+    EXPECT_NE(roster.find(member), std::string::npos) << member << " in " << roster;
+  }
+  EXPECT_EQ(roster.find("\"battles\""), std::string::npos) << roster;
+  const std::string written = quillfen::test::read_file(calls_.output);
+  EXPECT_NE(written.find("\"battles\": 50"), std::string::npos) << written;
+
+  const fs::path again = dir_ / "again.json";
+  ASSERT_EQ(export_players(utf16(dir_ / "data.wotreplay").c_str(), utf16(again).c_str(), 0), 0);
+  EXPECT_EQ(quillfen::test::read_file(again), written);
+}
+
+// Failed statistics: the roster was handed over all the same, the export fails
+// with its cause and writes nothing. A recording that cannot be read brings no
+// roster at all.
+TEST_F(EarlyRoster, FailedStatisticsStillBroughtTheRosterAnUnreadableRecordingNone) {
+  api_.add_faults(
+      R"([{"kind": "api_error", "code": 407, "message": "INVALID_APPLICATION_ID", "times": -1}])");
+  EXPECT_EQ(export_with_roster(two_player_recording()), 1);
+  EXPECT_EQ(last_export_failure(), QUILLFEN_FAILURE_APPLICATION_ID_REFUSED);
+  EXPECT_EQ(calls_.texts.size(), 1u);
+  EXPECT_FALSE(fs::exists(calls_.output));
+
+  calls_.texts.clear();
+  EXPECT_EQ(export_with_roster("abc"), 1);
+  EXPECT_TRUE(calls_.texts.empty());
 }
 
 }  // namespace

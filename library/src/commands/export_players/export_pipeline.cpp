@@ -66,9 +66,10 @@ StepResult run_export(const ExportRequest& request) {
   }
 
   const bool lesta = (request.kind & 0xFF) != 0;
-  const auto await_test_tanks = [&held_lines](PlayersList& records) {
+  const auto await_test_tanks = [&held_lines, &request](PlayersList& records) {
     held_lines.release();
     fill_tank_attributes(records, &lookup_tank);
+    if (request.on_roster) request.on_roster(format_players_file(records));
     return test_tank_ids();
   };
   if (auto fetched = fetch_statistics_and_mark_testers(players, lesta, await_test_tanks,

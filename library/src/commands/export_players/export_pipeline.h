@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace quillfen::export_players {
 
@@ -19,6 +21,12 @@ struct ExportRequest {
   std::int32_t kind = 0;
   // Also ask every player's battles and win rate in his tank (best effort).
   bool tank_statistics = false;
+  // Called once the roster is known and its statistics requests are in flight,
+  // with the players file the roster alone makes (tank attributes included, no
+  // statistics, no tester marks), so that a front end can show the players while
+  // their statistics are on the way. Not called when the recording cannot be read
+  // or no request can be made.
+  std::function<void(const std::string& roster_players_file)> on_roster;
 };
 
 // Runs the whole export. The failure's message says which step failed; it is
