@@ -39,6 +39,19 @@ std::string missing_application_ids_line(bool lesta) {
          "or set the CMake cache value of the same name";
 }
 
+std::string tankstats_url(const std::string& origin, std::string_view application_id,
+                          const std::string& account_ids, std::uint16_t tank_id) {
+  return origin + "/wotb/account/tankstats/?application_id=" + std::string(application_id) +
+         "&account_id=" + account_ids + "&tank_id=" + std::to_string(tank_id);
+}
+
+bool tankstats_status_accepted(const nlohmann::json& answer, bool lesta) {
+  const nlohmann::json* status = find_member(answer, "status");
+  const bool is_string = status != nullptr && status->is_string();
+  const bool is_ok = is_string && status->get_ref<const std::string&>() == "ok";
+  return lesta ? is_ok : (!is_string || is_ok);
+}
+
 AttemptLines attempt_lines_for_url(const std::string& prefix, const std::string& shown_url) {
   const auto attempt_of = [](int attempt) {
     return " (attempt " + std::to_string(attempt) + "/" + std::to_string(api_attempts) + ")";

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,16 @@ std::string query_value(std::string_view text);
 
 // The account ids of players[begin, end), decimal, joined by "," without spaces.
 std::string joined_account_ids(const PlayersList& players, std::size_t begin, std::size_t end);
+
+// An /wotb/account/tankstats/ request for the accounts (joined ids) in one tank,
+// with `application_id` as it should stand in the URL (encoded, or masked for the log).
+std::string tankstats_url(const std::string& origin, std::string_view application_id,
+                          const std::string& account_ids, std::uint16_t tank_id);
+
+// Whether a tankstats answer's top-level status lets its data count: Lesta's must
+// be the string "ok"; Wargaming's fails only on another string (a missing or
+// non-string status is accepted).
+bool tankstats_status_accepted(const nlohmann::json& answer, bool lesta);
 
 // The log lines of a failed attempt; `attempt` counts from 1.
 struct AttemptLines {

@@ -14,12 +14,6 @@ namespace {
 
 std::string prefix_for(bool lesta) { return lesta ? "[tank_stats_lesta] " : "[tank_stats] "; }
 
-std::string tankstats_url(const std::string& origin, std::string_view application_id,
-                          const std::string& account_ids, std::uint16_t tank_id) {
-  return origin + "/wotb/account/tankstats/?application_id=" + std::string(application_id) +
-         "&account_id=" + account_ids + "&tank_id=" + std::to_string(tank_id);
-}
-
 // A count that the answer states as a non-negative integer; nothing otherwise.
 std::optional<std::uint32_t> stated_count(const nlohmann::json& object, std::string_view name) {
   const nlohmann::json* value = find_member(object, name);
@@ -127,12 +121,7 @@ void apply_tank_statistics(PlayersList& players, bool lesta, const TankStatistic
 
 bool merge_tank_statistics_answer(const nlohmann::json& answer, bool lesta, std::uint16_t tank_id,
                                   PlayersList& players) {
-  // The statuses the tester check accepts: Lesta must say "ok", Wargaming only
-  // fails on another string.
-  const nlohmann::json* status = find_member(answer, "status");
-  const bool is_string = status != nullptr && status->is_string();
-  const bool is_ok = is_string && status->get_ref<const std::string&>() == "ok";
-  if (lesta ? !is_ok : (is_string && !is_ok)) return false;
+  if (!tankstats_status_accepted(answer, lesta)) return false;
   const nlohmann::json* data = find_member(answer, "data");
   if (data == nullptr || !data->is_object()) return true;
   for (PlayerRecord& record : players) {

@@ -33,23 +33,15 @@ bool has_tank_battles(const nlohmann::json& value) {
   return false;  // a negative or non-integer count marks nobody
 }
 
-std::string tankstats_url(const std::string& origin, std::string_view application_id,
-                          const std::string& account_ids, std::uint16_t tank_id) {
-  return origin + "/wotb/account/tankstats/?application_id=" + std::string(application_id) +
-         "&account_id=" + account_ids + "&tank_id=" + std::to_string(tank_id);
-}
-
 // Checks one batch's answer and marks the accounts it lists with battles in the
 // tank. False (after a log line) when the answer's status refuses the batch.
 bool mark_testers(const nlohmann::json& answer, const Form& form, std::uint16_t tank_id,
                   PlayersList& players) {
-  const nlohmann::json* status = find_member(answer, "status");
-  const bool is_string = status != nullptr && status->is_string();
-  const bool is_ok = is_string && status->get_ref<const std::string&>() == "ok";
-  if (form.lesta ? !is_ok : (is_string && !is_ok)) {
+  if (!tankstats_status_accepted(answer, form.lesta)) {
+    // A refused Wargaming status is always a string: its text is logged.
     library::log_line(form.lesta ? form.prefix + "API status not ok"
                                  : form.prefix + "API status not ok: " +
-                                       status->get_ref<const std::string&>());
+                                       find_member(answer, "status")->get_ref<const std::string&>());
     return false;
   }
   const nlohmann::json* data = find_member(answer, "data");
