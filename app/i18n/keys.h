@@ -79,6 +79,7 @@ inline constexpr std::wstring_view file_written = L"file_written";
 inline constexpr std::wstring_view annotated_author_in = L"annotated_author_in";
 inline constexpr std::wstring_view fetch_failed = L"fetch_failed";
 inline constexpr std::wstring_view auto_new_battle = L"auto_new_battle";
+inline constexpr std::wstring_view waiting_for_roster = L"waiting_for_roster";
 inline constexpr std::wstring_view auto_copy_failed = L"auto_copy_failed";
 inline constexpr std::wstring_view auto_export_error = L"auto_export_error";
 inline constexpr std::wstring_view auto_players_received = L"auto_players_received";

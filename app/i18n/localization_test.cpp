@@ -46,9 +46,10 @@ TEST(StringTable, EveryKeyOnceWithTextsInTheSameFormInAllLanguages) {
   }
   // The 139 keys the screens and console lines name, about_usage_4, which the about
   // screen keeps in the table without showing it, 21 for application ids and failure
-  // causes, the answer to a capture hotkey pressed while a fetch runs, nine for
+  // causes, the answer to a capture hotkey pressed while a fetch runs, the line of a
+  // fetch that waits for the roster, nine for
   // streamer mode and 2 for the statistics in the current tank.
-  EXPECT_EQ(seen.size(), 173u);
+  EXPECT_EQ(seen.size(), 174u);
 }
 
 TEST(Localization, LoadsTheChosenLanguageAndFallsBackToRussian) {

@@ -39,8 +39,18 @@ constexpr auto kPollInterval = 300ms;
 constexpr auto kIdlePollInterval = 1000ms;
 // A burst of changes (the game writing a file in pieces) gives one poll per gap.
 constexpr auto kMinPollGap = 50ms;
+// The same for the copies of a data file whose roster is awaited: finer, since
+// the roster is shown as soon as a copy holds it, and a loading battle's file is
+// small.
+constexpr auto kMinCopyGap = 20ms;
 constexpr int kAutoCaptureAttempts = 20;
 constexpr auto kAutoCaptureRetry = 700ms;
+// How long a fetch waits for the game to write the roster into a data file that
+// holds only its beginning (as long as the capture waits for its first bytes).
+constexpr auto kRosterWait = 15s;
+// A wait for the roster is said in the console once it lasts this long: most
+// battles write it within a blink of the data file's creation.
+constexpr auto kTellRosterWaitAfter = 1s;
 
 void show(std::wstring_view text) { config::log_message(text); }
 void note(std::wstring_view text) { config::log_to_file(text); }
@@ -160,7 +170,9 @@ overlay::OverlayStartParams start_params(const overlay::OverlaySnapshot& snapsho
 }  // namespace
 
 BattleSession::BattleSession(RunContext run)
-    : run_(std::move(run)), wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+    : run_(std::move(run)),
+      wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      watch_(run_.watched_path) {}
 
 BattleSession::~BattleSession() { stop(); }
 
@@ -247,8 +259,6 @@ void BattleSession::run() {
   // paint; made ahead of the battle, the first roster is on screen at once.
   (void)overlay::prepare_overlay(
       start_params(message_snapshot(L"", false), run_.client_type == kClientLesta));
-  // The session thread's own: only this thread waits on it.
-  FolderWatch watch(run_.watched_path);
   const auto now = [] { return std::chrono::steady_clock::now(); };
   auto next_poll = now();
   auto last_poll = next_poll - kPollInterval;
@@ -290,17 +300,19 @@ void BattleSession::run() {
       // Polls keep their pace while a battle may be starting or running, so that
       // "two polls in a row" and "six polls without it" mean what they always
       // meant; only the idle wait for the next battle stretches.
-      const bool idle = awaiting_recording() && detector_.released() && watch.open();
+      const bool idle = awaiting_recording() && detector_.released() && watch_.open();
       next_poll = now() + (idle ? kIdlePollInterval : kPollInterval);
     }
     // A request that came while this pass ran: its wake may have been taken by a
     // pause in between.
     if (requests_pending()) continue;
-    // Changes in the watched folder matter only while no recording is seen: the
-    // first sighting of a new one is then polled at once, not at the next tick.
-    const HANDLE change = awaiting_recording() && watch.open() ? watch.handle() : nullptr;
+    // Changes in the watched folder matter only until a battle is latched: the
+    // first sighting of a new recording is polled at once, and so is the next
+    // write to its data file, the second sighting that latches it. Once latched,
+    // the game's writes during the battle wake nothing.
+    const HANDLE change = !detector_.latched() && watch_.open() ? watch_.handle() : nullptr;
     if (wait_until(next_poll, change) == Woken::change) {
-      watch.rearm();
+      watch_.rearm();
       next_poll = std::max(now(), last_poll + kMinPollGap);
     }
   }
@@ -403,6 +415,10 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
     }
   }
 
+  if (!await_roster(recording_path, *captured)) {
+    delete_quietly(*captured);
+    return;
+  }
   fetched_recording_ = recording_path;
   const fs::path players_file = new_players_file(run_.working_folder);
   RosterStep roster{this, recording_path};
@@ -445,6 +461,50 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
   show_players(true);
   if (hotkey) armed_ = true;
   if (automatic) show(i18n::localized(i18n::keys::auto_players_received));
+}
+
+bool BattleSession::await_roster(const fs::path& recording_path, fs::path& captured) {
+  // An archive is a finished recording: what it holds is all there is.
+  if (!directory_exists(recording_path)) return true;
+  const auto holds_roster = [](const fs::path& copy) {
+    return recording_has_roster(copy.u16string().c_str()) == 1;
+  };
+  const auto now = [] { return std::chrono::steady_clock::now(); };
+  const auto started = now();
+  const auto deadline = started + kRosterWait;
+  auto copied_at = started;
+  bool told = false;
+  while (!holds_roster(captured)) {
+    if (!told && now() - started >= kTellRosterWaitAfter) {
+      told = true;
+      show(i18n::localized(i18n::keys::waiting_for_roster));
+    }
+    // Past the wait, the export takes the copy as it is and says what it found.
+    if (now() >= deadline) return true;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stop_requested_) return false;
+    }
+    // The next write of the game, or the poll's pace without a notification.
+    const HANDLE change = watch_.open() ? watch_.handle() : nullptr;
+    if (wait_until(std::min(deadline, now() + kPollInterval), change) == Woken::change) {
+      watch_.rearm();
+    }
+    // A file written in a burst of appends is copied once per gap.
+    const auto gap_left = copied_at + kMinCopyGap - now();
+    if (gap_left > 0ms &&
+        !pause(std::chrono::ceil<std::chrono::milliseconds>(gap_left))) {
+      return false;
+    }
+    if (!recording_present(recording_path)) return true;
+    std::optional<fs::path> again = capture_recording(recording_path, run_.working_folder);
+    copied_at = now();
+    if (again) {
+      delete_quietly(captured);
+      captured = *std::move(again);
+    }
+  }
+  return true;
 }
 
 void BattleSession::show_players(bool new_battle) {

@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include "app/monitor/battle_detector.h"
+#include "app/monitor/folder_watch_win.h"
 #include "app/monitor/run_context.h"
 #include "app/overlay/overlay_feed.h"
 #include "common/owners.h"
@@ -64,6 +65,10 @@ class BattleSession {
   // No battle is latched and the last poll saw no recording: the next change in
   // the watched folder may be a new battle, worth a poll at once.
   bool awaiting_recording() const { return !detector_.latched() && !last_poll_present_; }
+  // The copy holds no roster yet (a battle caught as it loads): copies again at
+  // each change of the data file until one does. False when the session stops.
+  bool await_roster(const std::filesystem::path& recording_path,
+                    std::filesystem::path& captured);
   void poll_battle();
   void end_battle();
   void fetch(Flow flow, const std::filesystem::path& recording_path);
@@ -87,6 +92,7 @@ class BattleSession {
   std::thread thread_;
 
   // The session thread's own state.
+  FolderWatch watch_;  // only this thread waits on it
   BattleDetector detector_;
   bool armed_ = false;                        // a hotkey fetch brought statistics
   std::filesystem::path fetched_recording_;   // this battle's recording, once fetched

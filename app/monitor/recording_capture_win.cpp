@@ -24,6 +24,10 @@ constexpr std::size_t kBlockSize = 4u << 20;
 constexpr DWORD kWaitForContentMs = 15000;
 constexpr DWORD kReadRetryMs = 10000;
 constexpr DWORD kPollMs = 100;
+// The game creates the data file empty and writes its first bytes a moment later,
+// often the roster with them: a finer pace here shows the roster sooner, and a
+// size query every 20 ms for a few seconds at most costs nothing.
+constexpr DWORD kContentPollMs = 20;
 constexpr std::uint64_t kEnoughToStart = 8;
 
 void show(std::wstring_view text) { config::log_message(text); }
@@ -99,7 +103,7 @@ void wait_for_content(UniqueFileHandle& source, fs::path& source_path, const fs:
         return;
       }
     }
-    ::Sleep(kPollMs);
+    ::Sleep(kContentPollMs);
   }
 }
 

@@ -405,6 +405,33 @@ def roster_at_once(sim):
     end_battle(sim, folder, players_file)
 
 
+def late_roster(sim):
+    """A battle that loads slowly: the data file holds its beginning for seconds
+    before the game writes the roster. The automatic flow waits for the roster,
+    then fetches every player once; it does not settle for the empty beginning."""
+    battle = recording.Battle("Slow_Loader", [
+        recording.Player(9501, "Slow_Loader", 1, 2561),
+        recording.Player(9502, "Slow_Mate", 1, 6929),
+        recording.Player(9503, "Slow_Enemy", 2, 2561),
+    ])
+    data = recording.stream(battle)
+    before_roster = len(data) - len(recording.arena_packet(battle))
+    received = sim.count("[auto] Players list received")
+    waiting = sim.count("waiting for the game to write its players")
+    before_files = set(sim.players_files())
+    folder = sim.start_battle(battle, data=data, ends=(1, 7, 64, before_roster), delay=1.0)
+    sim.wait_for_log("[auto] Players list received", 40, after=received)
+    check(sim.complete_at is not None, "the players came after the game wrote the roster")
+    check(sim.count("waiting for the game to write its players") > waiting,
+          "the console said that the fetch waits for the roster")
+    players_file = wait_players_file(sim, exclude=before_files)
+    players = sim.read_players(players_file)
+    check(sorted(p.get("nickname") for p in players) == ["Slow_Enemy", "Slow_Loader", "Slow_Mate"]
+          and all(isinstance(p.get("battles"), (int, float)) for p in players),
+          "the automatic flow fetched the whole roster with statistics")
+    end_battle(sim, folder, players_file)
+
+
 def failure_after_roster(sim):
     """Statistics refused once the roster is on screen: the roster stays, the
     failure's text in red where the numbers would be; no players file is kept."""
@@ -740,6 +767,7 @@ def main():
             folder, players_file = tank_stats_battle(sim)
             end_battle(sim, folder, players_file)
             roster_at_once(sim)
+            late_roster(sim)
             failure_after_roster(sim)
             failure_causes(sim)
             api_down(sim)

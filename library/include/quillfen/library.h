@@ -68,6 +68,12 @@ int32_t export_players_with_roster(const quillfen_utf16* input_path,
                                    uint32_t options, quillfen_roster_callback on_roster,
                                    void* context);
 
+// 1 when the recording reads as the export reads it and its roster names at least
+// one player; 0 otherwise (null path, unreadable file, or a data file caught
+// before the game wrote the roster: its export would succeed with an empty list).
+// Logs nothing and sends no request.
+int32_t recording_has_roster(const quillfen_utf16* input_path);
+
 // One blocking GET (3 s total limit). Returns the body as NUL-terminated UTF-8,
 // or null for a null or invalid URL, a network failure, a status outside 200-299,
 // or a body holding a NUL byte.

@@ -45,6 +45,20 @@ extern "C" int32_t export_players_with_roster(const quillfen_utf16* input_path,
   }
 }
 
+extern "C" int32_t recording_has_roster(const quillfen_utf16* input_path) {
+  if (input_path == nullptr) return 0;
+  try {
+    using quillfen::library::path_from_utf16;
+    using quillfen::library::utf16_until_nul;
+    return quillfen::export_players::recording_holds_roster(
+               path_from_utf16(utf16_until_nul(input_path)))
+               ? 1
+               : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
 extern "C" int32_t export_players_with_options(const quillfen_utf16* input_path,
                                                const quillfen_utf16* output_path, int32_t kind,
                                                uint32_t options) {

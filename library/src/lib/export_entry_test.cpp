@@ -73,6 +73,37 @@ std::string two_player_recording() {
   return rec.bytes();
 }
 
+// The stages a growing data file goes through as the battle loads: only the last
+// one holds the roster. Nothing else counts as one, and a null path is no roster.
+TEST(RecordingHasRoster, OnlyOnceTheGameWroteThePlayers) {
+  TempDir dir;
+  const std::string whole = two_player_recording();
+  quillfen::test::RecordingBuilder header;
+  header.header();
+  quillfen::test::BasePlayerCreateArgsContent args;
+  args.accounts = {{3001, 3002}};
+  quillfen::test::RecordingBuilder login;
+  login.header().base_player_create(
+      "Early_Author", quillfen::test::pickle_base_player_create_args(args));
+  const struct {
+    const char* name;
+    std::string bytes;
+    int expected;
+  } cases[] = {
+      {"three bytes", "abc", 0},
+      {"the header alone", header.bytes(), 0},
+      {"header and login packet", login.bytes(), 0},
+      {"cut inside the roster", whole.substr(0, whole.size() - 5), 0},
+      {"the roster written", whole, 1},
+  };
+  for (const auto& c : cases) {
+    quillfen::test::write_file(dir / "data.wotreplay", c.bytes);
+    EXPECT_EQ(recording_has_roster(utf16(dir / "data.wotreplay").c_str()), c.expected) << c.name;
+  }
+  EXPECT_EQ(recording_has_roster(utf16(dir / "missing.wotreplay").c_str()), 0);
+  EXPECT_EQ(recording_has_roster(nullptr), 0);
+}
+
 struct RosterCalls {
   std::vector<std::string> texts;
   bool output_existed = false;  // the players file, when the roster arrived

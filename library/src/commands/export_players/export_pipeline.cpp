@@ -53,6 +53,15 @@ class LinesAfterTankData {
 
 }  // namespace
 
+bool recording_holds_roster(const std::filesystem::path& input) {
+  const auto stream = read_recording(input);
+  if (!stream) return false;
+  for (const auto& update : stream.value().arena_updates) {
+    if (update.roster && update.roster->players && !update.roster->players->empty()) return true;
+  }
+  return false;
+}
+
 StepResult run_export(const ExportRequest& request) {
   LinesAfterTankData held_lines;
   auto roster = read_roster(request.input);

@@ -29,6 +29,12 @@ struct ExportRequest {
   std::function<void(const std::string& roster_players_file)> on_roster;
 };
 
+// True when the recording reads and its roster names at least one player (an
+// arena update with players). A data file caught as the battle loads holds only
+// the header and the login packet at first; its export would be an empty list.
+// Reads like the export and logs nothing.
+bool recording_holds_roster(const std::filesystem::path& input);
+
 // Runs the whole export. The failure's message says which step failed; it is
 // for tests and tools only (the library logs no summary of its own).
 StepResult run_export(const ExportRequest& request);
