@@ -75,6 +75,24 @@ bool is_replays_folder(const fs::path& watched) {
   return directory_exists(watched) && !is_recording_folder_name(utf8_name(watched));
 }
 
+// What the game has written into a recording folder's data file so far (either
+// name; both count when both are there).
+std::uintmax_t data_file_size(const fs::path& recording_folder) {
+  std::uintmax_t total = 0;
+  for (const wchar_t* name : {L"data.wotreplay", L"data.replay"}) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(recording_folder / name, ec);
+    if (!ec) total += size;
+  }
+  return total;
+}
+
+std::uintmax_t size_of(const fs::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  return ec ? 0 : size;
+}
+
 fs::path new_players_file(const fs::path& working_folder) {
   return working_folder / (L"players_" + timestamp_ms_string() + L".json");
 }
@@ -473,8 +491,9 @@ bool BattleSession::await_roster(const fs::path& recording_path, fs::path& captu
   const auto started = now();
   const auto deadline = started + kRosterWait;
   auto copied_at = started;
+  std::uintmax_t copied_size = size_of(captured);
   bool told = false;
-  while (!holds_roster(captured)) {
+  for (bool holds = holds_roster(captured); !holds;) {
     if (!told && now() - started >= kTellRosterWaitAfter) {
       told = true;
       show(i18n::localized(i18n::keys::waiting_for_roster));
@@ -497,11 +516,16 @@ bool BattleSession::await_roster(const fs::path& recording_path, fs::path& captu
       return false;
     }
     if (!recording_present(recording_path)) return true;
+    // Nothing new written (a notification of something else, or the safety net's
+    // timeout): the copy would be the same.
+    if (data_file_size(recording_path) == copied_size) continue;
     std::optional<fs::path> again = capture_recording(recording_path, run_.working_folder);
     copied_at = now();
     if (again) {
+      copied_size = size_of(*again);
       delete_quietly(captured);
       captured = *std::move(again);
+      holds = holds_roster(captured);
     }
   }
   return true;
