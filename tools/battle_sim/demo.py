@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A demonstration battle: quillfen.exe under Wine fetches one simulated battle.
 
-usage: demo.py BUILD_DIR OUT_DIR [--api-delay-ms N] [--measure]
+usage: demo.py BUILD_DIR OUT_DIR [--api-delay-ms N] [--measure] [--auto-battles N]
 
 Starts the stand-in publisher API, Xvfb and quillfen.exe in tmux, answers the first
 start's menus as a user would, plays a battle (a growing recording), presses F1,
@@ -12,7 +12,9 @@ With --measure it also reports the times from the data file reaching 8 bytes (an
 from its holding the roster) to the players file, to the overlay painted with the
 roster and to the overlay painted with statistics, the program's CPU time over the
 first 5 s of monitoring, over the 60 s idle after them and over 60 s of a running
-battle, and its peak memory.
+battle, and its peak memory. The times of the automatic flow come from a second
+battle, or from N battles in a row with --auto-battles N (the spread of a figure
+shows better over several).
 """
 
 import argparse
@@ -113,6 +115,7 @@ def main():
     parser.add_argument("out_dir")
     parser.add_argument("--api-delay-ms", type=int, default=0)
     parser.add_argument("--measure", action="store_true")
+    parser.add_argument("--auto-battles", type=int, default=1)
     args = parser.parse_args()
 
     with Simulator(args.build_dir, args.out_dir, api_delay_ms=args.api_delay_ms) as sim:
@@ -132,11 +135,13 @@ def main():
         sim.end_battle(folder)
         sim.wait_for(lambda: not os.path.exists(players), "the overlay to clear", 15)
         if args.measure:
-            # A second battle, fetched by the automatic flow without a key press.
-            second = recording.Battle("Demo_Player", BATTLE.players[:])
-            time.sleep(2.5)
-            folder, _, _, _ = play(sim, second, True, auto=True)
-            sim.end_battle(folder)
+            # Further battles, fetched by the automatic flow without a key press.
+            for _ in range(max(1, args.auto_battles)):
+                later = recording.Battle("Demo_Player", BATTLE.players[:])
+                time.sleep(2.5)
+                folder, players, _, _ = play(sim, later, True, auto=True)
+                sim.end_battle(folder)
+                sim.wait_for(lambda: not os.path.exists(players), "the overlay to clear", 15)
             log(f"peak memory of quillfen.exe: {sim.peak_memory_kib() / 1024:.1f} MiB")
         logfile = sim.save_log("demo-log")
     print()
