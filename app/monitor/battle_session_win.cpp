@@ -316,8 +316,8 @@ void BattleSession::run() {
       last_poll = now();
       poll_battle();
       // Polls keep their pace while a battle may be starting or running, so that
-      // "two polls in a row" and "six polls without it" mean what they always
-      // meant; only the idle wait for the next battle stretches.
+      // "six polls without it" still ends a battle after about two seconds; only
+      // the idle wait for the next battle stretches.
       const bool idle = awaiting_recording() && detector_.released() && watch_.open();
       next_poll = now() + (idle ? kIdlePollInterval : kPollInterval);
     }
