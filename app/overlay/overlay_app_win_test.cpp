@@ -13,6 +13,7 @@
 #include "app/config/log.h"
 #include "app/config/paths.h"
 #include "app/overlay/overlay_app_win.h"
+#include "app/overlay/overlay_icons_win.h"
 #include "app/config/config_store.h"
 #include "app/overlay/overlay_messages.h"
 #include "app/overlay/overlay_thread_win.h"
@@ -173,6 +174,15 @@ TEST_F(OverlayFixture, IconsAreLoadedOnceWithTheirTrace) {
   EXPECT_EQ(count_of(log, "ERROR"), 0u);
   // The pictures sized for high-DPI screens are in the executable too.
   EXPECT_EQ(count_of(log, "sized picture(s) missing"), 0u);
+  // The 1200-pixel header originals are kept as 256-pixel copies (5.5 MiB each
+  // decoded, never drawn that large).
+  for (HeaderIcon which : {HeaderIcon::player, HeaderIcon::battle, HeaderIcon::tank,
+                           HeaderIcon::winrate, HeaderIcon::damage}) {
+    Gdiplus::Image* kept = header_icon(which).original;
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetWidth(), 256u);
+    EXPECT_EQ(kept->GetHeight(), 256u);
+  }
 }
 
 TEST_F(OverlayFixture, DraggingTheEnemiesWindowStoresItsRightEdge) {

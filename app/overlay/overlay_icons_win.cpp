@@ -1,5 +1,6 @@
 #include "app/overlay/overlay_icons_win.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -135,6 +136,31 @@ void load_small_icon(int id, std::unique_ptr<Gdiplus::Image>& slot, const SmallI
   log_to_file(slot ? texts.loaded : texts.decode_failed);
 }
 
+// The header pictures are stored 1200 pixels square and drawn at most S(24) at the
+// largest scale on a 500 % screen (240 px). Decoded, each takes 5.5 MiB, and GDI+
+// keeps more beside it: a copy at this size stands in for the original, so the
+// overlay does not carry some 60 MiB through every battle for pixels it never draws.
+constexpr UINT kKeptHeaderPicture = 256;
+
+// A copy of `image` no larger than `limit` square, reduced as the painter would; the
+// image itself when it is that small already or the copy cannot be made.
+std::unique_ptr<Gdiplus::Image> reduced_copy(std::unique_ptr<Gdiplus::Image> image, UINT limit) {
+  const UINT width = image->GetWidth(), height = image->GetHeight();
+  if (width <= limit && height <= limit) return image;
+  const double factor = static_cast<double>(limit) / std::max(width, height);
+  const INT to_width = std::max(1, static_cast<INT>(width * factor + 0.5));
+  const INT to_height = std::max(1, static_cast<INT>(height * factor + 0.5));
+  std::unique_ptr<Gdiplus::Bitmap> copy(
+      new Gdiplus::Bitmap(to_width, to_height, PixelFormat32bppPARGB));
+  if (!copy || copy->GetLastStatus() != Gdiplus::Ok) return image;
+  Gdiplus::Graphics graphics(copy.get());
+  graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+  graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+  graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+  if (graphics.DrawImage(image.get(), 0, 0, to_width, to_height) != Gdiplus::Ok) return image;
+  return copy;
+}
+
 void load_header_icon(int id, const wchar_t* name, std::unique_ptr<Gdiplus::Image>& slot) {
   const std::wstring n = name;
   log_to_file(L"[ICON] Attempting to load header icon: " + n + L" (ID=" + std::to_wstring(id) +
@@ -163,6 +189,7 @@ void load_header_icon(int id, const wchar_t* name, std::unique_ptr<Gdiplus::Imag
   int status = 0;
   slot = decode(stream.get(), status);
   if (slot) {
+    slot = reduced_copy(std::move(slot), kKeptHeaderPicture);
     log_to_file(L"[ICON] SUCCESS: Loaded header icon: " + n);
   } else {
     log_to_file(L"[ICON] ERROR: GDI+ failed to decode header icon: " + n + L" (status=" +
