@@ -157,7 +157,11 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     if (col[c].visible) measured[c] = std::max(measured[c], text_width(dc, body, wide(text)));
   };
   for (const TableRow& row : table.rows) {
-    widen(kNick, row.nick);
+    if (col[kNick].visible) {
+      // A platoon member's name is drawn beside the platoon icon.
+      const int icon_room = row.platoon_number != 0 ? slot : 0;
+      measured[kNick] = std::max(measured[kNick], text_width(dc, body, wide(row.nick)) + icon_room);
+    }
     if (!row.tank_measure.empty()) widen(kTank, row.tank_measure);
     widen(kWinRate, row.win_rate);
     widen(kBattles, row.battles);
