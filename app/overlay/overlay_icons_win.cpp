@@ -142,22 +142,30 @@ void load_small_icon(int id, std::unique_ptr<Gdiplus::Image>& slot, const SmallI
 // overlay does not carry some 60 MiB through every battle for pixels it never draws.
 constexpr UINT kKeptHeaderPicture = 256;
 
+// `image` drawn into a new bitmap of the given size with high-quality bicubic
+// filtering; null when GDI+ could not make or fill it.
+std::unique_ptr<Gdiplus::Bitmap> resampled(Gdiplus::Image* image, int width, int height) {
+  std::unique_ptr<Gdiplus::Bitmap> bitmap(
+      new Gdiplus::Bitmap(width, height, PixelFormat32bppPARGB));
+  if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  Gdiplus::Graphics graphics(bitmap.get());
+  graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+  graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+  graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+  if (graphics.DrawImage(image, 0, 0, width, height) != Gdiplus::Ok) return nullptr;
+  return bitmap;
+}
+
 // A copy of `image` no larger than `limit` square, reduced as the painter would; the
 // image itself when it is that small already or the copy cannot be made.
 std::unique_ptr<Gdiplus::Image> reduced_copy(std::unique_ptr<Gdiplus::Image> image, UINT limit) {
   const UINT width = image->GetWidth(), height = image->GetHeight();
   if (width <= limit && height <= limit) return image;
   const double factor = static_cast<double>(limit) / std::max(width, height);
-  const INT to_width = std::max(1, static_cast<INT>(width * factor + 0.5));
-  const INT to_height = std::max(1, static_cast<INT>(height * factor + 0.5));
-  std::unique_ptr<Gdiplus::Bitmap> copy(
-      new Gdiplus::Bitmap(to_width, to_height, PixelFormat32bppPARGB));
-  if (!copy || copy->GetLastStatus() != Gdiplus::Ok) return image;
-  Gdiplus::Graphics graphics(copy.get());
-  graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-  graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-  graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
-  if (graphics.DrawImage(image.get(), 0, 0, to_width, to_height) != Gdiplus::Ok) return image;
+  std::unique_ptr<Gdiplus::Bitmap> copy =
+      resampled(image.get(), std::max(1, static_cast<int>(width * factor + 0.5)),
+                std::max(1, static_cast<int>(height * factor + 0.5)));
+  if (!copy) return image;
   return copy;
 }
 
@@ -282,16 +290,8 @@ Gdiplus::Bitmap* scaled_icon(Gdiplus::Image* image, int width, int height) {
   static auto* cache = new std::map<ScaledKey, std::unique_ptr<Gdiplus::Bitmap>>();
   const ScaledKey key{image, width, height};
   if (auto it = cache->find(key); it != cache->end()) return it->second.get();
-  std::unique_ptr<Gdiplus::Bitmap> bitmap(
-      new Gdiplus::Bitmap(width, height, PixelFormat32bppPARGB));
-  if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
-  {
-    Gdiplus::Graphics graphics(bitmap.get());
-    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-    graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
-    if (graphics.DrawImage(image, 0, 0, width, height) != Gdiplus::Ok) return nullptr;
-  }
+  std::unique_ptr<Gdiplus::Bitmap> bitmap = resampled(image, width, height);
+  if (!bitmap) return nullptr;
   return cache->emplace(key, std::move(bitmap)).first->second.get();
 }
 
