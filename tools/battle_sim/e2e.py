@@ -209,9 +209,12 @@ def both_flows_at_once(sim):
 def hotkeys_during_slow_export(sim):
     """The stand-in API answers slowly, so the automatic export of a new battle
     takes seconds: F2 hides the overlay while it runs, and F1 is answered at once
-    that the battle is being fetched already."""
+    that the battle is being fetched already. F2 is pressed once the roster is on
+    screen: the new battle's roster, like its players file, shows the overlay."""
     battle = recording.Battle("Slow_Api", [recording.Player(9401, "Slow_Api", 1, 2561),
-                                           recording.Player(9402, "Enemy_One", 2, 2561)])
+                                           recording.Player(9403, "Slow_Mate", 1, 6929),
+                                           recording.Player(9402, "Enemy_One", 2, 2561),
+                                           recording.Player(9404, "Enemy_Two", 2, 1)])
     received = sim.count("[auto] Players list received")
     already = "The players of this battle are being fetched already"
     already_before = sim.count(already)
@@ -220,6 +223,8 @@ def hotkeys_during_slow_export(sim):
     sim.set_api_delay(3000)
     folder = sim.start_battle(battle)
     sim.wait_for_log("[auto] New battle detected", 20, after=detected)
+    wait_for_screen(sim, lambda: roster_on_screen(sim, True), "the roster with placeholders",
+                    "slow-export-roster")
     sim.press("F2")
     sim.wait_for(lambda: sim.viewable_overlay_windows() == 0, "F2 to hide the overlay during the export", 3)
     sim.press("F1")
