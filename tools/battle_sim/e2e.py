@@ -437,6 +437,19 @@ def late_roster(sim):
     end_battle(sim, folder, players_file)
 
 
+def f1_until_console_says(sim, battle, line, what, timeout):
+    """Plays `battle` (its recording written whole), presses F1 and waits until the
+    console says `line` once more. Returns the recording folder and the players
+    files there were just before F1."""
+    folder = sim.start_battle(battle, background=False)
+    time.sleep(1.5)
+    files_before = set(sim.players_files())
+    before = sim.count(line)
+    sim.press("F1")
+    sim.wait_for(lambda: sim.count(line) > before, what, timeout)
+    return folder, files_before
+
+
 def failure_after_roster(sim):
     """Statistics refused once the roster is on screen: the roster stays, the
     failure's text in red where the numbers would be; no players file is kept."""
@@ -450,13 +463,8 @@ def failure_after_roster(sim):
         recording.Player(9403, "Late_Enemy", 2, 1),
         recording.Player(9404, "Late_Enemy_Two", 2, 2561),
     ])
-    folder = sim.start_battle(battle, background=False)
-    time.sleep(1.5)
-    before_files = set(sim.players_files())
-    line = "❌ The API refused the application id"
-    before_lines = sim.count(line)
-    sim.press("F1")
-    sim.wait_for(lambda: sim.count(line) > before_lines, "the console to name the refusal", 30)
+    folder, before_files = f1_until_console_says(
+        sim, battle, "❌ The API refused the application id", "the console to name the refusal", 30)
 
     def roster_with_failure():
         windows = sim.windows()
@@ -480,15 +488,9 @@ def failure_after_roster(sim):
 def failure_on_f1(sim, name, text, battle):
     """Plays `battle`, presses F1 and waits for the manual flow to name `text` on the
     console and in red in both overlay windows."""
-    folder = sim.start_battle(battle, background=False)
-    time.sleep(1.5)
-    line = "❌ " + text
-
-    before_lines = sim.count(line)
-    sim.press("F1")
     # F1 fetches, or joins the automatic flow's fetch of this battle, which then
     # reports like F1's: either way the cause is named and the overlay shows it.
-    sim.wait_for(lambda: sim.count(line) > before_lines, f"the console to name: {text}", 90)
+    folder, _ = f1_until_console_says(sim, battle, "❌ " + text, f"the console to name: {text}", 90)
 
     def failure_shown():
         shot = sim.screenshot(name + "-overlay")
@@ -520,16 +522,11 @@ def api_down(sim):
                                            "times": -1}]})
     battle = recording.Battle("Api_Down", [recording.Player(9101, "Api_Down", 1, 1),
                                            recording.Player(9102, "Other", 2, 1)])
-    folder = sim.start_battle(battle, background=False)
-    time.sleep(1.5)
-    before_files = set(sim.players_files())
-
-    cause = "❌ Publisher's API error, try later"
-    before = sim.count(cause)
-    sim.press("F1")
     # The statistics step tries ten times with growing pauses; F1 joins the automatic
     # flow's fetch (or fetches itself), and the overlay then shows the failure status.
-    sim.wait_for(lambda: sim.count(cause) > before, "the export error of the fetch F1 asked for", 150)
+    folder, before_files = f1_until_console_says(
+        sim, battle, "❌ Publisher's API error, try later",
+        "the export error of the fetch F1 asked for", 150)
     def failure_shown():
         shot = sim.screenshot("api-down-overlay")
         boxes = sim.overlay_window_boxes()
