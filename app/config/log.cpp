@@ -1,5 +1,6 @@
 #include "app/config/log.h"
 
+#include "app/config/console_line_queue.h"
 #include "app/config/file_io.h"
 #include "app/config/log_format.h"
 #include "app/config/log_output.h"
@@ -9,16 +10,30 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace quillfen::config {
 namespace {
 
-// Lock order: console_mutex, then file_mutex, then (inside app_data_dir) the
-// folder cache's own lock. Nothing called under these locks logs.
-std::mutex console_mutex;
+// Lock order: order_mutex, then file_mutex, then (inside app_data_dir) the folder
+// cache's own lock. Nothing called under these locks logs, and none of them is ever
+// held while the console is written: only the console writer's thread waits for it.
+std::mutex order_mutex;  // keeps the console's order of lines the same as log.txt's
 std::mutex file_mutex;
 std::filesystem::path cached_folder;  // guarded by file_mutex
 std::filesystem::path cached_file;    // guarded by file_mutex
+
+// Lines a console blocked for a long while may fall behind by before the oldest
+// waiting ones give way (log.txt keeps them all).
+constexpr std::size_t kMostWaitingLines = 10000;
+
+// Never destroyed: a writer stuck in a blocked console must not hold up the exit,
+// and a line logged late in the exit still finds its queue. The program waits a
+// bounded time for the console before it ends (wait_for_console_log).
+ConsoleLineQueue& console_queue() {
+  static ConsoleLineQueue* const queue = new ConsoleLineQueue(write_console_line, kMostWaitingLines);
+  return *queue;
+}
 
 // The log file of the current application data folder; creates the folder and an
 // empty file when the folder is new to us. Call with file_mutex held.
@@ -52,13 +67,18 @@ void log_message(std::wstring_view message) noexcept {
   try {
     const std::wstring line = stamped(message);
     write_debugger_output(line + L"\n");
-    std::lock_guard console(console_mutex);
-    if (!write_console_line(message, message_colour(message))) return;
+    if (!has_standard_output()) return;
+    std::lock_guard order(order_mutex);
+    console_queue().push(std::wstring(message), message_colour(message));
     std::lock_guard file(file_mutex);
     append_line(line);
   } catch (...) {
     // A line that cannot be built or written is lost; the caller goes on.
   }
+}
+
+ConsoleWriter replace_console_writer(ConsoleWriter writer) {
+  return console_queue().replace_writer(std::move(writer));
 }
 
 void log_to_file(std::wstring_view message) noexcept {
@@ -67,6 +87,14 @@ void log_to_file(std::wstring_view message) noexcept {
     std::lock_guard file(file_mutex);
     append_line(line);
   } catch (...) {
+  }
+}
+
+bool wait_for_console_log(std::chrono::milliseconds limit) noexcept {
+  try {
+    return console_queue().wait_until_written(limit);
+  } catch (...) {
+    return false;
   }
 }
 

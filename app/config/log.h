@@ -5,18 +5,25 @@
 // None of these functions fails visibly or throws; a line that cannot be written is lost.
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 namespace quillfen::config {
 
 // Sends "[hh:mm:ss] message" to the debugger output; then, when the process has a
-// standard output handle, writes the message alone and CRLF to the console and
-// appends the time-stamped line to log.txt. Without a standard output handle only
-// the debugger sees the line. Takes the console lock, then the file lock.
+// standard output handle, appends the time-stamped line to log.txt and queues the
+// message alone for the console, where the console writer's thread writes it with
+// CRLF, in order. Returns without waiting for the console, which a player's
+// selection in QuickEdit mode can hold up for minutes. Without a standard output
+// handle only the debugger sees the line.
 void log_message(std::wstring_view message) noexcept;
 
 // Appends "[hh:mm:ss] message" CRLF (UTF-8) to log.txt only. Takes the file lock.
 void log_to_file(std::wstring_view message) noexcept;
+
+// Waits until every line that log_message handed to the console so far is on it,
+// for at most `limit`. True when they all are.
+bool wait_for_console_log(std::chrono::milliseconds limit) noexcept;
 
 // Empties log.txt; called once at start, after the application data folder exists.
 void reset_log_file() noexcept;

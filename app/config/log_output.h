@@ -3,11 +3,15 @@
 
 #include "app/config/log_format.h"
 
+#include <functional>
 #include <string_view>
 
 namespace quillfen::config {
 
 struct LocalTime {
+  unsigned year = 0;
+  unsigned month = 0;
+  unsigned day = 0;
   unsigned hour = 0;
   unsigned minute = 0;
   unsigned second = 0;
@@ -18,9 +22,17 @@ LocalTime local_time_now() noexcept;
 // Hands `text` to an attached debugger (nothing where there is none).
 void write_debugger_output(std::wstring_view text) noexcept;
 
+// True when the process has a standard output handle to write lines to.
+bool has_standard_output() noexcept;
+
 // Writes `message` and CRLF to the console, in `colour` when it is not unchanged,
-// and restores the previous attribute afterwards. False when the process has no
-// standard output handle; failures of the console calls themselves are ignored.
-bool write_console_line(std::wstring_view message, LogColour colour) noexcept;
+// and restores the previous attribute afterwards. Failures of the console calls
+// themselves are ignored.
+void write_console_line(std::wstring_view message, LogColour colour) noexcept;
+
+// What log_message uses to put a line on the console: write_console_line unless a
+// test has put something else in its place. Returns the one it replaces.
+using ConsoleWriter = std::function<void(std::wstring_view message, LogColour colour)>;
+ConsoleWriter replace_console_writer(ConsoleWriter writer);
 
 }  // namespace quillfen::config

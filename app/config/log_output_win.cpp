@@ -22,7 +22,7 @@ void write_console(HANDLE out, std::wstring_view text) {
 LocalTime local_time_now() noexcept {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  return {now.wHour, now.wMinute, now.wSecond};
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
 void write_debugger_output(std::wstring_view text) noexcept {
@@ -33,9 +33,14 @@ void write_debugger_output(std::wstring_view text) noexcept {
   }
 }
 
-bool write_console_line(std::wstring_view message, LogColour colour) noexcept {
+bool has_standard_output() noexcept {
   const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
+  return out != nullptr && out != INVALID_HANDLE_VALUE;
+}
+
+void write_console_line(std::wstring_view message, LogColour colour) noexcept {
+  if (!has_standard_output()) return;
+  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
   WORD current = 0;  // an attribute that cannot be read counts as 0
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (::GetConsoleScreenBufferInfo(out, &info)) current = info.wAttributes;
@@ -44,7 +49,6 @@ bool write_console_line(std::wstring_view message, LogColour colour) noexcept {
   write_console(out, message);
   write_console(out, L"\r\n");
   if (recolour) ::SetConsoleTextAttribute(out, current);
-  return true;
 }
 
 }  // namespace quillfen::config
