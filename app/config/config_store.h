@@ -19,6 +19,22 @@
 
 namespace quillfen::config {
 
+// The settings of a config.json's bytes: a root object, after a UTF-8 byte order
+// mark if there is one. A file of blanks alone reads as an empty object. Nothing
+// for anything else, including what the JSON reader refuses (a number in exponent
+// form or beyond a double, a trailing comma, a cut-off file).
+std::optional<minjson::Value> parse_settings_text(std::string_view bytes);
+
+// At start: a config.json that exists but holds no readable settings is moved
+// aside to config.broken-<date>.json in its folder (-2, -3 ... when that name is
+// taken), so that the program starts with the defaults and the player's file is
+// kept. The new path; nothing when there was nothing to keep or the move failed
+// (the file then stays, and no writer replaces it).
+std::optional<std::filesystem::path> keep_unreadable_config(const std::filesystem::path& file,
+                                                            std::string_view date);
+// The application's config.json, with today's local date "yyyy-mm-dd".
+std::optional<std::filesystem::path> keep_unreadable_config();
+
 // The root object of the file; nothing when the file cannot be read, does not
 // parse, or its root is not an object.
 std::optional<minjson::Value> read_config_root();
@@ -34,9 +50,10 @@ std::optional<std::string> read_config_string(const std::filesystem::path& file,
 bool has_language_setting();
 
 // Sets the root member `name` to the JSON string `value`, keeping every other
-// member. A file that is missing, unreadable, not JSON or not an object is replaced
-// by a root holding only this member. False (and a line in log.txt) when the file
-// could not be written; the setting is then simply not stored.
+// member. A missing file is created. A file that exists but cannot be read, or
+// holds no readable settings, is never replaced: it may hold the player's settings
+// in a form we do not take. False (and a line in log.txt) when the file was not
+// written; the setting then applies to this run only.
 bool write_config_string(std::string_view name, std::string_view value);
 bool write_config_string(const std::filesystem::path& file, std::string_view name,
                          std::string_view value);
