@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace quillfen::config {
@@ -46,6 +47,14 @@ std::optional<std::string> string_member(const minjson::Value& root, std::string
 }
 
 }  // namespace
+
+bool is_settings_member(std::string_view name) {
+  constexpr std::string_view members[] = {
+      "lang",           "wg_region",          "sort_mode",         "max_nick_chars",
+      "display_fields", "font_style",         "overlay_positions", "streamer_mode",
+      "wg_application_ids", "lesta_application_ids"};
+  return std::find(std::begin(members), std::end(members), name) != std::end(members);
+}
 
 std::optional<int> parse_config_int(std::string_view text) {
   std::size_t i = 0;

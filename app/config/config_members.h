@@ -17,6 +17,9 @@ inline constexpr int kMinNickChars = 3, kMaxNickChars = 24;
 inline constexpr float kMinOpacity = 0.3f, kMaxOpacity = 1.0f, kDefaultOpacity = 0.92f;
 inline constexpr float kMinScale = 0.5f, kMaxScale = 2.0f, kDefaultScale = 1.0f;
 
+// True for the name of a root member this program has ever written to config.json.
+bool is_settings_member(std::string_view name);
+
 // A number stored as text, read like a standard decimal string-to-integer
 // conversion: leading whitespace and one sign are accepted and conversion stops at
 // the first non-digit, so " 3", "3x" and "+3" all read 3. Nothing for a text

@@ -25,7 +25,8 @@ TEST(LegacyMigrationAcrossFileSystems, CopiesThenDeletesTheOriginal) {
   }
   const fs::path other = fs::path("/dev/shm") / temp.path().filename();
   fs::create_directories(other);
-  const std::string content(200 * 1024, 'x');  // more than one copy buffer
+  // Settings of ours, larger than one copy buffer.
+  const std::string content = R"({"lang":")" + std::string(200 * 1024, 'x') + R"("})";
   test::write_file(other / "config.json", content);
 
   migrate_legacy_files(temp / "app", std::vector<fs::path>{other});

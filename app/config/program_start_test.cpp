@@ -41,7 +41,7 @@ TEST(ProgramStart, LegacyFilesMoveOnceAndTheLogHoldsOnlyTheLatestRun) {
   Install install;
   test::ScopedEnvironment local("LOCALAPPDATA", test::utf8_path(install.local));
   write_file(install.bin / "config.json", R"({"lang":"en"})");
-  write_file(install.bin / "log.txt", "a line of an older version\r\n");
+  write_file(install.bin / "log.txt", "[23:59:01] a line of an older version\r\n");
 
   install.start("first");
   EXPECT_FALSE(fs::exists(install.bin / "config.json"));
