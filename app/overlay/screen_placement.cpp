@@ -35,16 +35,24 @@ struct Anchor {
   int x, y;
 };
 
+// Far beyond any virtual screen (Windows keeps it within 16-bit coordinates), yet
+// far from the int limits, so that a window's edges can be computed from a stored
+// value that was edited by hand to anything at all.
+constexpr int kFarthestStored = 1 << 24;
+
+int within_reach(int stored) { return std::clamp(stored, -kFarthestStored, kFarthestStored); }
+
 // Top-left of a width-wide window from the stored position or the defaults.
 Anchor anchor(const StoredPosition& stored, const ScreenRect& home_work, int width, int team) {
   const bool allies = team == kAlliesTeam;
   int x = 0;
   if (stored.x) {
-    x = allies ? *stored.x : *stored.x - width;
+    const int edge = within_reach(*stored.x);
+    x = allies ? edge : edge - width;
   } else {
     x = allies ? home_work.left + 8 : home_work.right - width - 8;
   }
-  const int y = stored.y ? *stored.y : home_work.top + 60;
+  const int y = stored.y ? within_reach(*stored.y) : home_work.top + 60;
   return {x, y};
 }
 

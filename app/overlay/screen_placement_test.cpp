@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,9 @@ const MonitorArea kRight{{1920, 0, 4480, 1440}, {1920, 0, 4480, 1440}, 96};
 const MonitorArea kLeft{{-2560, -200, 0, 1240}, {-2560, -200, 0, 1240}, 96};
 // A 150 % laptop screen above the primary.
 const MonitorArea kAbove{{0, -1200, 1920, 0}, {0, -1200, 1920, -48}, 144};
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
 
 // The windows are created at (60, 60), 360 × 320, on the primary monitor.
 const ScreenRect kNewWindow{60, 60, 420, 380};
@@ -55,6 +59,13 @@ TEST(ScreenPlacement, FirstPlaceOfAWindow) {
       {"vanished right monitor", one, 3000, 200, kAlliesTeam, {1560, 200, 1920, 520}},
       {"vanished left monitor", one, -500, 100, kEnemiesTeam, {0, 100, 360, 420}},
       {"vanished monitor above", {kPrimary, kRight}, 500, -900, kAlliesTeam, {500, 0, 860, 320}},
+      // Positions edited by hand come in clamped to the int range; nothing may overflow.
+      {"int maximum, allies", one, kMax, kMax, kAlliesTeam, {1560, 720, 1920, 1040}},
+      {"int minimum, enemies", one, kMin, kMin, kEnemiesTeam, {0, 0, 360, 320}},
+      {"int maximum x, enemies", {kLeft, kPrimary}, kMax, kMin, kEnemiesTeam,
+       {1560, 0, 1920, 320}},
+      {"int minimum x, allies", {kLeft, kPrimary}, kMin, kMax, kAlliesTeam,
+       {-2560, 920, -2200, 1240}},
   };
   for (const PlacementCase& c : cases) {
     StoredPosition stored;
