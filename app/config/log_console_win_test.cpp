@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace quillfen::config {
@@ -27,6 +28,7 @@ TEST(LogConsole, MessageAloneInItsColourThenTheOldColourAgain) {
   log_message(L"\u26A0 Предупреждение");
   log_message(L"Найдена папка");
   log_message(L"Failed to fetch players");
+  ASSERT_TRUE(wait_for_console_log(std::chrono::seconds(5)));  // the console writer's thread
 
   EXPECT_EQ(console.row(0), L"\u274C Ошибка: нет сети");
   EXPECT_EQ(console.row(3), L"Failed to fetch players");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cwchar>
 
 #include "app/config/log.h"
@@ -16,7 +17,15 @@ namespace quillfen::shell {
 
 namespace {
 
+// The screens write the console themselves, while log lines reach it through the
+// log's console writer. Before the screen writes or reads, the lines logged before
+// it are let through, so that a title logged above its rows stays above them. Only
+// the main thread draws screens, and only before the hotkeys run; it may wait for
+// the console then, as the menus wait for the player anyway.
+void let_logged_lines_through() { (void)config::wait_for_console_log(std::chrono::hours(24)); }
+
 HANDLE output_handle() {
+  let_logged_lines_through();
   HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE);
   return h == INVALID_HANDLE_VALUE ? nullptr : h;
 }
@@ -170,6 +179,7 @@ bool input_is_console() {
 }
 
 std::wstring read_console_line() {
+  let_logged_lines_through();  // the prompt before the answer
   HANDLE in = input_handle();
   if (in == nullptr) return {};
   std::array<wchar_t, 512> buffer{};
