@@ -150,7 +150,9 @@ TEST(ConfigWrite, ValidFilesKeepEveryMemberAndUnreadableOnesKeepTheirBytes) {
           const bool changed = (writer.name == std::string("opacity") && inner == "opacity") ||
                                (writer.name == std::string("drag") && inner == "left");
           const minjson::Value* kept = root.find(key)->find(inner);
-          if (!changed) EXPECT_TRUE(kept != nullptr && *kept == inner_value) << inner;
+          if (!changed) {
+            EXPECT_TRUE(kept != nullptr && *kept == inner_value) << inner;
+          }
         }
       }
     }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/config/paths.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/minjson/minjson.h"
-#include "test_support/environment.h"
 #include "test_support/temp_dir.h"
 
 namespace quillfen::i18n {
@@ -62,26 +62,26 @@ TEST(LanguageSetting, ChangingTheLanguageKeepsEveryOtherMember) {
   EXPECT_EQ(*minjson::parse(read_file(file))->find_string("lang"), "ru");
 }
 
-TEST(LanguageSetting, FirstChoiceCreatesTheFileAndReplacesAnUnreadableOne) {
+TEST(LanguageSetting, FirstChoiceCreatesTheFileAndLeavesAnUnreadableOneAlone) {
   TempDir dir;
   const auto file = dir / "config.json";
   set_language(english, file);
   EXPECT_EQ(read_file(file), "{\n  \"lang\": \"en\"\n}");
 
+  // Settings we cannot read may still be the player's: the choice holds for this run.
   write_file(file, "[\"not an object\"]");
   set_language(ukrainian, file);
-  EXPECT_EQ(read_file(file), "{\n  \"lang\": \"uk\"\n}");
+  EXPECT_EQ(read_file(file), "[\"not an object\"]");
+  EXPECT_EQ(current_language(), ukrainian);
 }
 
-// The forms without a file use the application's own config.json. This is the only
-// test of this program that asks for the application data folder, so the folder
-// is the one named here.
+// The forms without a file use the application's own config.json. The folder is
+// settled once per process (a failed write above logs, and the log asks for it
+// too), so the file is looked for where the program keeps it.
 TEST(LanguageSetting, DefaultFormsUseTheApplicationsConfigFile) {
-  TempDir dir;
-  quillfen::test::ScopedEnvironment local_app_data("LOCALAPPDATA",
-                                                   quillfen::test::utf8_path(dir / "appdata"));
+  std::filesystem::remove(quillfen::config::config_path());
   set_language(ukrainian);
-  EXPECT_EQ(read_file(dir / "appdata" / "Quillfen" / "config.json"), "{\n  \"lang\": \"uk\"\n}");
+  EXPECT_EQ(read_file(quillfen::config::config_path()), "{\n  \"lang\": \"uk\"\n}");
   load_language(english);
   EXPECT_EQ(select_language_at_start(), ukrainian);
   EXPECT_EQ(current_language(), ukrainian);

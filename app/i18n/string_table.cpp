@@ -542,6 +542,18 @@ constexpr TableRow kRows[] = {
      L"На этом танке (бои, процент побед)",
      L"На цьому танку (бої, відсоток перемог)"},
     {keys::tank_stats_header, L"In this tank", L"На этом танке", L"На цьому танку"},
+    // Settings that could not be read or stored
+    {keys::config_unreadable_kept,
+     L"\u26A0 The settings file could not be read; the program starts with default "
+     L"settings. Your file was kept as:",
+     L"\u26A0 Не удалось прочитать файл настроек; программа запущена с настройками "
+     L"по умолчанию. Ваш файл сохранён как:",
+     L"\u26A0 Не вдалося прочитати файл налаштувань; програму запущено з типовими "
+     L"налаштуваннями. Ваш файл збережено як:"},
+    {keys::streamer_mode_not_saved,
+     L"\u26A0 Streamer mode could not be saved in config.json; it holds until the program ends",
+     L"\u26A0 Режим стримера не удалось сохранить в config.json; он действует до выхода из программы",
+     L"\u26A0 Режим стрімера не вдалося зберегти в config.json; він діє до виходу з програми"},
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "app/overlay/overlay_messages.h"
 #include "app/overlay/overlay_thread_win.h"
 #include "app/shell/console.h"
+#include "app/shell/console_control_win.h"
 #include "app/shell/hotkeys_win.h"
 #include "app/shell/menus_win.h"
 #include "app/shell/overlay_posts_win.h"
@@ -63,21 +66,34 @@ void dispatch_hotkey(WPARAM id, monitor::BattleSession& session) {
     case kScaleUpHotkey:
     case kScaleUpPadHotkey: post_to_overlay(overlay::WM_OVERLAY_SCALE, 1); break;
     case kStreamerHotkey:
-      config::log_message(i18n::localized(toggle_streamer_mode() ? i18n::keys::streamer_mode_on
-                                                                 : i18n::keys::streamer_mode_off));
+      config::log_message(i18n::localized(toggle_streamer_mode().on ? i18n::keys::streamer_mode_on
+                                                                    : i18n::keys::streamer_mode_off));
       break;
     default: break;
   }
 }
 
+// Lets the log's last lines reach the console before the program ends, for as long
+// as a console that blocks may fairly hold up the exit.
+struct LastLinesOnConsole {
+  LastLinesOnConsole() = default;
+  LastLinesOnConsole(const LastLinesOnConsole&) = delete;
+  LastLinesOnConsole& operator=(const LastLinesOnConsole&) = delete;
+  ~LastLinesOnConsole() { (void)config::wait_for_console_log(std::chrono::seconds(1)); }
+};
+
 }  // namespace
 
 int run_program() {
+  const LastLinesOnConsole last_lines;
   monitor::RunContext run;
   run.working_folder = config::app_data_dir();
   (void)monitor::enable_backup_privileges();
   prepare_console_font();
   config::reset_log_file();
+  // Before anything reads the settings: a file we cannot read is put aside, so that
+  // no write of this run replaces the player's settings.
+  const std::optional<std::filesystem::path> kept_settings = config::keep_unreadable_config();
   print_banner();
   i18n::select_language_at_start();
   apply_region_setting();
@@ -92,6 +108,12 @@ int run_program() {
   } else {
     choose_language();
   }
+  if (kept_settings) {
+    config::log_message(
+        i18n::localized_with(i18n::keys::config_unreadable_kept, kept_settings->wstring()));
+  }
+  // The running state, which the settings row and F5 show and flip.
+  apply_stored_streamer_mode();
   run.sort_mode = startup_sort_mode_setting();
   hand_stored_application_ids_to_library();
   config::log_message(i18n::localized(i18n::keys::initializing_tank_databases));
@@ -118,9 +140,21 @@ int run_program() {
     config::log_message(
         i18n::localized_with(i18n::keys::streamer_hotkey_moved, function_key_name(streamer_key)));
   }
-  apply_stored_streamer_mode();
   monitor::BattleSession session(run);
   session.start();
+
+  // The one stop path, whatever ends the run. Both callers are on this thread.
+  bool stopped = false;
+  auto stop_running = [&](DWORD control_event) {
+    if (stopped) return;
+    stopped = true;
+    config::log_to_file(L"Stopping: " + std::wstring(end_reason_name(control_event)));
+    // The session first: it may still hand the overlay a snapshot.
+    session.stop();
+    overlay::stop_overlay();
+    config::log_to_file(L"Stopped");
+  };
+  ConsoleControlStop control(stop_running);
 
   MSG msg{};
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -128,9 +162,8 @@ int run_program() {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
-  // The session first: it may still hand the overlay a snapshot.
-  session.stop();
-  overlay::stop_overlay();
+  stop_running(control.requested_event());
+  control.stopped();
   return 0;
 }
 

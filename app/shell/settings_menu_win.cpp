@@ -8,6 +8,7 @@
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/overlay/overlay_messages.h"
+#include "app/overlay/streamer_state.h"
 #include "app/shell/console.h"
 #include "app/shell/console_format.h"
 #include "app/shell/menus_win.h"
@@ -179,7 +180,7 @@ void settings_menu(monitor::RunContext& run) {
         keys::settings_change_sort_mode, keys::settings_nick_length,
         keys::settings_display_fields, keys::font_style_title, keys::settings_application_ids};
     for (int i = 0; i < 7; ++i) print_menu_option(i + 1, localized(rows[i]));
-    print_toggle_row(8, localized(keys::settings_streamer_mode), stored_streamer_mode());
+    print_toggle_row(8, localized(keys::settings_streamer_mode), overlay::streamer_mode_on());
     print_menu_option(9, localized(keys::settings_back));
     config::log_message(localized(keys::enter_choice));
     switch (exact_choice(read_console_line(), 9)) {

@@ -4,6 +4,10 @@
 
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
+#include "app/config/log.h"
+#include "app/config/paths.h"
+#include "app/i18n/keys.h"
+#include "app/i18n/localization.h"
 #include "app/overlay/overlay_messages.h"
 #include "app/overlay/streamer_state.h"
 #include "app/shell/overlay_posts_win.h"
@@ -14,12 +18,20 @@ bool stored_streamer_mode() {
   return config::streamer_mode(config::read_config_string("streamer_mode"));
 }
 
-bool toggle_streamer_mode() {
-  const bool on = !stored_streamer_mode();
-  (void)config::write_config_string("streamer_mode", config::streamer_mode_text(on));
-  overlay::set_streamer_mode(on);
-  post_to_overlay(overlay::WM_OVERLAY_STREAMER_MODE, on ? 1 : 0);
-  return on;
+StreamerSwitch toggle_streamer_mode(const std::filesystem::path& config_file) {
+  StreamerSwitch result;
+  result.on = !overlay::streamer_mode_on();
+  overlay::set_streamer_mode(result.on);
+  post_to_overlay(overlay::WM_OVERLAY_STREAMER_MODE, result.on ? 1 : 0);
+  result.saved =
+      config::write_config_string(config_file, "streamer_mode", config::streamer_mode_text(result.on));
+  return result;
+}
+
+StreamerSwitch toggle_streamer_mode() {
+  const StreamerSwitch result = toggle_streamer_mode(config::config_path());
+  if (!result.saved) config::log_message(i18n::localized(i18n::keys::streamer_mode_not_saved));
+  return result;
 }
 
 void apply_stored_streamer_mode() { overlay::set_streamer_mode(stored_streamer_mode()); }
