@@ -28,9 +28,9 @@ bool entry_present(const fs::path& path) {
   return !ec && status.type() != fs::file_type::not_found;
 }
 
-// Settings of ours: an object whose every member is one this program writes. Other
-// programs keep a config.json too (often beside their exe in Downloads).
-bool our_settings(std::string_view bytes) {
+}  // namespace
+
+bool is_our_settings_file(std::string_view bytes) {
   const std::optional<minjson::Value> root = parse_settings_text(bytes);
   if (!root || root->as_object().empty()) return false;
   for (const auto& member : root->as_object()) {
@@ -38,6 +38,8 @@ bool our_settings(std::string_view bytes) {
   }
   return true;
 }
+
+namespace {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -58,9 +60,9 @@ bool library_line(std::string_view line) {
   return true;
 }
 
-// A log of ours: it opens with a stamped line, and each whole line of its first
-// part is one of ours or the library's. An empty file is nobody's in particular.
-bool our_log(std::string_view bytes) {
+}  // namespace
+
+bool is_our_log_file(std::string_view bytes) {
   bytes = bytes.substr(0, 64 * 1024);
   bool first = true;
   while (!bytes.empty()) {
@@ -75,10 +77,12 @@ bool our_log(std::string_view bytes) {
   return !first;
 }
 
+namespace {
+
 bool ours(const fs::path& legacy, std::string_view name) {
   const std::optional<std::string> bytes = read_whole_file(legacy);
   if (!bytes) return false;
-  return name == "config.json" ? our_settings(*bytes) : our_log(*bytes);
+  return name == "config.json" ? is_our_settings_file(*bytes) : is_our_log_file(*bytes);
 }
 
 bool copy_bytes(const fs::path& from, const fs::path& to) {

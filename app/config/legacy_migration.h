@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 namespace quillfen::config {
 
@@ -14,6 +15,16 @@ namespace quillfen::config {
 // (another volume, say), copied and then deleted. A copy that cannot be completed
 // removes its partial target and leaves the legacy file where it was. Later folders
 // are never looked at for a name once one folder had one of ours. Reports nothing: it runs before the log may be used.
+// Settings of ours: an object (after an optional byte order mark) whose every member
+// is one this program writes. Other programs keep a config.json too, often beside
+// their exe in Downloads.
+bool is_our_settings_file(std::string_view bytes);
+
+// A log of ours: it opens with a "[hh:mm:ss] " line, and every whole line of its
+// first 64 KiB is one of ours or the export library's ("[tank_db] " and the like).
+// An empty file is nobody's in particular.
+bool is_our_log_file(std::string_view bytes);
+
 void migrate_legacy_files(const std::filesystem::path& app_dir,
                           std::span<const std::filesystem::path> legacy_folders);
 
