@@ -111,6 +111,8 @@ int run_program() {
   if (kept_settings) {
     config::log_message(
         i18n::localized_with(i18n::keys::config_unreadable_kept, kept_settings->wstring()));
+    // The main menu clears the screen next; the player reads this first.
+    wait_for_enter();
   }
   // The running state, which the settings row and F5 show and flip.
   apply_stored_streamer_mode();
