@@ -12,6 +12,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+// "1000,1001,...": the account ids from `first` to `last`, as the API takes them.
+std::string id_range(std::uint32_t first, std::uint32_t last) {
+  std::string ids = std::to_string(first);
+  for (std::uint32_t id = first + 1; id <= last; ++id) ids += "," + std::to_string(id);
+  return ids;
+}
+
 // ---- one answer merged into the records (no network) ---------------------------
 
 struct MergeCase {
@@ -322,9 +329,8 @@ TEST_F(StatisticsClient, LestaFillsNicknamesAcrossBatches) {
   EXPECT_EQ(list[2].nickname, "player_1002");  // the stand-in's generated record
   EXPECT_EQ(test::sorted_request_keys(api.requests()),
             (std::vector<std::string>{
-                test::request_key("/wotb/account/info/", "ls0", joined_account_ids(list, 0, 100)),
-                test::request_key("/wotb/account/info/", "ls1",
-                                  joined_account_ids(list, 100, 150))}));
+                test::request_key("/wotb/account/info/", "ls0", id_range(1000, 1099)),
+                test::request_key("/wotb/account/info/", "ls1", id_range(1100, 1149))}));
 }
 
 TEST_F(StatisticsClient, BadAnswersOfAnyShapeGiveACorrectResult) {
