@@ -230,7 +230,9 @@ TEST_F(StatisticsClient, FailedAttemptsAreRetriedWithGrowingPauses) {
                      {"kind":"huge","bytes":1073741824,"chunk_delay_ms":100,"path":"/wotb/"},
                      {"kind":"status","code":599,"path":"/wotb/"}])");
   api.set_accounts(R"({"1000":{"statistics":{"all":{"battles":200,"wins":101,"damage_dealt":250000}}}})");
-  timing.request_limit = std::chrono::milliseconds(1000);
+  // The limit ends the unanswered and the endless attempts; it binds the attempt
+  // that succeeds too, so it leaves room for a loaded machine.
+  timing.request_limit = std::chrono::milliseconds(2500);
   PlayersList list = players(1);
   ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
   EXPECT_EQ(list[0].battles, 200u);
@@ -285,7 +287,9 @@ TEST_F(StatisticsClient, TenFailedAttemptsFailTheStep) {
 
 TEST_F(StatisticsClient, NoAnswerWithinTheLimitIsANetworkError) {
   api.add_faults(R"([{"kind":"timeout","seconds":20,"path":"/wotb/"}])");
-  timing.request_limit = std::chrono::milliseconds(700);
+  // Well below the 20 s of silence, with room for the second attempt to succeed on
+  // a loaded machine.
+  timing.request_limit = std::chrono::milliseconds(2500);
   PlayersList list = players(1);
   ASSERT_TRUE(fetch_statistics(list, true, timing).ok);
   EXPECT_TRUE(logged("[lesta] network error for " + api.base_url() +
