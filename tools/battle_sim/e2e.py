@@ -5,7 +5,8 @@ usage: e2e.py BUILD_DIR OUT_DIR
 
 Plays, in one program run: a first start through the menus on a machine where no
 application id is configured (a wrong id refused, the right one accepted and stored,
-tank data from the publisher's encyclopedia); a battle fetched with F1
+tank data from the publisher's encyclopedia); a battle that the automatic flow
+leaves alone until the first F1, fetched with F1
 (console, log.txt, players file with the author mark, both overlay windows on the
 screenshot); the battle's end (overlay cleared, players file deleted); a second
 battle fetched without a key press; the opacity and size hotkeys; streamer mode
@@ -15,8 +16,9 @@ menu first); a battle whose statistics are slow (the roster at once, with
 placeholders, then the numbers in the same windows) and one whose statistics fail
 after the roster (the failure's text in their place); each cause of a failed fetch
 (id refused, request limit, API unreachable, API error) named on the console and in
-red in the overlay. A second run skips the
-id prompt and shows "No application id" the same way. The console captures, the
+red in the overlay. A second run, with streamer mode stored on, skips the id
+prompt and shows "No application id" the same way, the streamer marker in both
+title rows from its first battle. The console captures, the
 screenshots and log.txt stay in OUT_DIR. Exit status 0 when every check passed.
 """
 
