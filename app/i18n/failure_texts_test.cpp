@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quillfen::i18n {
 namespace {
@@ -32,6 +34,29 @@ TEST(FailureTexts, EachCauseHasItsOwnShortTextInEveryLanguage) {
     }
     EXPECT_FALSE(is_failure_text(localized(keys::not_in_battle)));
     EXPECT_FALSE(is_failure_text(L""));
+  }
+}
+
+// The overlay's red line is read by Russian and Ukrainian players too: each cause
+// has its own wording in each language, not the English one left in place.
+TEST(FailureTexts, RussianAndUkrainianHaveTheirOwnWording) {
+  const auto texts_in = [](int language) {
+    load_language(language);
+    std::vector<std::wstring> texts;
+    for (std::wstring_view key : failure_status_keys) texts.push_back(localized(key));
+    return texts;
+  };
+  const std::vector<std::wstring> en = texts_in(english);
+  for (int language : {russian, ukrainian}) {
+    const std::vector<std::wstring> texts = texts_in(language);
+    ASSERT_EQ(texts.size(), en.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const std::string key(failure_status_keys[i].begin(), failure_status_keys[i].end());
+      EXPECT_NE(texts[i], en[i]) << key << " in language " << language;
+      EXPECT_TRUE(std::any_of(texts[i].begin(), texts[i].end(),
+                              [](wchar_t c) { return c >= L'\u0400' && c <= L'\u04FF'; }))
+          << key << " has no Cyrillic letter in language " << language;
+    }
   }
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/i18n/string_table.h"
+#include "test_support/fixture_paths.h"
 
 namespace quillfen::i18n {
 namespace {
@@ -44,13 +48,55 @@ TEST(StringTable, EveryKeyOnceWithTextsInTheSameFormInAllLanguages) {
                 row.english.find(L"{telegram}") != std::wstring_view::npos) << key;
     }
   }
-  // The 139 keys the screens and console lines name, about_usage_4, which the about
-  // screen keeps in the table without showing it, 21 for application ids and failure
-  // causes, the answer to a capture hotkey pressed while a fetch runs, the line of a
-  // fetch that waits for the roster, nine for
-  // streamer mode, 2 for the statistics in the current tank and 2 for settings that
-  // could not be read or stored.
-  EXPECT_EQ(seen.size(), 176u);
+}
+
+// The keys that callers can name are the constants of keys.h, read from the source
+// here, so that one declared without its row (and so shown as an empty text) fails.
+std::set<std::wstring> declared_keys() {
+  std::ifstream in(test::source_path("app/i18n/keys.h"));
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::set<std::wstring> keys;
+  const std::regex constant(R"re(std::wstring_view (\w+) = L"(\w+)";)re");
+  for (std::sregex_iterator it(text.begin(), text.end(), constant), end; it != end; ++it) {
+    EXPECT_EQ((*it)[1], (*it)[2]) << "a constant names another key";
+    const std::string key = (*it)[2];
+    keys.insert(std::wstring(key.begin(), key.end()));
+  }
+  return keys;
+}
+
+TEST(StringTable, EveryDeclaredKeyHasATextInEachLanguage) {
+  const std::set<std::wstring> declared = declared_keys();
+  ASSERT_GT(declared.size(), 100u) << "keys.h was not read";
+  std::set<std::wstring> in_table;
+  for (const TableRow& row : table_rows()) in_table.emplace(row.key);
+  EXPECT_EQ(in_table, declared);
+  for (int language : {english, russian, ukrainian}) {
+    load_language(language);
+    for (const std::wstring& key : declared) {
+      EXPECT_FALSE(localized(key).empty())
+          << std::string(key.begin(), key.end()) << " in language " << language;
+    }
+  }
+}
+
+// Names of clients and regions read the same in every language; every other text
+// has its own Russian and Ukrainian wording, so a row left in English fails.
+TEST(StringTable, OnlyNamesStayInEnglish) {
+  const std::set<std::wstring_view> names = {
+      keys::client1,      keys::client2,      keys::client3,    keys::client1_line,
+      keys::client2_line, keys::client3_line, keys::region_eu,  keys::region_na,
+      keys::region_asia};
+  for (const TableRow& row : table_rows()) {
+    const std::string key(row.key.begin(), row.key.end());
+    if (names.count(row.key) != 0) {
+      EXPECT_EQ(row.russian, row.english) << key;
+      EXPECT_EQ(row.ukrainian, row.english) << key;
+    } else {
+      EXPECT_NE(row.russian, row.english) << key;
+      EXPECT_NE(row.ukrainian, row.english) << key;
+    }
+  }
 }
 
 TEST(Localization, LoadsTheChosenLanguageAndFallsBackToRussian) {

@@ -51,6 +51,10 @@ constexpr auto kRosterWait = 15s;
 // A wait for the roster is said in the console once it lasts this long: most
 // battles write it within a blink of the data file's creation.
 constexpr auto kTellRosterWaitAfter = 1s;
+constexpr std::wstring_view kBattleAwaitsFirstHotkey =
+    L"New battle seen; automatic fetches start after the first capture hotkey";
+constexpr std::wstring_view kBattleFetchedAlready =
+    L"New battle seen; the capture hotkey fetched it already";
 
 void show(std::wstring_view text) { config::log_message(text); }
 void note(std::wstring_view text) { config::log_to_file(text); }
@@ -359,7 +363,8 @@ void BattleSession::poll_battle() {
   const fs::path current = current_recording();
   const bool present = recording_present(current);
   last_poll_present_ = present;
-  if (detector_.poll(present) && armed_ && current != fetched_recording_) {
+  const bool new_battle = detector_.poll(present);
+  if (new_battle && armed_ && current != fetched_recording_) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       fetching_.store(true);
@@ -368,6 +373,11 @@ void BattleSession::poll_battle() {
     fetch(Flow::automatic, current);
     finish_fetch();
     return;
+  }
+  // Why a new battle is left to the capture hotkey, in log.txt only: the player
+  // sees nothing happen, and whoever reads the log sees that it was meant so.
+  if (new_battle) {
+    note(armed_ ? kBattleFetchedAlready : kBattleAwaitsFirstHotkey);
   }
   if (detector_.released() && (!players_file_.empty() || !fetched_recording_.empty())) {
     end_battle();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/overlay/overlay_app_win.h"
+#include "app/overlay/overlay_messages.h"
 #include "app/overlay/overlay_thread_win.h"
 #include "test_support/temp_dir.h"
 #include "test_support/wait.h"
@@ -56,28 +57,48 @@ TEST(BattleSession, BattleEndDeletesThePlayersFileDuringADrag) {
   EXPECT_TRUE(wait_until([&] { return !fs::exists(players_file); }, 6s));
   EXPECT_TRUE(overlay::overlay_thread_running());  // the view stays, saying so
 
-  // A battle's end leaves a file that appears later alone until it is fetched.
+  // A battle's end leaves a file that appears later alone until it is fetched. The
+  // session has polled since the file came once it has answered two overlay
+  // requests after a wait longer than its slowest pace of polls (the poll that is
+  // due runs right after the first request).
   write_file(players_file, kPlayers);
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(1200ms);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(overlay::post_overlay_message(overlay::WM_OVERLAY_VISIBILITY, 0));
+    ASSERT_TRUE(wait_until([] { return !::IsWindowVisible(allies()); }, 10s));
+    session.request_overlay();  // shows the running overlay again
+    ASSERT_TRUE(wait_until([] { return ::IsWindowVisible(allies()) != FALSE; }, 10s)) << round;
+  }
   EXPECT_TRUE(fs::exists(players_file));
 
   session.stop();
   overlay::stop_overlay();
 }
 
-// The hotkeys' requests return at once, and a stop ends the thread between polls.
-TEST(BattleSession, RequestsReturnAtOnceAndStopJoins) {
+// The hotkeys' requests return at once while a fetch waits, here for a roster that
+// the recording's first bytes do not hold yet (up to 15 s), and a stop ends that wait.
+TEST(BattleSession, RequestsReturnAtOnceWhileAFetchWaitsAndStopEndsIt) {
   TempDir dir;
+  const fs::path recording = dir / "recording_Me.wotbreplay";
+  fs::create_directories(recording);
+  write_file(recording / "data.wotreplay", std::string("\x78\x56\x34\x12", 4) + "header only");
   RunContext run;
-  run.watched_path = dir.path();  // a replays folder without a battle
+  run.watched_path = recording;
   run.working_folder = dir.path();
   BattleSession session(run);
   session.start();
   session.request_fetch();
+  ASSERT_TRUE(wait_until([&] { return session.fetching(); }, 10s));
+  const auto asked = std::chrono::steady_clock::now();
+  session.request_fetch();
   session.request_overlay();
-  EXPECT_TRUE(wait_until([&] { return !session.fetching(); }, 2s));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 3s);
+  EXPECT_TRUE(session.fetching());
+  const auto stopping = std::chrono::steady_clock::now();
   session.stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - stopping, 8s);
   EXPECT_FALSE(overlay::overlay_thread_running());  // no players file: no overlay
+  overlay::stop_overlay();
 }
 
 }  // namespace

@@ -37,35 +37,38 @@ std::string zip_member(const std::string& name, const std::string& data, unsigne
          le16(static_cast<unsigned>(name.size())) + le16(0) + name + data;
 }
 
-TEST(CaptureRecording, CopiesTheDataFileOfARecordingFolder) {
-  TempDir dir;
-  const fs::path folder = dir / "recording___Me__.wotbreplay";
-  fs::create_directories(folder);
-  write_file(folder / "data.wotreplay", kStream);
-  const auto captured = capture_recording(folder, dir / "work");
-  ASSERT_TRUE(captured.has_value());
-  EXPECT_TRUE(is_captured_recording_name(captured->filename().wstring()));
-  EXPECT_EQ(read_file(*captured), kStream);
-  EXPECT_EQ(names_in(dir / "work").size(), 1u) << "no temporary file is left";
-}
-
-TEST(CaptureRecording, FallsBackToDataReplay) {
-  TempDir dir;
-  const fs::path folder = dir / "recording_Me.tbreplay";
-  fs::create_directories(folder);
-  write_file(folder / "data.replay", kStream);
-  const auto captured = capture_recording(folder, dir / "work");
-  ASSERT_TRUE(captured.has_value());
-  EXPECT_EQ(read_file(*captured), kStream);
-}
-
-TEST(CaptureRecording, RefusesAWrongMagicAndLeavesNothing) {
-  TempDir dir;
-  const fs::path folder = dir / "recording_Me.wotbreplay";
-  fs::create_directories(folder);
-  write_file(folder / "data.wotreplay", std::string("\x12\x34\x56\x78", 4) + "more than eight");
-  EXPECT_FALSE(capture_recording(folder, dir / "work").has_value());
-  EXPECT_TRUE(names_in(dir / "work").empty());
+// The data file of a recording folder (data.wotreplay, else data.replay) is copied
+// whole into the working folder under a capture's name, with no temporary file
+// left; one with the wrong magic leaves nothing.
+TEST(CaptureRecording, CopiesTheDataFileWhenItsMagicIsRight) {
+  struct Case {
+    const char* folder;
+    const char* data_file;
+    std::string data;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"recording___Me__.wotbreplay", "data.wotreplay", kStream, true},
+      {"recording_Me.tbreplay", "data.replay", kStream, true},
+      {"recording_Me.wotbreplay", "data.wotreplay",
+       std::string("\x12\x34\x56\x78", 4) + "more than eight", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    TempDir dir;
+    const fs::path folder = dir / c.folder;
+    fs::create_directories(folder);
+    write_file(folder / c.data_file, c.data);
+    const auto captured = capture_recording(folder, dir / "work");
+    ASSERT_EQ(captured.has_value(), c.copied);
+    if (!c.copied) {
+      EXPECT_TRUE(names_in(dir / "work").empty());
+      continue;
+    }
+    EXPECT_TRUE(is_captured_recording_name(captured->filename().wstring()));
+    EXPECT_EQ(read_file(*captured), c.data);
+    EXPECT_EQ(names_in(dir / "work").size(), 1u) << "no temporary file is left";
+  }
 }
 
 TEST(CaptureRecording, WaitsForTheGameToWriteTheHeaderWhileItHoldsTheFile) {

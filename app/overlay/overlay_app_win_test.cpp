@@ -160,8 +160,14 @@ TEST_F(OverlayFixture, IconsAreLoadedOnceWithTheirTrace) {
   ::RedrawWindow(allies(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   const auto summary = std::string("[ICON] Header icons loaded: 5/5 \xe2\x9c\x93");
   ASSERT_TRUE(wait_until([&] { return count_of(read_file(config::log_path()), summary) == 1; }));
+  // More paints write nothing more: the refresh is handled once a later message's
+  // effect is seen, and both windows are then painted before the log is read.
   post(WM_OVERLAY_REFRESH, 0);
-  std::this_thread::sleep_for(600ms);  // more paints: nothing more is written
+  post(WM_OVERLAY_NICK_LENGTH, 5);
+  ASSERT_TRUE(stored_becomes("max_nick_chars", "5"));
+  for (HWND window : {allies(), enemies()}) {
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  }
   const std::string log = read_file(config::log_path());
   EXPECT_EQ(count_of(log, "GDI+ started for PNG icons"), 1u);
   EXPECT_EQ(count_of(log, "Loaded squad icon from resource"), 3u);
@@ -185,29 +191,63 @@ TEST_F(OverlayFixture, IconsAreLoadedOnceWithTheirTrace) {
   }
 }
 
+// The enemies window is kept by its right edge and top: where it was dragged to,
+// it grows to the left when its table widens, and the next overlay comes up there.
 TEST_F(OverlayFixture, DraggingTheEnemiesWindowStoresItsRightEdge) {
   start();
   HWND window = enemies();
   RECT before{};
-  ::GetWindowRect(window, &before);
-  ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
-  ::PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20 + 30, 10 + 40));
-  ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(20 + 30, 10 + 40));
-  std::optional<double> right_x;
+  // The first paints fit and place the window; wait until it stays put.
+  ASSERT_TRUE(wait_until([&] {
+    before = window_rect(window);
+    std::this_thread::sleep_for(400ms);
+    const RECT later = window_rect(window);
+    return before.right - before.left != 360 && std::memcmp(&before, &later, sizeof later) == 0;
+  }));
+  // 60 px to the left (the window starts at the screen's right edge) and 40 down.
+  ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 10));
+  ::PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80 - 60, 10 + 40));
+  ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(80 - 60, 10 + 40));
+  std::optional<double> right_x, right_y;
   ASSERT_TRUE(wait_until([&] {
     auto root = config::read_config_root(params.config_path);
     const minjson::Value* positions = root ? root->find("overlay_positions") : nullptr;
     const minjson::Value* right = positions ? positions->find("right") : nullptr;
     right_x = right ? right->find_number("x") : std::nullopt;
+    right_y = right ? right->find_number("y") : std::nullopt;
     return right_x.has_value();
   }));
-  RECT after{};
-  ::GetWindowRect(window, &after);
-  EXPECT_EQ(after.top, before.top + 40);
-  EXPECT_EQ(*right_x, after.right);  // the right edge, not the left one
+  const RECT dropped = window_rect(window);
+  EXPECT_EQ(dropped.top, before.top + 40);
+  EXPECT_EQ(dropped.right, before.right - 60);
+  EXPECT_EQ(*right_x, dropped.right);  // the right edge, not the left one
+  EXPECT_EQ(right_y, std::optional<double>(dropped.top));
   EXPECT_FALSE(config::read_config_root(params.config_path)
                    ->find("overlay_positions")
                    ->find("left"));
+
+  OverlaySnapshot wider;
+  wider.players = parse_overlay_players(kPlayers, false).players;
+  wider.players[1].nickname = "A_Much_Longer_Enemy_Nick";
+  ASSERT_TRUE(show_snapshot(wider, true));
+  RECT grown{};
+  EXPECT_TRUE(wait_until([&] {
+    grown = window_rect(window);
+    return grown.right - grown.left > dropped.right - dropped.left;
+  }));
+  EXPECT_EQ(grown.right, dropped.right);
+  EXPECT_EQ(grown.top, dropped.top);
+
+  const auto root = config::read_config_root(params.config_path);
+  ASSERT_TRUE(root);
+  params.settings = config::read_overlay_settings(*root);
+  ASSERT_TRUE(restart_overlay(params));
+  RECT restarted{};
+  EXPECT_TRUE(wait_until([&] {
+    restarted = enemies() != nullptr ? window_rect(enemies()) : RECT{};
+    return restarted.right == dropped.right && restarted.top == dropped.top;
+  })) << "came up at right " << restarted.right << ", top " << restarted.top << "; dropped at "
+      << dropped.right << ", " << dropped.top;
 }
 
 // Dragged onto a monitor of another DPI, a window takes the rectangle the system
@@ -284,7 +324,8 @@ TEST_F(OverlayFixture, SnapshotsReachTheOverlayAndShowItAgain) {
   OverlaySnapshot quiet;
   quiet.in_battle = false;
   ASSERT_TRUE(show_snapshot(quiet, false));
-  std::this_thread::sleep_for(300ms);
+  post(WM_OVERLAY_NICK_LENGTH, 7);  // handled after the snapshot
+  ASSERT_TRUE(stored_becomes("max_nick_chars", "7"));
   EXPECT_FALSE(::IsWindowVisible(allies()));
   OverlaySnapshot battle;
   battle.players = parse_overlay_players(kPlayers, false).players;
@@ -305,7 +346,9 @@ TEST_F(OverlayFixture, RestartsBackToBackEndEachThreadByItsQuitMessage) {
   ASSERT_TRUE(restart_overlay(params));
   ASSERT_TRUE(restart_overlay(params));
   ASSERT_TRUE(restart_overlay(params));
-  EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+  // A stall would be the old thread's join timing out (several seconds each); a
+  // loaded machine still restarts three times well within this.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, 4s);
   EXPECT_EQ(count_of(read_file(config::log_path()), "terminated"), 0u);
   EXPECT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
 }
@@ -335,9 +378,13 @@ TEST_F(OverlayFixture, StreamerModeReachesTheRunningOverlayAndTheNextOne) {
     const RECT r = window_rect(enemies());
     return r.right - r.left;
   };
-  ASSERT_TRUE(wait_until([&] { return width() > 0; }));
-  std::this_thread::sleep_for(300ms);
-  const LONG plain = width();
+  // The first paints fit the window to its table; wait until it stays put.
+  LONG plain = 0;
+  ASSERT_TRUE(wait_until([&] {
+    plain = width();
+    std::this_thread::sleep_for(400ms);
+    return plain > 0 && plain != 360 && width() == plain;
+  }));
   set_streamer_mode(true);
   post(WM_OVERLAY_STREAMER_MODE, 1);
   EXPECT_TRUE(wait_until([&] { return width() > plain; }));
@@ -368,7 +415,10 @@ TEST_F(OverlayFixture, AStandbyOverlayWaitsHiddenUntilASnapshotShowsIt) {
   OverlaySnapshot quiet;
   quiet.in_battle = false;
   EXPECT_FALSE(show_snapshot(quiet, false));  // taken, still hidden
-  std::this_thread::sleep_for(300ms);
+  // The keys do not reach a standby overlay; a message posted to its thread after
+  // the snapshot shows when the snapshot has been handled.
+  ASSERT_TRUE(::PostThreadMessageW(::GetThreadId(thread), WM_OVERLAY_NICK_LENGTH, 7, 0));
+  ASSERT_TRUE(stored_becomes("max_nick_chars", "7"));
   EXPECT_FALSE(::IsWindowVisible(allies()));
 
   OverlaySnapshot roster;

@@ -72,6 +72,12 @@ TEST(StatisticsState, PlaceholdersGiveWayToTheNumbersAndNothingElseMoves) {
     }
     EXPECT_NE(f.battles, kStatisticsPlaceholder) << i;
   }
+  // The platoon of two shows its icon while the numbers are on the way.
+  for (std::size_t i = 0; i < waiting.rows.size(); ++i) {
+    const std::u16string& nick = waiting.rows[i].nick;
+    EXPECT_EQ(waiting.rows[i].platoon_number, nick == u"Mate_A" || nick == u"Mate_B" ? 1 : 0)
+        << i;
+  }
   // The author keeps the star before the nickname.
   EXPECT_TRUE(std::any_of(waiting.rows.begin(), waiting.rows.end(), [](const TableRow& row) {
     return row.nick.size() > 6 && row.nick.ends_with(u"Author");

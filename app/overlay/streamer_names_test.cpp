@@ -20,7 +20,8 @@ OverlayPlayer player(std::string nick, int team, const char* tank) {
 
 // One allies window as a streamer's audience would see it: the author, a staff
 // member with a clan tag, a tester, two players whose tank is unknown (one with an
-// empty name) and a nickname the manifest replaces.
+// empty name) and a nickname the manifest replaces; the staff member and the
+// tester are platoon mates.
 std::vector<OverlayPlayer> battle() {
   std::vector<OverlayPlayer> players = {
       player("Me_Author", 1, "IS-7"),      player("Staffer", 1, "Leopard 1"),
@@ -29,6 +30,11 @@ std::vector<OverlayPlayer> battle() {
       player("Enemy_Nick", 2, "Obj. 140"),
   };
   players[0].is_author = true;
+  // The staff member and the tester play in a platoon.
+  players[1].account_id = 21, players[2].account_id = 22;
+  players[1].platoon_id = players[2].platoon_id = 3;
+  players[1].platoon_mate_ids = {22};
+  players[2].platoon_mate_ids = {21};
   players[1].clan_tag = "WG";
   players[2].is_tester = true;
   int battles = 1000;
@@ -76,6 +82,9 @@ TEST(StreamerMode, OnlyOtherPlayersNicknamesChange) {
       }
     }
     EXPECT_EQ(hidden.averages, plain.averages);
+    int platoon_rows = 0;
+    for (const TableRow& row : hidden.rows) platoon_rows += row.platoon_number == 1 ? 1 : 0;
+    EXPECT_EQ(platoon_rows, 2) << "sort mode " << sort_mode;
   }
 }
 

@@ -217,6 +217,35 @@ TEST(Platoons, NumbersCycleInOrderOfFirstAppearance) {
   EXPECT_EQ(numbers.count(5), 0u);
 }
 
+// Two platoon mates get the first platoon's icon; a player whose prebattle id they
+// share but who has no mates (a training room gives the whole room one id) gets
+// none, and neither does a player without a prebattle id.
+TEST(Platoons, EachRowOfAPlatoonCarriesItsIcon) {
+  // Without an author the user is taken to be on team 2: these are the allies.
+  std::vector<OverlayPlayer> players = {player("Mate_A", 2), player("Alone", 2),
+                                        player("Mate_B", 2), player("No_Platoon", 2)};
+  players[0].account_id = 11, players[1].account_id = 12, players[2].account_id = 13;
+  players[0].platoon_id = players[1].platoon_id = players[2].platoon_id = 500;
+  players[0].platoon_mate_ids = {13};
+  players[2].platoon_mate_ids = {11};
+  for (bool streamer : {false, true}) {
+    TextContext context;
+    context.streamer_mode = streamer;
+    const WindowTable table = build_window_table(players, kAlliesTeam, 1, DisplayFields{},
+                                                 context, 0);
+    ASSERT_EQ(table.rows.size(), 4u);
+    // Sort mode 1 keeps the nicknames' order when there is nothing else to go by.
+    std::vector<int> numbers;
+    for (const TableRow& row : table.rows) numbers.push_back(row.platoon_number);
+    std::vector<std::u16string> order;
+    for (const TableRow& row : table.rows) order.push_back(row.nick);
+    if (!streamer) {
+      EXPECT_EQ(order, (std::vector<std::u16string>{u"Alone", u"Mate_A", u"Mate_B", u"No_Platoon"}));
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{0, 1, 1, 0})) << "streamer mode " << streamer;
+  }
+}
+
 TEST(WindowTable, TankStandsInForHiddenNick) {
   std::vector<OverlayPlayer> players = {player("__Zorvik__", 2), player("e", 1)};
   players[0].is_author = true;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
 #include "app/update/version.h"
+#include "test_support/fixture_paths.h"
 
 namespace quillfen::update {
 namespace {
@@ -22,8 +28,18 @@ TEST(Version, ReadsLikeAFormattedStream) {
   }
 }
 
+// The version the program reports (and compares with the update manifest's) is
+// the project's, as the top-level CMakeLists.txt declares it.
+TEST(Version, BuiltInVersionIsTheProjects) {
+  std::ifstream in(test::source_path("CMakeLists.txt"));
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::smatch declared;
+  ASSERT_TRUE(std::regex_search(text, declared, std::regex(R"(project\(\w+ VERSION ([0-9.]+))")))
+      << "no project version in CMakeLists.txt";
+  EXPECT_EQ(built_in_version(), declared[1].str());
+}
+
 TEST(Version, ComparesNumerically) {
-  EXPECT_EQ(built_in_version(), "1.7.0");
   struct Case {
     const char* a;
     const char* b;

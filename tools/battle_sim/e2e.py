@@ -5,7 +5,8 @@ usage: e2e.py BUILD_DIR OUT_DIR
 
 Plays, in one program run: a first start through the menus on a machine where no
 application id is configured (a wrong id refused, the right one accepted and stored,
-tank data from the publisher's encyclopedia); a battle fetched with F1
+tank data from the publisher's encyclopedia); a battle that the automatic flow
+leaves alone until the first F1, fetched with F1
 (console, log.txt, players file with the author mark, both overlay windows on the
 screenshot); the battle's end (overlay cleared, players file deleted); a second
 battle fetched without a key press; the opacity and size hotkeys; streamer mode
@@ -15,8 +16,9 @@ menu first); a battle whose statistics are slow (the roster at once, with
 placeholders, then the numbers in the same windows) and one whose statistics fail
 after the roster (the failure's text in their place); each cause of a failed fetch
 (id refused, request limit, API unreachable, API error) named on the console and in
-red in the overlay. A second run skips the
-id prompt and shows "No application id" the same way. The console captures, the
+red in the overlay. A second run, with streamer mode stored on, skips the id
+prompt and shows "No application id" the same way, the streamer marker in both
+title rows from its first battle. The console captures, the
 screenshots and log.txt stay in OUT_DIR. Exit status 0 when every check passed.
 """
 
@@ -70,9 +72,11 @@ def wait_overlay(sim, timeout=20):
 
 
 def overlay_painted(sim, name):
-    """Screenshot; both windows must show more than a blank background."""
+    """Screenshot; exactly two overlay windows, both showing more than a blank
+    background."""
     shot = sim.screenshot(name)
     windows = sim.windows()
+    check(len(windows) == 2, f"exactly two overlay windows in {name}.png ({windows})")
     for title, box in windows.items():
         colours = sim.region_colours(shot, box)
         check(colours > 4, f"{title} window has drawn content ({colours} colours) in {name}.png")
@@ -110,10 +114,17 @@ def failure_shown_in_red(sim, name):
         check(red > 40, f"{title} window names the failure in rgb{RED} ({red} px)")
 
 
+AWAITS_FIRST_HOTKEY = "New battle seen; automatic fetches start after the first capture hotkey"
+FETCHED_ALREADY = "New battle seen; the capture hotkey fetched it already"
+
+
 def first_battle(sim):
+    """The automatic flow stays off until the first F1: the session sees the
+    battle start and leaves it alone; F1 fetches it."""
     folder = sim.start_battle(FIRST)
     sim.writer.join()
-    time.sleep(1.5)  # the player is in battle for a moment before pressing F1
+    sim.wait_for_log(AWAITS_FIRST_HOTKEY, 20)
+    check(sim.count("[auto] New battle detected") == 0, "no automatic fetch before the first F1")
     before = sim.count("Started fetching players list...")
     sim.press("F1")
     sim.wait_for_log("Started fetching players list...", after=before)
@@ -145,7 +156,14 @@ def end_battle(sim, folder, players_file):
     sim.wait_for(lambda: not os.path.exists(players_file), "the overlay to delete the players file",
                  15)
     check(True, "the battle's end deleted the players file")
-    time.sleep(1)
+
+    def status_only():
+        windows = sim.windows()
+        return len(windows) == 2 and all(box[3] < ROSTER_HEIGHT and
+                                         pixels_of(sim, box, MESSAGE_GREY) > 40
+                                         for box in windows.values())
+    wait_for_screen(sim, status_only, "both windows to drop the table for the grey status line",
+                    "battle-ended")
     status_shown(sim, "battle-ended", MESSAGE_GREY, RED)
     time.sleep(2)  # the worker lets a battle go after six polls without it
 
@@ -188,11 +206,20 @@ def both_flows_at_once(sim):
         recording.Player(6001, "Enemy_One", 2, 2561),
     ])
     wrote_before = sim.count("] Wrote ")
+    auto_before = sim.count("[auto] New battle detected")
+    received_before = sim.count("[auto] Players list received")
+    fetched_before = sim.count(FETCHED_ALREADY)
     folder = sim.start_battle(battle)
     sim.wait_for(lambda: sim.eight_bytes_at, "the recording to reach 8 bytes", 10)
     sim.press("F1")
     sim.wait_for_log("] Wrote ", 40, after=wrote_before)
-    time.sleep(3)
+    # Both flows are done with the battle once the automatic flow has seen it: it
+    # left it to F1's fetch, or its own fetch (which F1 joined, or which ended
+    # before F1 was pressed) has ended.
+    sim.wait_for(lambda: sim.count(FETCHED_ALREADY) > fetched_before or (
+        sim.count("[auto] New battle detected") > auto_before and
+        sim.count("[auto] Players list received") > received_before),
+        "the automatic flow to be done with the battle", 30)
     check(sim.count("] Wrote ") == wrote_before + 1, "the battle was exported once")
     files = sim.players_files()
     check(len(files) == 1, f"one players file is left ({files})")
@@ -220,15 +247,15 @@ def hotkeys_during_slow_export(sim):
     already_before = sim.count(already)
     usual_delay = sim.api_delay_ms
     detected = sim.count("[auto] New battle detected")
-    sim.set_api_delay(3000)
+    sim.set_api_delay(5000)  # each request; a key press through Wine takes a second or two
     folder = sim.start_battle(battle)
     sim.wait_for_log("[auto] New battle detected", 20, after=detected)
     wait_for_screen(sim, lambda: roster_on_screen(sim, True), "the roster with placeholders",
                     "slow-export-roster")
     sim.press("F2")
-    sim.wait_for(lambda: sim.viewable_overlay_windows() == 0, "F2 to hide the overlay during the export", 3)
+    sim.wait_for(lambda: sim.viewable_overlay_windows() == 0, "F2 to hide the overlay during the export", 10)
     sim.press("F1")
-    sim.wait_for(lambda: sim.count(already) > already_before, "F1 to be answered at once", 3)
+    sim.wait_for(lambda: sim.count(already) > already_before, "F1 to be answered at once", 10)
     check(sim.count("[auto] Players list received") == received,
           "F2 and F1 acted while the automatic export still ran")
     sim.wait_for_log("[auto] Players list received", 60, after=received)
@@ -248,6 +275,9 @@ def typed_replays_path(sim):
     config_path = os.path.join(sim.app_dir, "config.json")
     config = sim.config()
     config.pop("wg_application_ids", None)
+    # Streamer mode stored on: the second run's first battle hides the names from
+    # its start, before any F5.
+    config["streamer_mode"] = "on"
     with open(config_path, "w", encoding="utf-8") as out:
         json.dump(config, out)
     sim.launch()
@@ -276,7 +306,8 @@ def typed_replays_path(sim):
     sim.save_screen("typed-path")
     battle = recording.Battle("No_Id", [recording.Player(9301, "No_Id", 1, 1),
                                         recording.Player(9302, "Other", 2, 1)])
-    failure_on_f1(sim, "no-application-id", "No application id: add it in Settings", battle)
+    failure_on_f1(sim, "no-application-id", "No application id: add it in Settings", battle,
+                  streamer=True)
 
 
 def overlay_hotkeys(sim):
@@ -300,8 +331,9 @@ def overlay_hotkeys(sim):
     check(True, "Ctrl+minus twice shrank the overlay to 0.9")
     time.sleep(1)
     after = sim.windows()
-    check(all(after[t][2] < before[t][2] for t in after if t in before),
-          "the running overlay's windows became narrower")
+    check(len(before) == 2 and after.keys() == before.keys() and
+          all(after[t][2] < before[t][2] for t in after),
+          f"both of the running overlay's windows became narrower ({before} -> {after})")
     sim.screenshot("hotkeys-overlay")
     toggled = sim.count("Overlay toggled (visibility)")
     sim.press("F2")
@@ -320,9 +352,10 @@ def failed_copy(sim):
     before = sim.count("❌ Failed to copy data.wotreplay")
     sim.press("F1")
     sim.wait_for_log("❌ Failed to copy data.wotreplay", 30, after=before)
-    screen = sim.screen()
-    check("Do you have permissions to read the file?" in screen and
-          "Invalid magic (expected 0x12345678)" in screen, "the console names the wrong magic and the hints")
+    # The hints follow the failure line on the console a moment later.
+    for text in ("Invalid magic (expected 0x12345678)", "Do you have permissions to read the file?"):
+        sim.wait_for_text(text, 10)
+    check(True, "the console names the wrong magic and the hints")
     # The automatic flow noticed the battle as well and tries 20 times, 700 ms apart.
     sim.wait_for_log("[auto] Failed to copy data.wotreplay", 40)
     check(True, "the automatic flow gave up on the broken copy")
@@ -331,12 +364,17 @@ def failed_copy(sim):
     time.sleep(2.5)  # six polls: the worker lets this battle go
 
 
+# Each cause of a failed fetch: the stand-in's fault, the console's text, how long
+# F1's fetch may take to name it, and how often the statistics request was tried
+# at least (an API that answers errors is asked ten times with growing pauses).
 FAILURE_CAUSES = [
     ("id-refused", {"kind": "api_error", "code": 407, "message": "INVALID_APPLICATION_ID"},
-     "The API refused the application id"),
+     "The API refused the application id", 90, 1),
     ("request-limit", {"kind": "api_error", "code": 407, "message": "REQUEST_LIMIT_EXCEEDED"},
-     "API request limit exceeded, wait a bit"),
-    ("api-unreachable", {"kind": "drop"}, "No connection to the publisher's API"),
+     "API request limit exceeded, wait a bit", 90, 1),
+    ("api-unreachable", {"kind": "drop"}, "No connection to the publisher's API", 90, 1),
+    ("api-down", {"kind": "status", "code": 503, "path": "/wotb/"},
+     "Publisher's API error, try later", 150, 10),
 ]
 
 
@@ -485,12 +523,16 @@ def failure_after_roster(sim):
     time.sleep(2.5)  # six polls: the worker lets this battle go
 
 
-def failure_on_f1(sim, name, text, battle):
+def failure_on_f1(sim, name, text, battle, timeout=90, min_info_requests=0, streamer=False):
     """Plays `battle`, presses F1 and waits for the manual flow to name `text` on the
-    console and in red in both overlay windows."""
+    console and in red in both overlay windows, which it keeps while the battle goes
+    on; no players file without statistics is kept. With `streamer`, both title rows
+    carry the streamer marker."""
     # F1 fetches, or joins the automatic flow's fetch of this battle, which then
     # reports like F1's: either way the cause is named and the overlay shows it.
-    folder, _ = f1_until_console_says(sim, battle, "❌ " + text, f"the console to name: {text}", 90)
+    info_before = len([r for r in sim.api_requests() if r["path"] == "/wotb/account/info/"])
+    folder, before_files = f1_until_console_says(sim, battle, "❌ " + text,
+                                                 f"the console to name: {text}", timeout)
 
     def failure_shown():
         shot = sim.screenshot(name + "-overlay")
@@ -498,53 +540,34 @@ def failure_on_f1(sim, name, text, battle):
         return len(boxes) == 2 and all(sim.colour_pixels(shot, box, RED, 3) > 40
                                        for _, box in boxes)
     sim.wait_for(failure_shown, f"the overlay to show {name} in red", 30, interval=1)
+    time.sleep(1)  # and it stays so while the battle goes on
     failure_shown_in_red(sim, name + "-overlay")
+    if streamer:
+        shot = sim.screenshot(name + "-overlay")
+        markers = [sim.colour_pixels(shot, box, STREAMER_MARKER, 3)
+                   for _, box in sim.overlay_window_boxes()]
+        check(len(markers) == 2 and all(n > 40 for n in markers),
+              f"streamer mode stored on: the marker in both title rows ({markers})")
+    info = len([r for r in sim.api_requests() if r["path"] == "/wotb/account/info/"])
+    check(info - info_before >= min_info_requests,
+          f"the statistics request was tried {info - info_before} times")
+    check(set(sim.players_files()) <= before_files, "a players file without statistics is not kept")
     sim.save_screen(name)
     sim.end_battle(folder)
     time.sleep(2.5)  # six polls: the worker lets this battle go
 
 
 def failure_causes(sim):
-    for name, fault, text in FAILURE_CAUSES:
+    for name, fault, text, timeout, tries in FAILURE_CAUSES:
         sim.api_control("reset", {})
-        sim.api_control("faults", {"faults": [dict(fault, path="/wotb/account/info/", times=-1)]})
-        battle = recording.Battle("Cause_" + name.replace("-", "_"),
-                                  [recording.Player(9201, "Cause_" + name.replace("-", "_"), 1, 1),
-                                   recording.Player(9202, "Other", 2, 1)])
-        failure_on_f1(sim, name, text, battle)
+        sim.api_control("faults", {"faults": [dict({"path": "/wotb/account/info/", "times": -1},
+                                                   **fault)]})
+        player = "Cause_" + name.replace("-", "_")
+        battle = recording.Battle(player, [recording.Player(9201, player, 1, 1),
+                                           recording.Player(9202, "Other", 2, 1)])
+        failure_on_f1(sim, name, text, battle, timeout, tries)
     sim.api_control("reset", {})
     sim.set_api_delay(sim.api_delay_ms)
-
-
-def api_down(sim):
-    sim.api_control("reset", {})
-    sim.api_control("faults", {"faults": [{"kind": "status", "code": 503, "path": "/wotb/",
-                                           "times": -1}]})
-    battle = recording.Battle("Api_Down", [recording.Player(9101, "Api_Down", 1, 1),
-                                           recording.Player(9102, "Other", 2, 1)])
-    # The statistics step tries ten times with growing pauses; F1 joins the automatic
-    # flow's fetch (or fetches itself), and the overlay then shows the failure status.
-    folder, before_files = f1_until_console_says(
-        sim, battle, "❌ Publisher's API error, try later",
-        "the export error of the fetch F1 asked for", 150)
-    def failure_shown():
-        shot = sim.screenshot("api-down-overlay")
-        boxes = sim.overlay_window_boxes()
-        return len(boxes) == 2 and all(sim.colour_pixels(shot, box, RED, 3) > 40
-                                       for _, box in boxes)
-    sim.wait_for(failure_shown, "the overlay restarted with the failure status", 30, interval=1)
-    time.sleep(2)  # and it stays so while the battle goes on
-    failure_shown_in_red(sim, "api-down-overlay")
-    check("❌ Publisher's API error, try later" in sim.log_text(),
-          "the console names the API error")
-    info_requests = [r for r in sim.api_requests() if "/wotb/account/info/" in str(r)]
-    check(len(info_requests) >= 10, f"the statistics request was tried {len(info_requests)} times")
-    check(set(sim.players_files()) <= before_files,
-          "a players file without statistics is not kept")
-    sim.save_screen("api-down")
-    sim.api_control("reset", {})
-    sim.set_api_delay(sim.api_delay_ms)
-    sim.end_battle(folder)
 
 
 def menus(sim):
@@ -629,8 +652,8 @@ def streamer_hotkey(sim, players_file):
         sim.wait_for_log(line, 10, after=before)
         check(sim.config().get("streamer_mode") == state, f"F5 stored streamer mode {state}")
         if state == "on":
-            sim.wait_for(lambda: all(n > 40 for n in markers(name)),
-                         "the streamer marker in both title rows", 10, interval=0.5)
+            sim.wait_for(lambda: (lambda found: len(found) == 2 and all(n > 40 for n in found))(
+                markers(name)), "the streamer marker in both title rows", 10, interval=0.5)
             check(True, "the running overlay shows the streamer marker at once")
             sim.save_screen("streamer-mode")
         else:
@@ -772,7 +795,6 @@ def main():
             late_roster(sim)
             failure_after_roster(sim)
             failure_causes(sim)
-            api_down(sim)
             check("program exited" not in sim.screen(), "quillfen.exe is still running")
             typed_replays_path(sim)
         except Exception:

@@ -424,10 +424,7 @@ class Simulator:
         x, y, w, h = box
         r = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-format",
                             "%k", "info:"], capture_output=True, text=True)
-        try:
-            return int(r.stdout.strip() or "0")
-        except ValueError:
-            return 0
+        return self._imagemagick_number(r, "count the colours of", path)
 
     def frame_rows(self, box):
         """The pixels of a box of the screen as it is now, straight from Xvfb's frame
@@ -470,10 +467,18 @@ class Simulator:
                             "-fuzz", f"{fuzz_percent}%", "-fill", "black", "+opaque", colour,
                             "-fill", "white", "-opaque", colour, "-format", "%[fx:round(mean*w*h)]",
                             "info:"], capture_output=True, text=True)
+        return self._imagemagick_number(r, "count the pixels of", path)
+
+    @staticmethod
+    def _imagemagick_number(result, what, path):
+        """The number ImageMagick printed; a failed run raises, so that a check of
+        "no pixels of that colour" cannot pass on a missing or broken screenshot."""
         try:
-            return int(float(r.stdout.strip() or "0"))
+            if result.returncode == 0:
+                return int(float(result.stdout.strip()))
         except ValueError:
-            return 0
+            pass
+        raise SimError(f"ImageMagick could not {what} {path}: {result.stderr.strip()}")
 
     # ----- measurements ----------------------------------------------------------------
 

@@ -2,8 +2,8 @@
 """Checks the overlay screenshots that screenshot_test.sh took.
 
 Each case left NAME.png (the whole screen), NAME.report.txt (work area and both
-window rectangles, from the preview) and NAME.config.json. Text is checked by the
-exact palette colours of its pixels inside a window's rectangle.
+window rectangles, from the preview) and NAME.config.json. Text and icons are
+checked by the exact palette colours of their pixels inside a window's rectangle.
 """
 import json
 import subprocess
@@ -101,6 +101,33 @@ def check_battle_table(shot, factor=1.0):
     # Sorted like in game, the test tank (yellow nick) is the fifth row of the allies.
     check(shot.has("allies", YELLOW, **table_row(4, factor)),
           f"{shot.name}: yellow nick not in the fifth row")
+    check_platoon_icons(shot, factor)
+
+
+PLATOON_ONE = (79, 195, 247)  # the first platoon's shield; also a win-rate colour
+
+
+def platoon_icon_rows(shot, window, factor=1.0):
+    """Table rows with the first platoon's icon at the nick column's outer end:
+    the left edge of the allies window, the right edge of the enemies one."""
+    width = shot.windows[window]["w"]
+    band = scaled(30, factor)
+    rows = []
+    for n in range(7):
+        xs = shot.pixels(window, PLATOON_ONE, **table_row(n, factor))
+        outer = [x for x in xs if (x < band if window == "allies" else x >= width - band)]
+        if len(outer) >= 20:
+            rows.append(n)
+    return rows
+
+
+def check_platoon_icons(shot, factor=1.0):
+    """battle.json's platoons: the author and his mate head the allies; the
+    enemies' pair are the first and third rows. Nobody else has an icon."""
+    for window, expected in (("allies", [0, 1]), ("enemies", [0, 2])):
+        rows = platoon_icon_rows(shot, window, factor)
+        check(rows == expected,
+              f"{shot.name}: platoon icons in {window} rows {rows}, expected {expected}")
 
 
 def check_streamer_mode(shot, plain):
@@ -113,9 +140,9 @@ def check_streamer_mode(shot, plain):
         check(len(in_title) >= 3, f"{shot.name}: no streamer marker in the {name} title row")
         check(not shot.has(name, STREAMER_MARKER, top=30),
               f"{shot.name}: streamer marker colour below the {name} title row")
-        inner = (min(in_title) > win["w"] * 0.5) if name == "allies" else \
-            (max(in_title) < win["w"] * 0.5)
-        check(in_title and inner, f"{shot.name}: {name} marker is not at the inner end")
+        inner = in_title and ((min(in_title) > win["w"] * 0.5) if name == "allies" else
+                              (max(in_title) < win["w"] * 0.5))
+        check(inner, f"{shot.name}: {name} marker is not at the inner end")
         check(win["h"] == plain.windows[name]["h"],
               f"{shot.name}: {name} has another number of rows than the battle case")
         check(not plain.has(name, STREAMER_MARKER), f"{plain.name}: marker without streamer mode")
@@ -227,6 +254,7 @@ def main(folder):
               f"{battle.windows[name]['w']}")
     check(shot.has("allies", YELLOW, **table_row(4)),
           "roster_waiting: yellow nick not in the fifth row")
+    check_platoon_icons(shot)
     red = shot.pixels("allies", RED)  # a nick colour, never a number before statistics
     check(red and max(red) < shot.windows["allies"]["w"] * 0.4,
           "roster_waiting: red outside the nick column before any statistics")
@@ -239,6 +267,7 @@ def main(folder):
               f"roster_failed: {name} still shows placeholders")
     check(shot.has("allies", YELLOW, **table_row(4)),
           "roster_failed: yellow nick not in the fifth row")
+    check_platoon_icons(shot)
 
     # The battle at four screen DPIs: every length is DPI / 96 times its 96 DPI
     # length, give or take 2 px per 100 (text widths do not grow exactly linearly).

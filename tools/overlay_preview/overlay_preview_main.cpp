@@ -9,9 +9,11 @@
 //     --nick N          maximum nickname length (default 24)
 //     --lesta           the Lesta client
 //     --seconds N       stay up N seconds (default 10), then end the overlay
-//     --report PATH     after 2 s, write the work area and both windows to PATH:
+//     --report PATH     once painted, 1 s after the posts, write the work area and
+//                       both windows to PATH:
 //                       "workarea L T R B", then "allies|enemies EXISTS X Y W H VISIBLE"
-//     --post MSG:W      post thread message MSG (hex or decimal) with wParam W after 1 s;
+//     --post MSG:W      post thread message MSG (hex or decimal) with wParam W 1 s after
+//                       the first paint;
 //                       the streamer-mode message (0x800B) also switches the mode, as
 //                       the program's main thread does before it posts
 //     --lang N          texts in language N: 0 English (default), 1 Russian, 2 Ukrainian
@@ -87,6 +89,25 @@ void time_paints(int rounds) {
   const double us = static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 /
                     static_cast<double>(frequency.QuadPart) / rounds;
   std::printf("paint: %d rounds, %.1f us per paint\n", rounds, us);
+}
+
+// Waits until both windows exist and have painted what the overlay holds now:
+// UpdateWindow on another thread's window returns once that thread has painted.
+// The first paint of a fresh overlay (GDI+, fonts, icons) may take seconds under a
+// loaded Wine, so the report and the screenshot wait for it rather than a clock.
+void paint_both_now() {
+  for (int i = 0; i < 300; ++i) {
+    HWND allies = ::FindWindowW(kOverlayWindowClass, kAlliesWindowTitle);
+    HWND enemies = ::FindWindowW(kOverlayWindowClass, kEnemiesWindowTitle);
+    if (allies != nullptr && enemies != nullptr) {
+      for (HWND window : {allies, enemies}) {
+        ::InvalidateRect(window, nullptr, FALSE);
+        ::UpdateWindow(window);
+      }
+      return;
+    }
+    ::Sleep(100);
+  }
 }
 
 void print_cpu_time(HANDLE thread, int seconds) {
@@ -185,12 +206,14 @@ int wmain(int argc, wchar_t** argv) {
 
   if (!restart_overlay(params)) return 1;
   HANDLE overlay = overlay_thread_handle();
+  paint_both_now();
   ::Sleep(1000);
   for (auto [message, wparam] : posts) {
     if (message == WM_OVERLAY_STREAMER_MODE) set_streamer_mode(wparam != 0);
     post_overlay_message(message, static_cast<WPARAM>(static_cast<INT_PTR>(wparam)));
   }
   ::Sleep(1000);
+  paint_both_now();
   if (!report.empty()) write_report(report);
   if (paint_rounds > 0) time_paints(paint_rounds);
   if (seconds > 2) ::Sleep(static_cast<DWORD>(seconds - 2) * 1000);

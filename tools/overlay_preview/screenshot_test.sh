@@ -33,7 +33,10 @@ run_case() {
       --report "$(win "$dir/report.txt")" --seconds 6 "$@" "$(win "$dir/players.json")" \
       >"$dir/preview.log" 2>&1 &
   local pid=$!
-  sleep 4
+  # The preview writes its report once both windows have painted, a second after
+  # the posted messages, and keeps the overlay up for four seconds more: the screen
+  # is taken as soon as the report is there, however long Wine took.
+  until [ -s "$dir/report.txt" ] || ! kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
   import -window root "$out/$name.png"
   wait "$pid"
   cp "$dir/report.txt" "$out/$name.report.txt"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -58,10 +59,23 @@ TEST(LibraryLog, LinesFromConcurrentWritersStayWhole) {
   unset_env("LOCALAPPDATA");
 }
 
-TEST(LibraryLog, WithoutLocalAppDataNothingHappens) {
+// Without a LOCALAPPDATA (unset, or set to nothing) the line is dropped: nothing
+// is written, in particular not into a "Quillfen" folder under the current one.
+TEST(LibraryLog, WithoutLocalAppDataNothingIsWritten) {
+  test::TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  for (bool set_empty : {false, true}) {
+    if (set_empty) {
+      set_env("LOCALAPPDATA", "");
+    } else {
+      unset_env("LOCALAPPDATA");
+    }
+    log_line("dropped");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "empty value: " << set_empty;
+  }
+  std::filesystem::current_path(before);
   unset_env("LOCALAPPDATA");
-  log_line("dropped");  // must neither crash nor write anywhere we can see
-  SUCCEED();
 }
 
 }  // namespace

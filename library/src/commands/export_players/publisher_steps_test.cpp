@@ -12,66 +12,81 @@ AwaitTestTanks known(std::vector<std::uint16_t> tanks) {
   return [tanks](PlayersList&) { return tanks; };
 }
 
-// What the export asked and logged when the statistics and every tester request
-// ran one after another.
-struct OneAtATime {
-  std::vector<std::string> requests;  // sorted keys
-  std::vector<std::string> log;
-};
-
-OneAtATime one_at_a_time(const std::string& base, const PlayersList& list,
-                         const std::vector<std::uint16_t>& tanks) {
-  OneAtATime expected;
-  const std::string wg_ids[] = {"wg0", "wg1", "wg2", "wg3", "wg4", "wg5", "wg6", "wg7"};
-  std::vector<std::string> batches;
-  for (std::size_t begin = 0; begin < list.size(); begin += 100) {
-    batches.push_back(joined_account_ids(list, begin, std::min(list.size(), begin + 100)));
-  }
-  for (std::size_t k = 0; k < batches.size(); ++k) {
-    expected.requests.push_back(test::request_key("/wotb/account/info/", wg_ids[k % 8], batches[k]));
-    expected.log.push_back("[wg] GET " + base + "/wotb/account/info/?application_id=***&account_id=" +
-                           batches[k]);
-  }
-  expected.log.push_back("[tester_check] Found " + std::to_string(tanks.size()) +
-                         " test tanks in database");
-  for (std::uint16_t tank : tanks) {
-    expected.log.push_back("[tester_check] Checking tank_id=" + std::to_string(tank));
-    for (std::size_t k = 0; k < batches.size(); ++k) {
-      expected.requests.push_back(test::request_key("/wotb/account/tankstats/", wg_ids[6 + k % 2],
-                                                    batches[k], std::to_string(tank)));
-      expected.log.push_back("[tester_check] GET " + base +
-                             "/wotb/account/tankstats/?application_id=***&account_id=" + batches[k] +
-                             "&tank_id=" + std::to_string(tank));
-    }
-  }
-  std::sort(expected.requests.begin(), expected.requests.end());
-  return expected;
+// "1000,1001,...,1013": the account ids from `first` to `last`, as the API takes them.
+std::string id_range(std::uint32_t first, std::uint32_t last) {
+  std::string ids = std::to_string(first);
+  for (std::uint32_t id = first + 1; id <= last; ++id) ids += "," + std::to_string(id);
+  return ids;
 }
 
-TEST_F(PublisherSteps, SameRequestsAndLogAsOneAtATime) {
-  api.set_tankstats(R"({"7":{"1001":{"all":{"battles":1}}},"9":{"1249":{"all":{"battles":4}}}})");
-  api.set_unknown_accounts("null");
-  PlayersList list = players(250);
-  const std::vector<std::uint16_t> tanks = {9, 3, 7};
-  ASSERT_TRUE(fetch_statistics_and_mark_testers(list, false, known(tanks), timing, timing).ok);
-  const OneAtATime expected = one_at_a_time(api.base_url(), list, tanks);
-  EXPECT_EQ(test::sorted_request_keys(api.requests()), expected.requests);
-  // The tester lines name each player as his answer is applied, tank by tank.
-  std::vector<std::string> log_lines = expected.log;
-  const auto after = [&](const std::string& get_line_end, const std::string& line) {
-    const auto it = std::find_if(log_lines.begin(), log_lines.end(), [&](const std::string& l) {
-      return l.size() >= get_line_end.size() &&
-             l.compare(l.size() - get_line_end.size(), get_line_end.size(), get_line_end) == 0;
-    });
-    ASSERT_NE(it, log_lines.end()) << get_line_end;
-    log_lines.insert(it + 1, line);
+// One request of a batch of account ids: the application id it went with, and the
+// first and last account id of the batch.
+struct Batch {
+  const char* application_id;
+  std::uint32_t first;
+  std::uint32_t last;
+};
+
+// The statistics in batches of 100 with the ids in turn, then each test tank's
+// check in the same batches with the tester check's two ids in turn; every request
+// logged, and each tester named as his answer is applied.
+TEST_F(PublisherSteps, StatisticsThenEachTanksCheckInBatchesOfAHundred) {
+  struct Case {
+    std::size_t players;
+    std::vector<Batch> statistics;
+    std::vector<Batch> tester_check;  // for each tank
   };
-  after(",1249&tank_id=9", "[tester_check] Player 1249 is a TESTER (tank_id=9)");
-  after(",1099&tank_id=7", "[tester_check] Player 1001 is a TESTER (tank_id=7)");
-  EXPECT_EQ(log.lines(), log_lines);
-  for (const auto& record : list) {
-    EXPECT_EQ(record.is_tester, record.account_id == 1001 || record.account_id == 1249)
-        << record.account_id;
+  const Case cases[] = {
+      {14, {{"wg0", 1000, 1013}}, {{"wg6", 1000, 1013}}},
+      {250,
+       {{"wg0", 1000, 1099}, {"wg1", 1100, 1199}, {"wg2", 1200, 1249}},
+       {{"wg6", 1000, 1099}, {"wg7", 1100, 1199}, {"wg6", 1200, 1249}}},
+  };
+  const std::vector<std::uint16_t> tanks = {9, 3, 7};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.players);
+    test::StandinApi fresh;
+    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
+    fresh.set_tankstats(
+        R"({"7":{"1001":{"all":{"battles":1}}},"9":{"1249":{"all":{"battles":4}}}})");
+    fresh.set_unknown_accounts("null");
+    const std::string get = "GET " + fresh.base_url() + "/wotb/account/";
+    std::vector<std::string> requests;
+    std::vector<std::string> lines;
+    for (const Batch& b : c.statistics) {
+      requests.push_back(
+          test::request_key("/wotb/account/info/", b.application_id, id_range(b.first, b.last)));
+      lines.push_back("[wg] " + get + "info/?application_id=***&account_id=" +
+                      id_range(b.first, b.last));
+    }
+    lines.push_back("[tester_check] Found 3 test tanks in database");
+    for (std::uint16_t tank : tanks) {
+      const std::string id = std::to_string(tank);
+      lines.push_back("[tester_check] Checking tank_id=" + id);
+      for (const Batch& b : c.tester_check) {
+        requests.push_back(test::request_key("/wotb/account/tankstats/", b.application_id,
+                                             id_range(b.first, b.last), id));
+        lines.push_back("[tester_check] " + get + "tankstats/?application_id=***&account_id=" +
+                        id_range(b.first, b.last) + "&tank_id=" + id);
+        if (tank == 9 && b.last == 1249) {
+          lines.push_back("[tester_check] Player 1249 is a TESTER (tank_id=9)");
+        }
+        if (tank == 7 && b.first == 1000) {
+          lines.push_back("[tester_check] Player 1001 is a TESTER (tank_id=7)");
+        }
+      }
+    }
+    std::sort(requests.begin(), requests.end());
+
+    test::LibraryLogCapture case_log;
+    PlayersList list = players(c.players);
+    ASSERT_TRUE(fetch_statistics_and_mark_testers(list, false, known(tanks), timing, timing).ok);
+    EXPECT_EQ(test::sorted_request_keys(fresh.requests()), requests);
+    EXPECT_EQ(case_log.lines(), lines);
+    for (const auto& record : list) {
+      EXPECT_EQ(record.is_tester, record.account_id == 1001 || record.account_id == 1249)
+          << record.account_id;
+    }
   }
 }
 
@@ -104,8 +119,9 @@ TEST_F(PublisherSteps, FailedStatisticsLeaveNoTesterLineAndSendNothingQueued) {
   EXPECT_EQ(api.requests().size(), 1u);
   EXPECT_EQ(log.lines(), (std::vector<std::string>{
                              "[wg] GET " + api.base_url() +
-                             "/wotb/account/info/?application_id=***&account_id=" +
-                             joined_account_ids(list, 0, 14)}));
+                             "/wotb/account/info/?application_id=***&account_id="
+                             "1000,1001,1002,1003,1004,1005,1006,1007,1008,1009,1010,1011,"
+                             "1012,1013"}));
 }
 
 }  // namespace

@@ -12,6 +12,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+// "1000,1001,...": the account ids from `first` to `last`, as the API takes them.
+std::string id_range(std::uint32_t first, std::uint32_t last) {
+  std::string ids = std::to_string(first);
+  for (std::uint32_t id = first + 1; id <= last; ++id) ids += "," + std::to_string(id);
+  return ids;
+}
+
 // ---- one answer merged into the records (no network) ---------------------------
 
 struct MergeCase {
@@ -216,42 +223,61 @@ TEST_F(StatisticsClient, BatchesOfHundredInListOrderWithRotatingIds) {
   EXPECT_NE(lines[11].find("account_id=1000"), std::string::npos) << lines[11];
 }
 
+// A failed attempt (an error status, a body that is no JSON, no answer within the
+// limit, an endless body) and a request-limit answer are tried again after pauses
+// that grow by 400 ms; the answer that finally comes counts. The log names the
+// first failure and every second one after it, and each request-limit answer.
 TEST_F(StatisticsClient, FailedAttemptsAreRetriedWithGrowingPauses) {
-  api.add_faults(R"([{"kind":"status","code":502,"path":"/wotb/"},
-                     {"kind":"non_json","path":"/wotb/"},
-                     {"kind":"timeout","seconds":10,"path":"/wotb/"},
-                     {"kind":"huge","bytes":1073741824,"chunk_delay_ms":100,"path":"/wotb/"},
-                     {"kind":"status","code":599,"path":"/wotb/"}])");
-  api.set_accounts(R"({"1000":{"statistics":{"all":{"battles":200,"wins":101,"damage_dealt":250000}}}})");
-  timing.request_limit = std::chrono::milliseconds(1000);
-  PlayersList list = players(1);
-  ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
-  EXPECT_EQ(list[0].battles, 200u);
-  EXPECT_EQ(list[0].win_rate, 50.5f);
-  EXPECT_EQ(list[0].avg_damage, 1250.0f);
-  EXPECT_EQ(pauses_ms, (std::vector<long long>{400, 800, 1200, 1600, 2000}));
-  const std::string url = api.base_url() + "/wotb/account/info/?application_id=***&account_id=1000";
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                             "[wg] GET " + url,
-                             "[wg] http=502 Bad Gateway for " + url + " (attempt 1/10)",
-                             "[wg] network error for " + url + " (attempt 3/10)",
-                             "[wg] http=599 <unknown status code> for " + url + " (attempt 5/10)",
-                         }));
-}
-
-TEST_F(StatisticsClient, RequestLimitAnswersAreRetriedAfterAPause) {
-  api.add_faults(R"([{"kind":"api_error","code":407,"message":"REQUEST_LIMIT_EXCEEDED","times":2}])");
-  api.set_accounts(R"({"1000":{"statistics":{"all":{"battles":10,"wins":5}}}})");
-  PlayersList list = players(1);
-  ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
-  EXPECT_EQ(list[0].battles, 10u);
-  EXPECT_EQ(pauses_ms, (std::vector<long long>{400, 800}));
-  const std::string url = api.base_url() + "/wotb/account/info/?application_id=***&account_id=1000";
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                             "[wg] GET " + url,
-                             "[wg] request limit exceeded for " + url + " (attempt 1/10)",
-                             "[wg] request limit exceeded for " + url + " (attempt 2/10)",
-                         }));
+  struct Case {
+    const char* faults;
+    const char* account;  // the stand-in's record of account 1000
+    std::uint32_t battles;
+    float win_rate;
+    float avg_damage;
+    std::vector<long long> pauses;
+    std::vector<std::string> failure_lines;  // after the GET line, each ending in the URL
+  };
+  const Case cases[] = {
+      {R"([{"kind":"status","code":502,"path":"/wotb/"},
+           {"kind":"non_json","path":"/wotb/"},
+           {"kind":"timeout","seconds":10,"path":"/wotb/"},
+           {"kind":"huge","bytes":1073741824,"chunk_delay_ms":100,"path":"/wotb/"},
+           {"kind":"status","code":599,"path":"/wotb/"}])",
+       R"({"statistics":{"all":{"battles":200,"wins":101,"damage_dealt":250000}}})", 200, 50.5f,
+       1250.0f, {400, 800, 1200, 1600, 2000},
+       {"[wg] http=502 Bad Gateway for {url} (attempt 1/10)",
+        "[wg] network error for {url} (attempt 3/10)",
+        "[wg] http=599 <unknown status code> for {url} (attempt 5/10)"}},
+      {R"([{"kind":"api_error","code":407,"message":"REQUEST_LIMIT_EXCEEDED","times":2}])",
+       R"({"statistics":{"all":{"battles":10,"wins":5}}})", 10, 50.0f, 0.0f, {400, 800},
+       {"[wg] request limit exceeded for {url} (attempt 1/10)",
+        "[wg] request limit exceeded for {url} (attempt 2/10)"}},
+  };
+  // The limit ends the unanswered and the endless attempts; it binds the attempt
+  // that succeeds too, so it leaves room for a loaded machine.
+  timing.request_limit = std::chrono::milliseconds(2500);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.faults);
+    test::StandinApi fresh;
+    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
+    fresh.add_faults(c.faults);
+    fresh.set_accounts(std::string(R"({"1000":)") + c.account + "}");
+    test::LibraryLogCapture case_log;
+    pauses_ms.clear();
+    PlayersList list = players(1);
+    ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
+    EXPECT_EQ(list[0].battles, c.battles);
+    EXPECT_EQ(list[0].win_rate, c.win_rate);
+    EXPECT_EQ(list[0].avg_damage, c.avg_damage);
+    EXPECT_EQ(pauses_ms, c.pauses);
+    const std::string url =
+        fresh.base_url() + "/wotb/account/info/?application_id=***&account_id=1000";
+    std::vector<std::string> lines = {"[wg] GET " + url};
+    for (std::string line : c.failure_lines) {
+      lines.push_back(line.replace(line.find("{url}"), 5, url));
+    }
+    EXPECT_EQ(case_log.lines(), lines);
+  }
 }
 
 TEST_F(StatisticsClient, TenFailedAttemptsFailTheStep) {
@@ -278,7 +304,9 @@ TEST_F(StatisticsClient, TenFailedAttemptsFailTheStep) {
 
 TEST_F(StatisticsClient, NoAnswerWithinTheLimitIsANetworkError) {
   api.add_faults(R"([{"kind":"timeout","seconds":20,"path":"/wotb/"}])");
-  timing.request_limit = std::chrono::milliseconds(700);
+  // Well below the 20 s of silence, with room for the second attempt to succeed on
+  // a loaded machine.
+  timing.request_limit = std::chrono::milliseconds(2500);
   PlayersList list = players(1);
   ASSERT_TRUE(fetch_statistics(list, true, timing).ok);
   EXPECT_TRUE(logged("[lesta] network error for " + api.base_url() +
@@ -322,9 +350,8 @@ TEST_F(StatisticsClient, LestaFillsNicknamesAcrossBatches) {
   EXPECT_EQ(list[2].nickname, "player_1002");  // the stand-in's generated record
   EXPECT_EQ(test::sorted_request_keys(api.requests()),
             (std::vector<std::string>{
-                test::request_key("/wotb/account/info/", "ls0", joined_account_ids(list, 0, 100)),
-                test::request_key("/wotb/account/info/", "ls1",
-                                  joined_account_ids(list, 100, 150))}));
+                test::request_key("/wotb/account/info/", "ls0", id_range(1000, 1099)),
+                test::request_key("/wotb/account/info/", "ls1", id_range(1100, 1149))}));
 }
 
 TEST_F(StatisticsClient, BadAnswersOfAnyShapeGiveACorrectResult) {

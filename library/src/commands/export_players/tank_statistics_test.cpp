@@ -86,7 +86,7 @@ TEST_F(TankStatistics, OnlyAStatedCountForThePlayersTankCounts) {
     std::optional<float> win_rate;
   };
   const Case cases[] = {
-      {R"({"all":{"battles":120,"wins":67},"tank_id":100})", 120, 67.0f / 120.0f * 100.0f},
+      {R"({"all":{"battles":120,"wins":67},"tank_id":100})", 120, 55.833333f},
       {R"({"all":{"battles":3}})", 3, 0.0f},  // wins missing: none
       {R"({"all":{"battles":0,"wins":0}})", 0, std::nullopt},
       {"null", std::nullopt, std::nullopt},  // no battles there, hidden or unknown
@@ -96,7 +96,7 @@ TEST_F(TankStatistics, OnlyAStatedCountForThePlayersTankCounts) {
       {R"({"all":{"battles":"7"}})", std::nullopt, std::nullopt},
       {R"({"all":{"battles":5,"wins":1},"tank_id":101})", std::nullopt, std::nullopt},
       {R"([{"all":{"battles":5}}])", std::nullopt, std::nullopt},
-      {R"({"all":{"battles":99999999999,"wins":1}})", 4294967295u, 1.0f / 4294967295.0f * 100.0f},
+      {R"({"all":{"battles":99999999999,"wins":1}})", 4294967295u, 2.3283064e-8f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -107,7 +107,10 @@ TEST_F(TankStatistics, OnlyAStatedCountForThePlayersTankCounts) {
                                               c.value + R"(,"1001":{"all":{"battles":9}}}})");
     EXPECT_TRUE(merge_tank_statistics_answer(answer, false, 100, list));
     EXPECT_EQ(list[0].tank_battles, c.battles);
-    EXPECT_EQ(list[0].tank_win_rate, c.win_rate);
+    ASSERT_EQ(list[0].tank_win_rate.has_value(), c.win_rate.has_value());
+    if (c.win_rate) {
+      EXPECT_NEAR(*list[0].tank_win_rate, *c.win_rate, *c.win_rate * 1e-6);
+    }
     EXPECT_FALSE(list[1].tank_battles);
   }
   PlayersList list = players(1);

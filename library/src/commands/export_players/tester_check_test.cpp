@@ -11,6 +11,17 @@ namespace {
 
 using TesterCheck = PublisherApiTest;
 
+// The account ids of players(14), as the API takes them.
+constexpr const char* kFourteenIds =
+    "1000,1001,1002,1003,1004,1005,1006,1007,1008,1009,1010,1011,1012,1013";
+
+// "1000,1001,...": the account ids from `first` to `last`.
+std::string id_range(std::uint32_t first, std::uint32_t last) {
+  std::string ids = std::to_string(first);
+  for (std::uint32_t id = first + 1; id <= last; ++id) ids += "," + std::to_string(id);
+  return ids;
+}
+
 TEST_F(TesterCheck, NothingToCheckWithoutTestTanks) {
   PlayersList list = players(14);
   run_tester_check(list, false, {}, timing);
@@ -22,16 +33,22 @@ TEST_F(TesterCheck, NothingToCheckWithoutTestTanks) {
 }
 
 TEST_F(TesterCheck, OneRequestPerTankAndBatchWithAlternatingIds) {
+  // Per tank, the batches: the application id, the first and the last account id.
+  struct Batch {
+    const char* application_id;
+    std::uint32_t first;
+    std::uint32_t last;
+  };
   struct Case {
     bool lesta;
     std::size_t players;
-    std::vector<std::string> ids_per_tank;
+    std::vector<Batch> batches;
   };
   const Case cases[] = {
-      {false, 14, {"wg6"}},
-      {false, 150, {"wg6", "wg7"}},
-      {true, 14, {"ls0"}},
-      {true, 250, {"ls0", "ls1", "ls0"}},
+      {false, 14, {{"wg6", 1000, 1013}}},
+      {false, 150, {{"wg6", 1000, 1099}, {"wg7", 1100, 1149}}},
+      {true, 14, {{"ls0", 1000, 1013}}},
+      {true, 250, {{"ls0", 1000, 1099}, {"ls1", 1100, 1199}, {"ls0", 1200, 1249}}},
   };
   const std::vector<std::uint16_t> tanks = {64001, 7, 65535};
   for (const auto& c : cases) {
@@ -44,12 +61,9 @@ TEST_F(TesterCheck, OneRequestPerTankAndBatchWithAlternatingIds) {
     const auto seen = fresh.requests();
     std::vector<std::string> expected;
     for (std::uint16_t tank : tanks) {
-      for (std::size_t batch = 0; batch < c.ids_per_tank.size(); ++batch) {
-        const std::size_t begin = batch * 100;
-        expected.push_back(test::request_key(
-            "/wotb/account/tankstats/", c.ids_per_tank[batch],
-            joined_account_ids(list, begin, std::min(list.size(), begin + 100)),
-            std::to_string(tank)));
+      for (const Batch& b : c.batches) {
+        expected.push_back(test::request_key("/wotb/account/tankstats/", b.application_id,
+                                             id_range(b.first, b.last), std::to_string(tank)));
       }
     }
     std::sort(expected.begin(), expected.end());
@@ -151,8 +165,8 @@ TEST_F(TesterCheck, RequestsStillQueuedAfterAFailureAreNotSent) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(test::sorted_request_keys(seen),
             (std::vector<std::string>{
-                test::request_key("/wotb/account/tankstats/", "wg6", joined_account_ids(list, 0, 14), "1"),
-                test::request_key("/wotb/account/tankstats/", "wg6", joined_account_ids(list, 0, 14), "2")}));
+                test::request_key("/wotb/account/tankstats/", "wg6", kFourteenIds, "1"),
+                test::request_key("/wotb/account/tankstats/", "wg6", kFourteenIds, "2")}));
 }
 
 TEST_F(TesterCheck, WithoutApplicationIdsItLogsAnError) {
