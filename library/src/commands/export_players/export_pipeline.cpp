@@ -96,6 +96,11 @@ StepResult run_export(const ExportRequest& request) {
   const bool lesta = (request.kind & 0xFF) != 0;
   const auto await_test_tanks = [&held_lines, &request](PlayersList& records) {
     held_lines.release();
+    std::vector<std::uint16_t> tank_ids;
+    for (const PlayerRecord& record : records) {
+      if (record.tank_id) tank_ids.push_back(*record.tank_id);
+    }
+    refresh_for_unknown_tanks(tank_ids);
     fill_tank_attributes(records, &lookup_tank);
     if (request.on_roster) request.on_roster(format_players_file(records));
     return test_tank_ids();
