@@ -139,6 +139,13 @@ class Exporter:
         args += [self.path_arg(source), self.path_arg(output)]
         done = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=120)
+        if self.runner and done.returncode != 0 and not done.stderr:
+            # Seen once under Wine while many Wine tests ran at once: status 1 and not
+            # a word, not even the program's own failure line. quillfen-export always
+            # says why it fails, so this is Wine's; one more try tells them apart.
+            print(f"     retried: the runner gave status {done.returncode} and no output")
+            done = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=120)
         return done.returncode, done.stderr.decode("utf-8", "replace")
 
 
