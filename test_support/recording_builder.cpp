@@ -76,6 +76,7 @@ std::string encode_player(const Player& p) {
   if (p.clan_tag) w.bytes_field(8, *p.clan_tag);
   if (p.prebattle_id) w.varint_field(10, *p.prebattle_id);
   if (p.platoon_number) w.varint_field(11, *p.platoon_number);
+  if (p.room_member_only) w.varint_field(14, *p.room_member_only);
   for (const auto& b : p.boosters) w.bytes_field(19, b);
   if (p.gun_marks) {
     ProtoWriter g;
@@ -396,6 +397,18 @@ RecordingBuilder& RecordingBuilder::header(std::string_view header_text,
   out_ += static_cast<char>(header_text.size());
   out_ += header_text;
   out_ += '\0';
+  return *this;
+}
+
+RecordingBuilder& RecordingBuilder::old_header(std::string_view header_text,
+                                               std::string_view first_text) {
+  out_ += le32(0x12345678);
+  out_ += le32(0);
+  out_ += le32(static_cast<std::uint32_t>(2 + first_text.size() + header_text.size()));
+  out_ += static_cast<char>(first_text.size());
+  out_ += first_text;
+  out_ += static_cast<char>(header_text.size());
+  out_ += header_text;
   return *this;
 }
 

@@ -140,6 +140,9 @@ class RecordingBuilder {
  public:
   // Magic, 8 filler bytes, the first text, the header text and the filler byte.
   RecordingBuilder& header(std::string_view header_text = "{}", std::string_view first_text = "");
+  // The header of game versions up to 6.x: its length (after the first 12 bytes)
+  // at offset 8, and no filler byte after the header text.
+  RecordingBuilder& old_header(std::string_view header_text, std::string_view first_text = "");
   RecordingBuilder& packet(std::uint32_t type, std::string_view payload, std::uint32_t word = 0);
   RecordingBuilder& base_player_create(std::string_view nickname, std::string_view pickle);
   // A type-0 packet as the game writes it: the pickle followed by kGameBytesAfterPickle.

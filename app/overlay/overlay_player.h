@@ -17,6 +17,8 @@ struct OverlayPlayer {
   std::optional<std::uint32_t> battles;
   std::optional<float> win_rate;  // percent
   std::optional<float> avg_damage;
+  // Kept for tanks the tank list does not know: their cell shows the id.
+  std::optional<std::uint32_t> tank_id;
   std::optional<std::int32_t> tank_level;
   std::optional<std::string> tank_short;
   std::optional<std::string> tank_class;

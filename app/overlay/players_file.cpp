@@ -65,6 +65,7 @@ OverlayPlayer read_player(const minjson::Value& object) {
   p.battles = int_member<std::uint32_t>(object, "battles");
   p.win_rate = float_member(object, "win_rate");
   p.avg_damage = float_member(object, "avg_damage");
+  p.tank_id = int_member<std::uint32_t>(object, "tank_id");
   p.tank_level = int_member<std::int32_t>(object, "tank_level");
   p.tank_short = string_member(object, "tank_short");
   p.tank_class = string_member(object, "tank_class");

@@ -168,8 +168,11 @@ std::u16string shown_nickname(const OverlayPlayer& player, const TextContext& co
 }
 
 std::u16string shown_tank(const OverlayPlayer& player, const TextContext& context, bool star) {
-  std::u16string text =
-      player.tank_short ? utf8_to_utf16(*player.tank_short) : context.not_available;
+  // A tank the list does not know (new, or never listed by the encyclopedia)
+  // shows its id, which names it, where "n/a" would look like a failure.
+  std::u16string text = player.tank_short ? utf8_to_utf16(*player.tank_short)
+                        : player.tank_id  ? u"#" + ascii_to_utf16(std::to_string(*player.tank_id))
+                                          : context.not_available;
   if (star && player.is_author) text.insert(0, kStar);
   return cut(std::move(text), player.has_gunmarks() ? 7 : 10);
 }
@@ -280,7 +283,7 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
                    ? streamer_nickname(p, table.rows.size() + 1, context)
                    : shown_nickname(p, context);
     row.tank = shown_tank(p, context, tank_stands_in);
-    if (p.tank_short) row.tank_measure = shown_tank(p, context, false);
+    if (p.tank_short || p.tank_id) row.tank_measure = shown_tank(p, context, false);
     row.battles = battles_text(p);
     row.win_rate = win_rate_text(p);
     row.avg_damage = avg_damage_text(p, context);

@@ -125,6 +125,8 @@ TEST(CellTexts, CutsCountUtf16UnitsWithTheStarAndEllipsis) {
   EXPECT_EQ(shown_tank(t, context, true), u"\u2605 ABCDEFGH...");
   t.tank_short.reset();
   EXPECT_EQ(shown_tank(t, context, false), u"n/a");
+  t.tank_id = 18241;  // a tank the list does not know
+  EXPECT_EQ(shown_tank(t, context, false), u"#18241");
 
   OverlayPlayer n = player("n", 1);
   EXPECT_EQ(win_rate_text(n), u"0.00%");

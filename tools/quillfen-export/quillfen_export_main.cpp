@@ -63,8 +63,11 @@ int main(int argc, char** argv) {
       export_players_with_options(request.input.c_str(), request.output.c_str(), kind, options);
   if (tank_loading.joinable()) tank_loading.join();
   if (result != 0) {
+    const std::string why = last_export_failure_message();
+    const int32_t cause = last_export_failure();
     std::fprintf(stderr, "quillfen-export: the export failed: %s\n",
-                 failure_text(last_export_failure()));
+                 cause == QUILLFEN_FAILURE_OTHER && !why.empty() ? why.c_str()
+                                                                 : failure_text(cause));
   }
   return result == 0 ? 0 : 1;
 }

@@ -238,7 +238,8 @@ TEST_F(QuillfenExport, ExitStatusesForFailuresAndUsage) {
 
 // Without a tank-list base the tank data comes from the publisher's encyclopedia
 // and is cached in the data folder; the test tank of the list form is then
-// unknown, so nobody is marked a tester.
+// unknown, so nobody is marked a tester. Tank 1 of the battle is in no answer:
+// the first run fetches the list once more for it, the second (the same day) not.
 TEST_F(QuillfenExport, TankDataFromTheEncyclopediaIsCachedForTheNextRun) {
   ScopedEnvironment no_base("QUILLFEN_TANKS_DB_BASE", "");  // empty: not configured
   const std::string name = "T-62A \u044d\u043d\u0446";  // Cyrillic in the name
@@ -258,7 +259,7 @@ TEST_F(QuillfenExport, TankDataFromTheEncyclopediaIsCachedForTheNextRun) {
     encyclopedia += request.path == "/wotb/encyclopedia/vehicles/";
   }
   // Lesta has no id here, so only Wargaming asks; the second run reads the cache.
-  EXPECT_EQ(encyclopedia, 1);
+  EXPECT_EQ(encyclopedia, 2);
   EXPECT_TRUE(fs::exists(dir_ / "appdata" / "Quillfen" / "tanks_wargaming_cache.json"));
 }
 

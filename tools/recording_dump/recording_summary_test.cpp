@@ -31,7 +31,8 @@ TEST(RecordingSummary, NamesTheFirstPacketTheStrictReaderRefused) {
 
   const std::string refusal =
       "strict reader refused: packet 2 (type 0): BasePlayerCreate arguments: "
-      "accountDatabaseIds is not a list\n";
+      "accountDatabaseIds is not a list\n"
+      "header text: {}\n";  // the game version, whichever reader read it
   EXPECT_EQ(dump("data_1.wotreplay", rec.bytes()),
             "read by: lenient reader\n" + refusal +
                 "packets: 4\n"

@@ -99,6 +99,11 @@ enum {
 // changes what another thread reads.
 int32_t last_export_failure(void);
 
+// Why the last export_players call on the calling thread failed, in English UTF-8
+// ("" after a success or when no reason is known). The text stays valid until the
+// thread's next export.
+const char* last_export_failure_message(void);
+
 // The application ids the player entered for a publisher (kind 1 Lesta, anything
 // else Wargaming), comma-separated UTF-8; null or empty forgets them. They are
 // used when the environment variable QUILLFEN_WG_APPLICATION_IDS /

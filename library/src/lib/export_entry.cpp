@@ -12,10 +12,13 @@ namespace {
 
 // Per thread, because the manual and the automatic flow may export at once.
 thread_local std::int32_t last_failure = QUILLFEN_FAILURE_OTHER;
+thread_local std::string last_failure_message;
 
 }  // namespace
 
 extern "C" int32_t last_export_failure(void) { return last_failure; }
+
+extern "C" const char* last_export_failure_message(void) { return last_failure_message.c_str(); }
 
 extern "C" int32_t export_players_with_roster(const quillfen_utf16* input_path,
                                               const quillfen_utf16* output_path, int32_t kind,
@@ -23,6 +26,7 @@ extern "C" int32_t export_players_with_roster(const quillfen_utf16* input_path,
                                               quillfen_roster_callback on_roster,
                                               void* context) {
   last_failure = QUILLFEN_FAILURE_OTHER;
+  last_failure_message.clear();
   if (input_path == nullptr || output_path == nullptr) return -1;
   try {
     using quillfen::library::path_from_utf16;
@@ -39,6 +43,7 @@ extern "C" int32_t export_players_with_roster(const quillfen_utf16* input_path,
     }
     const auto result = quillfen::export_players::run_export(request);
     last_failure = result ? QUILLFEN_FAILURE_NONE : static_cast<std::int32_t>(result.cause);
+    last_failure_message = result.message;
     return result ? 0 : 1;
   } catch (...) {
     return 1;

@@ -50,6 +50,26 @@ TEST(ExportPlayers, AFailedExportLeavesTheEarlierFile) {
   EXPECT_EQ(quillfen::test::read_file(dir / "players.json"), "earlier");
 }
 
+// A version whose roster is not read fails, naming the version; an empty
+// recording of a current version is still an empty battle (above).
+TEST(ExportPlayers, AnOldVersionWhoseRosterIsNotReadFailsNamingIt) {
+  const quillfen::test::ScopedEnvironment ids("QUILLFEN_WG_APPLICATION_IDS", "test-id");
+  TempDir dir;
+  quillfen::test::RecordingBuilder old;
+  old.old_header("4.10.0", std::string(32, 'F'))
+      .base_player_create("fwiff0", quillfen::test::pickle_base_player_create_args({}))
+      .packet(8, std::string("\0\0\0\0\x2b\0\0\0", 8) + "roster as a pickle");
+  quillfen::test::write_file(dir / "data.wotreplay", old.bytes());
+  EXPECT_EQ(export_players(utf16(dir / "data.wotreplay").c_str(),
+                           utf16(dir / "players.json").c_str(), 0),
+            1);
+  EXPECT_EQ(last_export_failure(), QUILLFEN_FAILURE_OTHER);
+  EXPECT_NE(std::string(last_export_failure_message()).find("game version 4.10.0"),
+            std::string::npos)
+      << last_export_failure_message();
+  EXPECT_FALSE(fs::exists(dir / "players.json"));
+}
+
 // Two players of two teams in a platoon-less battle; the tank is not in any list
 // this program loaded, so the roster carries its id only.
 std::string two_player_recording() {

@@ -120,7 +120,10 @@ std::string tank_cache_text(const TankCache& cache) {
                                  {"class", info.tank_class},
                                  {"testTank", info.test_tank}};
   }
-  const nlohmann::json root = {{"fetched_at", cache.fetched_at}, {"tanks", std::move(tanks)}};
+  nlohmann::json root = {{"fetched_at", cache.fetched_at}, {"tanks", std::move(tanks)}};
+  if (cache.refreshed_for_unknown_at != 0) {
+    root["refreshed_for_unknown_at"] = cache.refreshed_for_unknown_at;
+  }
   // Replacement characters instead of an exception: the names came from outside.
   return root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -128,15 +131,19 @@ std::string tank_cache_text(const TankCache& cache) {
 std::optional<TankCache> parse_tank_cache(std::string_view text) {
   try {
     const auto root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!root.is_object() || root.size() != 2) return std::nullopt;
+    if (!root.is_object()) return std::nullopt;
     const nlohmann::json* fetched_at = find_member(root, "fetched_at");
     const nlohmann::json* tanks = find_member(root, "tanks");
+    const nlohmann::json* refreshed = find_member(root, "refreshed_for_unknown_at");
+    if (root.size() != (refreshed != nullptr ? 3u : 2u)) return std::nullopt;
     if (fetched_at == nullptr || !fetched_at->is_number_integer() || tanks == nullptr) {
       return std::nullopt;
     }
+    if (refreshed != nullptr && !refreshed->is_number_integer()) return std::nullopt;
     auto map = tank_list_from_json(*tanks);
     if (!map) return std::nullopt;
-    return TankCache{fetched_at->get<std::int64_t>(), std::move(*map)};
+    return TankCache{fetched_at->get<std::int64_t>(), std::move(*map),
+                     refreshed != nullptr ? refreshed->get<std::int64_t>() : 0};
   } catch (...) {
     return std::nullopt;
   }
@@ -179,6 +186,29 @@ std::optional<TankMap> load_encyclopedia_tanks(bool lesta, const std::filesystem
   library::log_line(lesta ? "[tank_db] Lesta tank data not available yet"
                           : "[tank_db] WG tank data not available yet");
   return std::nullopt;
+}
+
+std::optional<TankMap> refresh_encyclopedia_for_unknown(bool lesta,
+                                                        const std::filesystem::path& cache_folder,
+                                                        std::chrono::system_clock::time_point now) {
+  std::optional<TankCache> cache = read_cache(cache_folder, lesta);
+  const std::int64_t now_seconds = seconds_since_epoch(now);
+  if (cache && cache->refreshed_for_unknown_at != 0) {
+    const std::int64_t since = now_seconds - cache->refreshed_for_unknown_at;
+    if (since >= 0 && since < std::chrono::seconds(tank_cache_max_age).count()) return std::nullopt;
+  }
+  const std::vector<std::string> ids = application_ids(lesta);
+  if (ids.empty()) return std::nullopt;
+  library::log_line("[tank_db] a tank of this battle is not in the list; fetching it again");
+  std::optional<TankMap> fetched = fetch_encyclopedia(lesta, ids.front());
+  if (fetched) {
+    library::log_line("[tank_db] ok, loaded " + std::to_string(fetched->size()) + " entries");
+    write_cache(cache_folder, lesta, TankCache{now_seconds, *fetched, now_seconds});
+  } else if (cache) {
+    cache->refreshed_for_unknown_at = now_seconds;
+    write_cache(cache_folder, lesta, *cache);
+  }
+  return fetched;
 }
 
 }  // namespace quillfen::export_players

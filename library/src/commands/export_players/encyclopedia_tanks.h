@@ -38,10 +38,12 @@ std::string encyclopedia_url(const std::string& origin, std::string_view applica
 // an answer that is not JSON, has no status "ok" or no data object gives nothing.
 std::optional<TankMap> parse_encyclopedia_answer(std::string_view text);
 
-// The cache file: {"fetched_at": <seconds since 1970>, "tanks": <tank file>}.
+// The cache file: {"fetched_at": <seconds since 1970>, "tanks": <tank file>}, and
+// "refreshed_for_unknown_at" (seconds) once a battle's unknown tank made a refresh.
 struct TankCache {
   std::int64_t fetched_at = 0;
   TankMap tanks;
+  std::int64_t refreshed_for_unknown_at = 0;  // 0: never
 };
 std::string tank_cache_text(const TankCache& cache);
 // Strict: anything but exactly this shape with a valid tank file is nothing.
@@ -54,5 +56,15 @@ std::filesystem::path tank_cache_path(const std::filesystem::path& folder, bool 
 // written. Logs each step with "[tank_db] " and the application id masked.
 std::optional<TankMap> load_encyclopedia_tanks(bool lesta, const std::filesystem::path& cache_folder,
                                                std::chrono::system_clock::time_point now);
+
+// A battle holds a tank the loaded list lacks: the list may predate a game update,
+// so it is fetched again, cache age or not; but at most once a day, since some
+// tanks are never listed by the encyclopedia and every battle would ask again.
+// The new list when it was fetched; nothing when a refresh ran within the day
+// (by the cache's stamp), there is no id or the API failed. An attempt counts
+// even when it fails, and is stamped on the cache when there is one.
+std::optional<TankMap> refresh_encyclopedia_for_unknown(bool lesta,
+                                                        const std::filesystem::path& cache_folder,
+                                                        std::chrono::system_clock::time_point now);
 
 }  // namespace quillfen::export_players

@@ -112,6 +112,32 @@ TEST_F(EncyclopediaSource, FetchesOnceADayAndCachesPerPublisher) {
   EXPECT_EQ(vehicle_requests(), 2u);
 }
 
+// A battle's tank missing from a fresh list fetches the list again, once a day at
+// most: the day counts from the last try, kept in the cache, failed tries too.
+TEST_F(EncyclopediaSource, AnUnknownTankRefreshesTheListAtMostOnceADay) {
+  ASSERT_TRUE(load_encyclopedia_tanks(false, folder.path(), now).has_value());
+  api.set_encyclopedia(false, R"({"18241": {"name":"New","tier":8,"type":"mediumTank"}})");
+  const auto refreshed = refresh_encyclopedia_for_unknown(false, folder.path(), now + 1h);
+  ASSERT_TRUE(refreshed.has_value());
+  EXPECT_EQ(refreshed->at(18241).short_name, "New");
+  EXPECT_EQ(vehicle_requests(), 2u);
+  EXPECT_FALSE(refresh_encyclopedia_for_unknown(false, folder.path(), now + 20h).has_value());
+  EXPECT_EQ(vehicle_requests(), 2u);
+  // The refreshed list is the cache now, also for the next program start.
+  const auto cached = load_encyclopedia_tanks(false, folder.path(), now + 20h);
+  ASSERT_TRUE(cached.has_value());
+  EXPECT_EQ(*cached, *refreshed);
+  EXPECT_EQ(vehicle_requests(), 2u);
+
+  api.add_faults(R"([{"kind":"status","code":503}])");
+  EXPECT_FALSE(refresh_encyclopedia_for_unknown(false, folder.path(), now + 26h).has_value());
+  EXPECT_EQ(vehicle_requests(), 3u);
+  EXPECT_FALSE(refresh_encyclopedia_for_unknown(false, folder.path(), now + 27h).has_value());
+  EXPECT_EQ(vehicle_requests(), 3u) << "a failed try counts too";
+  EXPECT_TRUE(refresh_encyclopedia_for_unknown(false, folder.path(), now + 51h).has_value());
+  EXPECT_EQ(vehicle_requests(), 4u);
+}
+
 TEST_F(EncyclopediaSource, AnOldCacheIsRefreshedAndStillServesWhenTheApiFails) {
   ASSERT_TRUE(load_encyclopedia_tanks(false, folder.path(), now).has_value());
   api.set_encyclopedia(false, R"({"1": {"name":"New","tier":2,"type":"lightTank"}})");

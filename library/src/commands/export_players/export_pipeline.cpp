@@ -7,6 +7,7 @@
 #include "library/src/commands/export_players/tank_database.h"
 
 #include "library/src/lib/library_log.h"
+#include "library/src/models/data/stream_reader.h"
 
 #include <optional>
 #include <string>
@@ -21,7 +22,14 @@ namespace {
 data::Result<PlayersList> read_roster(const std::filesystem::path& input) {
   auto stream = read_recording(input);
   if (!stream) return data::fail(stream.error());
-  return build_roster(stream.value(), {});
+  PlayersList players = build_roster(stream.value(), {});
+  if (players.empty()) {
+    if (auto refusal = unread_old_version(stream.value())) {
+      library::log_line("[export] " + *refusal);
+      return data::fail(*refusal);
+    }
+  }
+  return players;
 }
 
 // While tank data loads on another thread, the export's own log lines wait for
@@ -53,6 +61,17 @@ class LinesAfterTankData {
 
 }  // namespace
 
+std::optional<std::string> unread_old_version(const data::DecodedStream& stream) {
+  // A growing recording of a current version may simply hold no roster yet; one of
+  // an old version never will, so its empty list would be a failure shown as success.
+  if (!stream.header_text) return std::nullopt;
+  const auto major = data::header_major_version(*stream.header_text);
+  if (!major || *major >= 9) return std::nullopt;
+  return "the recording of game version " + *stream.header_text +
+         " holds no roster this program can read (of the versions before 9.0 only 6.x"
+         " is read)";
+}
+
 bool recording_holds_roster(const std::filesystem::path& input) {
   const auto stream = read_recording(input);
   if (!stream) return false;
@@ -77,6 +96,11 @@ StepResult run_export(const ExportRequest& request) {
   const bool lesta = (request.kind & 0xFF) != 0;
   const auto await_test_tanks = [&held_lines, &request](PlayersList& records) {
     held_lines.release();
+    std::vector<std::uint16_t> tank_ids;
+    for (const PlayerRecord& record : records) {
+      if (record.tank_id) tank_ids.push_back(*record.tank_id);
+    }
+    refresh_for_unknown_tanks(tank_ids);
     fill_tank_attributes(records, &lookup_tank);
     if (request.on_roster) request.on_roster(format_players_file(records));
     return test_tank_ids();

@@ -6,10 +6,12 @@
 #pragma once
 
 #include "library/src/commands/export_players/step_result.h"
+#include "library/src/models/data/decoded_stream.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace quillfen::export_players {
@@ -34,6 +36,11 @@ struct ExportRequest {
 // the header and the login packet at first; its export would be an empty list.
 // Reads like the export and logs nothing.
 bool recording_holds_roster(const std::filesystem::path& input);
+
+// Why a stream that yielded no player is a failure rather than an empty battle: its
+// header names a game version older than 9.0 whose roster this reader cannot find
+// (see data::arena_update_methods). Nothing for current versions.
+std::optional<std::string> unread_old_version(const data::DecodedStream& stream);
 
 // Runs the whole export. The failure's message says which step failed; it is
 // for tests and tools only (the library logs no summary of its own).

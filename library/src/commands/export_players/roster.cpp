@@ -31,6 +31,8 @@ struct Collected {
   std::map<AccountId, std::uint8_t> gunmarks;
   std::map<AccountId, std::vector<std::string>> boosters;
   std::vector<AccountId> ordered_ids;  // accountDatabaseIds, duplicates kept
+  // Members of a training room who do not play, as the latest update says.
+  std::set<AccountId> room_members_only;
   std::optional<std::string> author;
 };
 
@@ -63,6 +65,11 @@ void merge_login(Collected& c, const BasePlayerCreatePayload& login) {
 
 void merge_player(Collected& c, const data::packet::Player& p, bool log_vehicle_data) {
   const AccountId id = p.account_id;
+  if (p.room_member_only.value_or(0) != 0) {
+    c.room_members_only.insert(id);
+  } else {
+    c.room_members_only.erase(id);
+  }
   c.nickname.try_emplace(id, p.nickname);
   c.team[id] = p.team_number;
   if (p.clan_tag) c.clan[id] = *p.clan_tag;
@@ -91,15 +98,22 @@ Collected collect(const data::DecodedStream& stream) {
       for (const auto& player : *method->roster->players) merge_player(c, player, log_vehicle_data);
     }
   }
+  // The overlay shows who plays. The room's other members are in the arena's
+  // roster (and the login's account list) all the same.
+  for (const AccountId id : c.room_members_only) {
+    c.accounts.erase(id);
+    c.platoon.erase(id);
+  }
   return c;
 }
 
 // A recording whose roster does not tell the teams apart: the login packet's
-// list holds the first team's accounts before the second's.
+// list holds the first team's accounts before the second's. A list of one
+// account (a player alone in a training room) has no second team to split off.
 void apply_team_fallback(Collected& c) {
   std::set<std::uint32_t> distinct;
   for (const auto& [id, team] : c.team) distinct.insert(team);
-  if (distinct.size() >= 2) return;
+  if (distinct.size() >= 2 || c.ordered_ids.size() < 2) return;
   const std::size_t half = c.ordered_ids.size() / 2;
   for (std::size_t i = 0; i < c.ordered_ids.size(); ++i) {
     c.team[c.ordered_ids[i]] = i < half ? 1 : 2;
@@ -163,11 +177,25 @@ void sort_records(PlayersList& records, const std::vector<AccountId>& ordered_id
             [&](const PlayerRecord& a, const PlayerRecord& b) { return key(a) < key(b); });
 }
 
+// A platoon is two players. The game gives a whole training room or tournament team
+// one prebattle id, and in its own records of random battles no prebattle id is
+// shared by more than two players: a larger group is a room, whose members are no
+// platoon and keep no platoon id.
 void assign_platoon_mates(PlayersList& records, const Collected& c) {
+  constexpr std::size_t kLargestPlatoon = 2;
   std::map<PlatoonKey, std::vector<AccountId>> groups;  // map order: ascending ids
-  for (const auto& [id, key] : c.platoon) groups[key].push_back(id);
+  std::map<std::uint32_t, std::size_t> sharing;  // prebattle id: players, both teams
+  for (const auto& [id, key] : c.platoon) {
+    groups[key].push_back(id);
+    ++sharing[key.second];
+  }
   for (PlayerRecord& r : records) {
-    if (!r.team_number || !r.platoon_id) continue;
+    if (!r.platoon_id) continue;
+    if (sharing[*r.platoon_id] > kLargestPlatoon) {
+      r.platoon_id.reset();
+      continue;
+    }
+    if (!r.team_number) continue;
     const auto group = groups.find({*r.team_number, *r.platoon_id});
     if (group == groups.end()) continue;
     std::vector<AccountId> mates;

@@ -140,6 +140,29 @@ TEST(Roster, TeamFallbackSplitsTheAccountListInHalves) {
   // Two distinct teams: no fallback.
   const auto kept = roster({login("", {1, 2}), update({player(1, "a", 1), player(2, "b", 0)})});
   EXPECT_EQ(find(kept, 2).team_number, 0u);
+  // A player alone in a training room stays in the team the roster gives.
+  const auto alone = roster({login("a", {1}), update({player(1, "a", 1)})});
+  EXPECT_EQ(find(alone, 1).team_number, 1u);
+}
+
+// In a training room the roster also names the room's members who do not play
+// (field 14). They are left out, also when the login's list names them, and do not
+// count towards a shared prebattle id; the latest update decides.
+TEST(Roster, RoomMembersWhoDoNotPlayAreLeftOut) {
+  auto member = [](std::uint32_t id, std::uint32_t team, bool plays) {
+    Player p = player(id, "p" + std::to_string(id), team);
+    p.prebattle_id = 5;
+    if (!plays) p.room_member_only = 1;
+    return p;
+  };
+  const auto list = roster({login("p1", {1, 2, 3, 4}),
+                            update({member(1, 1, true), member(2, 1, true), member(3, 2, false),
+                                    member(4, 2, true)}),
+                            update({member(4, 2, false), member(2, 1, true)})});
+  EXPECT_EQ(order(list), (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(find(list, 1).platoon_mate_ids, (std::vector<std::uint32_t>{2}));
+  const auto back = roster({update({member(3, 2, false)}), update({member(3, 2, true)})});
+  EXPECT_EQ(order(back), (std::vector<std::uint32_t>{3}));
 }
 
 TEST(Roster, TotalOrderByTeamThenListPositionThenAccountId) {
@@ -175,21 +198,42 @@ TEST(Roster, PlatoonMatesComeFromTheFinalTeam) {
     return p;
   };
   const auto list = roster({
-      update({in_platoon(7, 2, 77), in_platoon(5, 2, 77), in_platoon(6, 2, 77),
-              in_platoon(1, 1, 77), in_platoon(8, 1, 12), in_platoon(9, 1, 13),
+      update({in_platoon(7, 2, 40), in_platoon(5, 2, 40), in_platoon(3, 1, 41),
+              in_platoon(4, 2, 41), in_platoon(8, 1, 12), in_platoon(9, 1, 13),
               in_platoon(10, 1, 13)}),
       // 9 moves to team 2 without a platoon update: its pair still says team 1, so
       // it finds no group, while 10 still finds 9 in the group of team 1.
       update({player(9, "p9", 2)}),
   });
-  EXPECT_EQ(find(list, 5).platoon_mate_ids, (std::vector<std::uint32_t>{6, 7}));
-  EXPECT_EQ(find(list, 6).platoon_mate_ids, (std::vector<std::uint32_t>{5, 7}));
-  EXPECT_EQ(find(list, 7).platoon_mate_ids, (std::vector<std::uint32_t>{5, 6}));
-  EXPECT_FALSE(find(list, 1).platoon_mate_ids);  // same prebattle id, other team
+  EXPECT_EQ(find(list, 5).platoon_mate_ids, (std::vector<std::uint32_t>{7}));
+  EXPECT_EQ(find(list, 7).platoon_mate_ids, (std::vector<std::uint32_t>{5}));
+  EXPECT_FALSE(find(list, 3).platoon_mate_ids);  // same prebattle id, other team
+  EXPECT_EQ(find(list, 3).platoon_id, 41u);
   EXPECT_FALSE(find(list, 8).platoon_mate_ids);  // a platoon of one
   EXPECT_EQ(find(list, 8).platoon_id, 12u);
   EXPECT_FALSE(find(list, 9).platoon_mate_ids);
   EXPECT_EQ(find(list, 10).platoon_mate_ids, (std::vector<std::uint32_t>{9}));
+}
+
+// A training room or tournament team shares one prebattle id among all its
+// players; more than two players on one id, in one team or over both, are no
+// platoon.
+TEST(Roster, APrebattleIdOfMoreThanTwoPlayersIsARoomNotAPlatoon) {
+  auto in_room = [](std::uint32_t id, std::uint32_t team, std::uint32_t prebattle) {
+    Player p = player(id, "p" + std::to_string(id), team);
+    p.prebattle_id = prebattle;
+    return p;
+  };
+  const auto list = roster({update({in_room(1, 1, 77), in_room(2, 1, 77), in_room(3, 1, 77),
+                                    in_room(4, 1, 88), in_room(5, 1, 88), in_room(6, 2, 88),
+                                    in_room(7, 2, 99), in_room(8, 2, 99)})});
+  for (const std::uint32_t id : {1, 2, 3, 4, 5, 6}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(find(list, id).platoon_mate_ids);
+    EXPECT_FALSE(find(list, id).platoon_id);
+  }
+  EXPECT_EQ(find(list, 7).platoon_mate_ids, (std::vector<std::uint32_t>{8}));
+  EXPECT_EQ(find(list, 8).platoon_id, 99u);
 }
 
 TEST(Roster, TankAttributesComeFromTheLookup) {

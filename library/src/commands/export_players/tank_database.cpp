@@ -8,7 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
 #include <charconv>
 #include <condition_variable>
 #include <mutex>
@@ -21,12 +25,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One game's database: written once under `mutex`, then only read. `loaded` is
+// One game's database. `mutex` serialises its loads and refreshes; `loaded` is
 // what lookups check, so a lookup during the download sees an empty database.
+// A refresh replaces the whole list, so each lookup takes the list as it is then.
 struct Database {
   std::mutex mutex;
   std::atomic<bool> loaded{false};
-  TankMap tanks;  // written before `loaded` turns true, never after
+  mutable std::mutex tanks_mutex;
+  std::shared_ptr<const TankMap> tanks;  // guarded by tanks_mutex; set before `loaded`
+  // When a refresh for an unknown tank was last tried (guarded by `mutex`).
+  std::optional<std::chrono::steady_clock::time_point> refreshed_for_unknown;
+
+  std::shared_ptr<const TankMap> list() const {
+    const std::lock_guard<std::mutex> lock(tanks_mutex);
+    return tanks;
+  }
+  void replace(TankMap list) {
+    auto fresh = std::make_shared<const TankMap>(std::move(list));
+    const std::lock_guard<std::mutex> lock(tanks_mutex);
+    tanks = std::move(fresh);
+  }
 };
 
 Database& wargaming_database() {
@@ -41,11 +59,14 @@ Database& lesta_database() {
 
 std::atomic<std::int32_t> selected_kind{0};
 
-const TankMap* selected_tanks() {
-  Database& database =
-      selected_kind.load(std::memory_order_relaxed) == 1 ? lesta_database() : wargaming_database();
+Database& selected_database() {
+  return selected_kind.load(std::memory_order_relaxed) == 1 ? lesta_database()
+                                                            : wargaming_database();
+}
+std::shared_ptr<const TankMap> selected_tanks() {
+  Database& database = selected_database();
   if (!database.loaded.load(std::memory_order_acquire)) return nullptr;
-  return &database.tanks;
+  return database.list();
 }
 
 // Nothing when no tank data could be had yet; see the header.
@@ -60,7 +81,7 @@ void load_once(Database& database, bool lesta) {
   if (database.loaded.load(std::memory_order_acquire)) return;
   std::optional<TankMap> tanks = load_tank_list(lesta);
   if (!tanks) return;
-  database.tanks = std::move(*tanks);
+  database.replace(std::move(*tanks));
   database.loaded.store(true, std::memory_order_release);
 }
 
@@ -241,7 +262,7 @@ void select_tank_database(std::int32_t kind) {
 }
 
 std::optional<TankInfo> lookup_tank(std::uint16_t tank_id) {
-  const TankMap* tanks = selected_tanks();
+  const auto tanks = selected_tanks();
   if (tanks == nullptr) return std::nullopt;
   const auto it = tanks->find(tank_id);
   if (it == tanks->end()) return std::nullopt;
@@ -250,12 +271,40 @@ std::optional<TankInfo> lookup_tank(std::uint16_t tank_id) {
 
 std::vector<std::uint16_t> test_tank_ids() {
   std::vector<std::uint16_t> ids;
-  const TankMap* tanks = selected_tanks();
+  const auto tanks = selected_tanks();
   if (tanks == nullptr) return ids;
   for (const auto& [id, info] : *tanks) {
     if (info.test_tank) ids.push_back(id);
   }
   return ids;
+}
+
+void refresh_for_unknown_tanks(const std::vector<std::uint16_t>& tank_ids) {
+  // Only the encyclopedia's list is refreshed; a configured list is ours to update.
+  if (!library::tanks_db_base_setting().empty()) return;
+  Database& database = selected_database();
+  const bool lesta = &database == &lesta_database();
+  {
+    const auto tanks = selected_tanks();
+    if (tanks == nullptr) return;  // not loaded: the next load fetches anyway
+    if (std::all_of(tank_ids.begin(), tank_ids.end(),
+                    [&tanks](std::uint16_t id) { return tanks->count(id) != 0; })) {
+      return;
+    }
+  }
+  const std::lock_guard<std::mutex> lock(database.mutex);
+  // The cache keeps the day's stamp across program starts; this one holds without
+  // a cache folder.
+  const auto now = std::chrono::steady_clock::now();
+  if (database.refreshed_for_unknown && now - *database.refreshed_for_unknown < tank_cache_max_age) {
+    return;
+  }
+  database.refreshed_for_unknown = now;
+  const std::filesystem::path cache_folder = library::data_folder().value_or(std::filesystem::path());
+  if (auto fresh = refresh_encyclopedia_for_unknown(lesta, cache_folder,
+                                                    std::chrono::system_clock::now())) {
+    database.replace(std::move(*fresh));
+  }
 }
 
 }  // namespace quillfen::export_players

@@ -55,6 +55,11 @@ void select_tank_database(std::int32_t kind);
 // The entry of `tank_id` in the selected database, or nothing.
 std::optional<TankInfo> lookup_tank(std::uint16_t tank_id);
 
+// When the selected database came from the encyclopedia and lacks one of
+// `tank_ids`, fetches it again (see refresh_encyclopedia_for_unknown); at most once
+// a day per publisher, also within one run of the program.
+void refresh_for_unknown_tanks(const std::vector<std::uint16_t>& tank_ids);
+
 // The ids of the selected database's test tanks, ascending; empty when that
 // database is empty or not loaded.
 std::vector<std::uint16_t> test_tank_ids();

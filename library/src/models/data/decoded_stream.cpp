@@ -28,7 +28,7 @@ void DecodedStream::append(std::uint32_t type, std::uint32_t word, packet::Paylo
   } else if (auto* method = std::get_if<packet::EntityMethodPayload>(&payload)) {
     p.payload = PayloadKind::entity_method;
     p.method_id = method->method_id;
-    if (packet::is_arena_update_method(method->method_id)) {
+    if (packet::is_arena_update_method(method->method_id, arena_update_methods)) {
       p.detail = next_index(arena_updates.size());
       arena_updates.push_back(std::move(*method));
     }
@@ -54,10 +54,12 @@ std::optional<std::string> append_payload_packet(DecodedStream& stream, Packet f
   // An entity-method packet too short for its method id, or one of an arena-update
   // method: the decoder has the rules and the error texts.
   packet::EntityMethodPayload method;
-  if (auto error = packet::decode_entity_method(payload, method)) return error;
+  if (auto error = packet::decode_entity_method(payload, method, stream.arena_update_methods)) {
+    return error;
+  }
   framed.payload = PayloadKind::entity_method;
   framed.method_id = method.method_id;
-  if (packet::is_arena_update_method(method.method_id)) {
+  if (packet::is_arena_update_method(method.method_id, stream.arena_update_methods)) {
     framed.detail = next_index(stream.arena_updates.size());
     stream.arena_updates.push_back(std::move(method));
   }

@@ -39,8 +39,12 @@ struct Packet {
 
 struct DecodedStream {
   ReaderKind reader = ReaderKind::strict;
-  // The header text; only the strict reader checks and keeps it.
+  // The header text. The strict reader refuses a stream whose text is not UTF-8; the
+  // lenient one keeps it only when it is.
   std::optional<std::string> header_text;
+  // The method ids of the entity-method packets that carry arena updates, for the
+  // game version that wrote the stream (see arena_update_methods).
+  std::uint64_t arena_update_methods = packet::kArenaUpdateMethodMask;
   std::vector<Packet> packets;
   // Decoded payloads of the base_player_create packets, in stream order.
   std::vector<packet::BasePlayerCreatePayload> logins;

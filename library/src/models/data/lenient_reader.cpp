@@ -3,11 +3,13 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "library/src/models/data/byte_order.h"
 #include "library/src/models/data/packet_appender.h"
+#include "library/src/models/data/utf8.h"
 #include "library/src/models/data/stream_chunks.h"
 #include "library/src/models/data/stream_reader.h"
 
@@ -19,7 +21,7 @@ constexpr const char* kBadMagic = "invalid magic in data.wotreplay";
 
 // Checks the header; returns where the packets start. Final once the data holds the
 // longest possible header or all there is.
-Result<std::size_t> read_header(std::span<const std::byte> data) {
+Result<std::size_t> read_header(std::span<const std::byte> data, DecodedStream& stream) {
   const std::size_t size = data.size();
   if (size < 4) return fail(kShort);
   if (load_le32(data.data()) != kRecordingMagic) return fail(kBadMagic);
@@ -27,8 +29,13 @@ Result<std::size_t> read_header(std::span<const std::byte> data) {
   const std::size_t n1 = static_cast<std::uint8_t>(data[12]);
   if (size < 13 + n1 + 1) return fail(kShort);
   const std::size_t n2 = static_cast<std::uint8_t>(data[13 + n1]);
-  if (size < 14 + n1 + n2 + 1) return fail(kShort);
-  return 15 + n1 + n2;
+  const std::size_t trailer = header_trailer_size(data, n1, n2);
+  if (size < 14 + n1 + n2 + trailer) return fail(kShort);
+  const std::string_view text(reinterpret_cast<const char*>(data.data()) + 14 + n1, n2);
+  stream.arena_update_methods = arena_update_methods(text);
+  // Kept only for messages that name the recording's version.
+  if (is_valid_utf8(text)) stream.header_text.emplace(text);
+  return 14 + n1 + n2 + trailer;
 }
 
 // Appends every packet the data holds whole from `pos` on, leaving `pos` at the first
@@ -58,9 +65,9 @@ DecodedStream empty_stream(std::size_t expected_size) {
 }
 
 Result<DecodedStream> read_lenient(std::span<const std::byte> data) {
-  auto start = read_header(data);
-  if (!start) return fail(start.error());
   DecodedStream stream = empty_stream(data.size());
+  auto start = read_header(data, stream);
+  if (!start) return fail(start.error());
   std::size_t pos = start.value();
   read_packets(data, pos, stream);
   return stream;
@@ -113,7 +120,7 @@ Result<DecodedStream> read_lenient_file(const std::filesystem::path& path) {
     if (file->failed()) return fail(system_error_text(EIO));
     if (!pos) {
       if (more && bytes.size() < kLongestStreamHeader) continue;
-      auto start = read_header(bytes);
+      auto start = read_header(bytes, stream);
       if (!start) return fail(start.error());
       pos = start.value();
     }

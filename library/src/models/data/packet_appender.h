@@ -35,7 +35,7 @@ constexpr std::size_t expected_packet_count(std::size_t stream_size) noexcept {
     DecodedStream& stream, const Packet& framed, std::span<const std::byte> payload) {
   if (framed.type == packet::kEntityMethodType && payload.size() >= 8) {
     const std::uint32_t method_id = load_le32(payload.data() + 4);
-    if (!packet::is_arena_update_method(method_id)) {
+    if (!packet::is_arena_update_method(method_id, stream.arena_update_methods)) {
       Packet& added = stream.packets.emplace_back(framed);
       added.payload = PayloadKind::entity_method;
       added.method_id = method_id;

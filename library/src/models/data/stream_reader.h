@@ -1,8 +1,9 @@
 // The two readers of the recording stream (data.wotreplay).
 //
 // Layout, all integers little-endian:
-//   header   magic 0x12345678 (u32) | 8 skipped bytes | n1 (u8) | n1 skipped bytes |
-//            n2 (u8) | header text (n2 bytes) | 1 skipped byte
+//   header   magic 0x12345678 (u32) | 4 skipped bytes | header length H (u32) |
+//            n1 (u8) | n1 skipped bytes | n2 (u8) | header text (n2 bytes) |
+//            1 skipped byte, absent when H is exactly 2 + n1 + n2
 //   packet*  payload length L (u32) | type (u32) | word (u32) | payload (L bytes)
 // Payloads are decoded by packet::decode_payload.
 #pragma once
@@ -10,7 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "library/src/models/data/byte_source.h"
@@ -20,6 +23,21 @@
 namespace quillfen::data {
 
 inline constexpr std::uint32_t kRecordingMagic = 0x12345678;
+
+// Game versions up to 6.x end the header right after its text; later ones add one
+// byte. Both state the header's length (after its first 12 bytes) at offset 8, so a
+// length of exactly 2 + n1 + n2 marks the short header. Writers that leave that word
+// zero get the long one. `data` holds at least the 12 fixed bytes.
+std::size_t header_trailer_size(std::span<const std::byte> data, std::size_t n1,
+                                std::size_t n2);
+
+// The arena-update method ids of the game version that the header text names
+// ("6.8.0", "10.4.5_apple"). Version 6 sends the roster under method 46; every
+// other text, known or not, gets packet::kArenaUpdateMethodMask.
+std::uint64_t arena_update_methods(std::string_view header_text);
+
+// The major version that the header text starts with, when it starts with digits.
+std::optional<unsigned> header_major_version(std::string_view header_text);
 
 // Reads the whole stream from `source` and fails on any problem: bad magic, short
 // header, header text that is not UTF-8, a packet cut short after its length word,

@@ -55,8 +55,7 @@ TEST(StreamReaders, BothReadACompleteRecording) {
     ASSERT_TRUE(result) << result.error();
     const DecodedStream& s = result.value();
     EXPECT_EQ(s.reader, use_strict ? ReaderKind::strict : ReaderKind::lenient);
-    EXPECT_EQ(s.header_text, use_strict ? std::optional<std::string>("{\"version\":\"11.0\"}")
-                                        : std::nullopt);
+    EXPECT_EQ(s.header_text, "{\"version\":\"11.0\"}");
     ASSERT_EQ(s.packets.size(), 4u);
 
     EXPECT_EQ(s.packets[0].type, 31u);
@@ -156,6 +155,8 @@ TEST(StreamReaders, HeaderProblems) {
       {"no byte after the header text", magic + pad + std::string(1, '\0') + "\x02" "ab", false,
        "failed to fill whole buffer"},
       {"smallest complete header", magic + pad + std::string(3, '\0'), true, nullptr},
+      {"old header, no byte after its text", magic + test::le32(0) + test::le32(2) + std::string(2, '\0'),
+       true, nullptr},
       {"header text not UTF-8", magic + pad + std::string(1, '\0') + "\x02\xC3\x28" + '\0', false,
        nullptr},
   };
@@ -173,6 +174,40 @@ TEST(StreamReaders, HeaderProblems) {
     } else {
       ASSERT_FALSE(l);
       EXPECT_EQ(l.error(), c.lenient_error);
+    }
+  }
+}
+
+// Versions up to 6.x state their header's length and end it right after the text,
+// and send the roster under method 46; later versions use 47 and up.
+TEST(StreamReaders, OldVersionsHaveAShortHeaderAndOtherRosterMethodIds) {
+  const std::vector<test::Player> players{make_player(1001, "Author_1", 1),
+                                          make_player(1002, "Other", 2)};
+  struct Case {
+    const char* version;
+    bool old;
+    std::uint32_t roster_method;
+  };
+  for (const Case& c : {Case{"6.8.0", true, 46}, Case{"10.4.5_apple", false, 47}}) {
+    SCOPED_TRACE(c.version);
+    RecordingBuilder rec;
+    const std::string first_text(32, 'F');
+    if (c.old) {
+      rec.old_header(c.version, first_text);
+    } else {
+      rec.header(c.version, first_text);
+    }
+    rec.packet(35, "\x01").arena_update(players, 46).arena_update(players, 47);
+    for (bool use_strict : {true, false}) {
+      SCOPED_TRACE(use_strict ? "strict" : "lenient");
+      auto result = use_strict ? strict(rec.bytes()) : lenient(rec.bytes());
+      ASSERT_TRUE(result) << result.error();
+      EXPECT_EQ(result->header_text, c.version);
+      ASSERT_EQ(result->packets.size(), 3u);
+      EXPECT_EQ(result->packets[0].type, 35u);
+      ASSERT_EQ(result->arena_updates.size(), 1u);
+      EXPECT_EQ(result->arena_updates[0].method_id, c.roster_method);
+      EXPECT_EQ(result->arena_updates[0].roster->players, players);
     }
   }
 }

@@ -23,11 +23,13 @@ Result<std::size_t> read_header(std::span<const std::byte> data, DecodedStream& 
   const std::size_t n1 = static_cast<std::uint8_t>(data[12]);
   if (size - 13 < n1 + 1) return fail("stream header cut short");
   const std::size_t n2 = static_cast<std::uint8_t>(data[13 + n1]);
-  if (size - 14 - n1 < n2 + 1) return fail("stream header cut short");
+  const std::size_t trailer = header_trailer_size(data, n1, n2);
+  if (size - 14 - n1 < n2 + trailer) return fail("stream header cut short");
   const auto text = data.subspan(14 + n1, n2);
   if (!is_valid_utf8(text)) return fail("header text is not valid UTF-8");
   stream.header_text.emplace(reinterpret_cast<const char*>(text.data()), text.size());
-  return 15 + n1 + n2;
+  stream.arena_update_methods = arena_update_methods(*stream.header_text);
+  return 14 + n1 + n2 + trailer;
 }
 
 // Decodes every complete packet from `pos` on and leaves `pos` at the first one the

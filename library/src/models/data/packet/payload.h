@@ -18,10 +18,12 @@ inline constexpr std::uint32_t kBasePlayerCreateType = 0;
 inline constexpr std::uint32_t kEntityMethodType = 8;
 
 // Method ids whose entity-method packets carry an UpdateArena message: 47, 48, 50,
-// 51, 54, 55 and 56.
+// 51, 54, 55 and 56. Older game versions number the arena's methods differently;
+// data::arena_update_methods picks the set from the recording's header.
 inline constexpr std::uint64_t kArenaUpdateMethodMask = 0x1CD800000000000ULL;
-constexpr bool is_arena_update_method(std::uint32_t method_id) noexcept {
-  return method_id < 64 && ((kArenaUpdateMethodMask >> method_id) & 1U) != 0;
+constexpr bool is_arena_update_method(std::uint32_t method_id,
+                                      std::uint64_t mask = kArenaUpdateMethodMask) noexcept {
+  return method_id < 64 && ((mask >> method_id) & 1U) != 0;
 }
 
 // Type 0: the recording author's login packet.
@@ -65,8 +67,10 @@ constexpr bool may_carry_payload(std::uint32_t type) noexcept {
 // Never throw.
 [[nodiscard]] std::optional<std::string> decode_base_player_create(std::span<const std::byte> payload,
                                                                    BasePlayerCreatePayload& out);
-[[nodiscard]] std::optional<std::string> decode_entity_method(std::span<const std::byte> payload,
-                                                              EntityMethodPayload& out);
+// `arena_update_mask` holds the arena-update method ids of the recording's version.
+[[nodiscard]] std::optional<std::string> decode_entity_method(
+    std::span<const std::byte> payload, EntityMethodPayload& out,
+    std::uint64_t arena_update_mask = kArenaUpdateMethodMask);
 
 // Decodes one payload by packet type. Types other than 0 and 8 give UnknownPayload
 // without looking at the bytes. Never throws.

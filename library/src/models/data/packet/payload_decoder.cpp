@@ -66,10 +66,10 @@ Status base_player_create(Bytes p, BasePlayerCreatePayload& out) {
   return problem;
 }
 
-Status entity_method(Bytes p, EntityMethodPayload& out) {
+Status entity_method(Bytes p, EntityMethodPayload& out, std::uint64_t arena_update_mask) {
   if (p.size() < 8) return "entity-method payload shorter than 8 bytes";
   out.method_id = load_le32(p.data() + 4);
-  if (!is_arena_update_method(out.method_id)) return std::nullopt;
+  if (!is_arena_update_method(out.method_id, arena_update_mask)) return std::nullopt;
   if (p.size() < 12) return "arena-update payload shorter than 12 bytes";
   std::size_t pos = 12;
   auto varint = read_varint(p, pos);
@@ -98,9 +98,10 @@ std::optional<std::string> decode_base_player_create(std::span<const std::byte> 
 }
 
 std::optional<std::string> decode_entity_method(std::span<const std::byte> payload,
-                                                EntityMethodPayload& out) {
+                                                EntityMethodPayload& out,
+                                                std::uint64_t arena_update_mask) {
   try {
-    return entity_method(payload, out);
+    return entity_method(payload, out, arena_update_mask);
   } catch (const std::bad_alloc&) {
     return "out of memory while decoding a payload";
   }

@@ -60,6 +60,9 @@ void merge_player(Reader r, Player& p) {
       case 11:
         p.platoon_number = r.uint32();
         break;
+      case 14:
+        p.room_member_only = r.uint32();
+        break;
       case 19:
         p.boosters.push_back(read_string(r));
         break;

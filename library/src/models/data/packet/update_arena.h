@@ -29,6 +29,9 @@ struct Player {
   std::optional<std::string> clan_tag;                            // 8
   std::optional<std::uint32_t> prebattle_id;                      // 10
   std::optional<std::uint32_t> platoon_number;                    // 11
+  // Non-zero for a member of a training room who takes no part in the battle: the
+  // game's end-of-battle record gives such an account no vehicle.
+  std::optional<std::uint32_t> room_member_only;                  // 14
   std::vector<std::string> boosters;                              // 19, one per occurrence
   std::optional<GunMarks> gun_marks;                              // 25
   std::optional<std::uint32_t> gunmarkerlevel;                    // 26

@@ -30,6 +30,7 @@ TEST(UpdateArena, EveryFieldRoundTrips) {
   p.clan_tag = "CLAN";
   p.prebattle_id = 0;
   p.platoon_number = 3;
+  p.room_member_only = 1;
   p.boosters = {"b1", "b2"};
   p.gun_marks = GunMarks{-5};
   p.gunmarkerlevel = 3;

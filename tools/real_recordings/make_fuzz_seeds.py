@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Seeds for the fuzz corpora, cut down from recordings the game wrote.
+
+usage: make_fuzz_seeds.py RECORDINGS_DIR CORPUS_DIR
+
+From each chosen recording it takes the beginning of the stream, up to and with its
+first roster packet (stream targets), that beginning packed as an archive the way
+the game packs one (archive target), the login packet's pickled arguments (pickle
+target) and the roster packet's payload (UpdateArena target). Files are named by
+their SHA-1, as libFuzzer names what it adds.
+"""
+
+import hashlib
+import io
+import os
+import struct
+import sys
+import zipfile
+
+# The game versions and shapes worth seeding: the short header and method 46 of
+# 6.8, the pickled roster of 4.10, a clan training room with members who do not
+# play (11.17), account ids above 2^31 (11.18, Chinese server), a 9.4 battle.
+CHOSEN = {
+    "4.10.0_wg_random_erlenberg_no_results.wotbreplay": 43,
+    "6.8.0_wg_random_lumber.wotbreplay": 46,
+    "9.4.0_wg_random_canal.wotbreplay": 47,
+    "11.17.0_wg_training_canal.wotbreplay": 48,
+    "11.18.0_china_random_rift.wotbreplay": 48,
+}
+
+
+def packets(stream):
+    start = 12 + struct.unpack_from("<I", stream, 8)[0]
+    pos = start
+    while pos + 12 <= len(stream):
+        length, kind = struct.unpack_from("<II", stream, pos)
+        yield pos, kind, stream[pos + 12:pos + 12 + length]
+        pos += 12 + length
+
+
+def largest_roster(stream, method):
+    """(end offset, payload) of the packet of `method` with the longest payload
+    among the first hundred: the roster."""
+    best = None
+    for index, (pos, kind, payload) in enumerate(packets(stream)):
+        if index > 100:
+            break
+        if kind == 8 and len(payload) >= 8 and struct.unpack_from("<I", payload, 4)[0] == method:
+            if best is None or len(payload) > len(best[1]):
+                best = (pos + 12 + len(payload), payload)
+    return best
+
+
+def login_pickle(stream):
+    for pos, kind, payload in packets(stream):
+        if kind != 0:
+            continue
+        n = payload[10]
+        at = 11 + n + 12
+        size = payload[at]
+        at += 1
+        if size == 0xFF:
+            size = payload[at] | payload[at + 1] << 8
+            at += 3
+        return payload[at:at + size]
+    return None
+
+
+class Unseekable(io.RawIOBase):
+    """Makes zipfile write data descriptors, as the game's archives have."""
+
+    def __init__(self):
+        self.buffer = bytearray()
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        self.buffer += data
+        return len(data)
+
+
+def archive_of(meta, stream):
+    out = Unseekable()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("data.wotreplay", stream)
+        z.writestr("meta.json", meta)
+    return bytes(out.buffer)
+
+
+def save(corpus, target, data):
+    folder = os.path.join(corpus, target)
+    name = hashlib.sha1(data).hexdigest()
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+    print(f"{target}/{name}  {len(data)} bytes")
+
+
+def main():
+    recordings, corpus = sys.argv[1], sys.argv[2]
+    for name, method in CHOSEN.items():
+        with zipfile.ZipFile(os.path.join(recordings, name)) as z:
+            stream = z.read("data.wotreplay")
+            meta = z.read("meta.json")
+        end, roster = largest_roster(stream, method)
+        beginning = stream[:end]
+        save(corpus, "stream_strict_fuzz", beginning)
+        save(corpus, "stream_lenient_fuzz", beginning)
+        save(corpus, "archive_fuzz", archive_of(meta, beginning))
+        pickled = login_pickle(stream)
+        if pickled:
+            save(corpus, "pickle_fuzz", pickled)
+        if method >= 47:
+            save(corpus, "update_arena_fuzz", roster)
+
+
+if __name__ == "__main__":
+    main()
