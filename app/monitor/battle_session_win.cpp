@@ -235,6 +235,7 @@ void BattleSession::request_overlay() {
 void BattleSession::finish_fetch() {
   std::lock_guard<std::mutex> lock(mutex_);
   fetching_.store(false);
+  fetches_finished_.fetch_add(1);
 }
 
 BattleSession::Woken BattleSession::wait_until(std::chrono::steady_clock::time_point deadline,
@@ -273,6 +274,10 @@ bool BattleSession::requests_pending() {
 }
 
 void BattleSession::run() {
+  // Copies and players files left by an earlier run (a crash, a console closed) belong
+  // to no battle of this one: a players file among them would show a past roster.
+  remove_working_copies(run_.working_folder);
+  purge_players_files(run_.working_folder, std::nullopt);
   // The overlay's first start (thread, windows, fonts, icons) costs far more than a
   // paint; made ahead of the battle, the first roster is on screen at once.
   (void)overlay::prepare_overlay(
@@ -346,18 +351,18 @@ std::optional<BattleSession::FileStamp> BattleSession::file_stamp(const fs::path
   return stamp;
 }
 
-fs::path BattleSession::current_recording() const {
+BattleSession::Sighting BattleSession::look_for_recording() const {
+  // A replays folder is listed once per poll: with years of saved replays in it,
+  // every listing costs.
   if (is_replays_folder(run_.watched_path)) {
-    if (std::optional<fs::path> active = find_active_recording_folder(run_.watched_path)) {
-      return *active;
-    }
+    ReplaysFolderScan scan = scan_replays_folder(run_.watched_path);
+    return {scan.active ? *std::move(scan.active) : run_.watched_path, scan.present};
   }
-  return run_.watched_path;
+  return {run_.watched_path, recording_present(run_.watched_path)};
 }
 
 void BattleSession::poll_battle() {
-  const fs::path current = current_recording();
-  const bool present = recording_present(current);
+  const auto [current, present] = look_for_recording();
   last_poll_present_ = present;
   if (detector_.poll(present) && armed_ && current != fetched_recording_) {
     {
@@ -401,6 +406,13 @@ void BattleSession::end_battle() {
 }
 
 void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
+  // Whatever the outcome (a copy that failed, an export without statistics, a stop),
+  // the copies of the recording go with the fetch: a player without an id or offline
+  // would otherwise gather megabytes every battle.
+  struct RemoveCopies {
+    const fs::path& folder;
+    ~RemoveCopies() { remove_working_copies(folder); }
+  } remove_copies{run_.working_folder};
   const bool automatic = flow == Flow::automatic;
   // Whether this fetch reports like the hotkey's: it is one, or the hotkey was
   // pressed while it ran.
@@ -471,9 +483,7 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
   }
   annotate_author(players_file, recording_path);
   // The working folder keeps this battle's players file and nothing else.
-  delete_quietly(*captured);
   purge_players_files(run_.working_folder, players_file);
-  prune_captured_recordings(run_.working_folder, 0);
   players_file_ = players_file;
   players_file_read_.reset();
   show_players(true);
@@ -584,14 +594,11 @@ void BattleSession::show_overlay_on_request() {
   // F2 found no overlay; a fetch that ended meanwhile may have started one, and
   // showing it is what the key asked for.
   if (overlay::post_overlay_message(overlay::WM_OVERLAY_VISIBILITY, 1)) return;
+  // Only this battle's own players file: any other one in the folder is a past
+  // battle's roster, which must never pass for the battle on now.
   if (!is_file(players_file_)) {
-    const std::optional<fs::path> newest = find_newest_players_file(run_.working_folder);
-    if (!newest || !is_file(*newest)) {
-      show(i18n::localized(i18n::keys::overlay_no_players_json));
-      return;
-    }
-    // Owned from now on: deleted at the end of the battle like a fetched one.
-    players_file_ = *newest;
+    show(i18n::localized(i18n::keys::overlay_no_players_json));
+    return;
   }
   show_players(true);
 }

@@ -84,19 +84,5 @@ TEST(RecordingPresent, FinishedArchiveFileCounts) {
   EXPECT_TRUE(recording_present(dir / "recording_Nick.wotbreplay"));
 }
 
-TEST(NewestPlayersFile, PicksLatestMatchingName) {
-  TempDir dir;
-  EXPECT_FALSE(find_newest_players_file(dir.path()));
-  write_file(dir / "players_1.json", "[]");
-  write_file(dir / "PLAYERS_2.JSON", "[]");
-  write_file(dir / "players_3.json.tmp", "[]");
-  write_file(dir / "other.json", "[]");
-  fs::create_directories(dir / "players_4.json");
-  touch_at(dir / "players_1.json", std::chrono::minutes(5));
-  touch_at(dir / "PLAYERS_2.JSON", std::chrono::minutes(1));
-  EXPECT_EQ(find_newest_players_file(dir.path()), dir / "PLAYERS_2.JSON");
-  EXPECT_FALSE(find_newest_players_file(dir / "missing"));
-}
-
 }  // namespace
 }  // namespace quillfen::monitor
