@@ -198,4 +198,9 @@ inline constexpr std::wstring_view about_hotkey_streamer = L"about_hotkey_stream
 inline constexpr std::wstring_view display_field_tank_stats = L"display_field_tank_stats";
 inline constexpr std::wstring_view tank_stats_header = L"tank_stats_header";
 
+// The about screen's author line when the contact details are not configured, and
+// the notice that tester marks are off
+inline constexpr std::wstring_view about_author_plain = L"about_author_plain";
+inline constexpr std::wstring_view tester_marks_off = L"tester_marks_off";
+
 }  // namespace quillfen::i18n::keys

@@ -48,8 +48,9 @@ TEST(StringTable, EveryKeyOnceWithTextsInTheSameFormInAllLanguages) {
   // screen keeps in the table without showing it, 21 for application ids and failure
   // causes, the answer to a capture hotkey pressed while a fetch runs, the line of a
   // fetch that waits for the roster, nine for
-  // streamer mode and 2 for the statistics in the current tank.
-  EXPECT_EQ(seen.size(), 174u);
+  // streamer mode, 2 for the statistics in the current tank, and the about screen's
+  // author line without contacts and the tester-marks notice.
+  EXPECT_EQ(seen.size(), 176u);
 }
 
 TEST(Localization, LoadsTheChosenLanguageAndFallsBackToRussian) {
