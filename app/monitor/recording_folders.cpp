@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/config/log.h"
+#include "app/monitor/recording_candidates.h"
 
 namespace quillfen::monitor {
 namespace fs = std::filesystem;
@@ -38,20 +39,17 @@ long long now_ms() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// The recording folders of `folder` in listing order. A years-old replays folder
-// holds thousands of saved replays: each entry's name is looked at first, and only
-// a recording folder's name costs a query of its type (directory entries carry no
-// type on Windows builds, so each query is a call to the file system). False when
-// listing failed part-way (the entries seen so far are kept).
+// The recording folders of `folder` in listing order. False when listing failed
+// part-way (the entries seen so far are kept).
 bool list_recording_folders(const fs::path& folder, std::vector<fs::path>& out) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (!is_recording_folder_name(utf8_name(it->path()))) continue;
-    std::error_code type_ec;
-    if (it->is_directory(type_ec) && !type_ec) out.push_back(it->path());
+  std::vector<RecordingCandidate> candidates;
+  const bool complete = list_recording_candidates(folder, candidates);
+  for (RecordingCandidate& candidate : candidates) {
+    if (candidate.directory && is_recording_folder_name(utf8_name(candidate.path))) {
+      out.push_back(std::move(candidate.path));
+    }
   }
-  return !ec;
+  return complete;
 }
 
 // The game leaves folders of crashed or aborted battles behind; only the one

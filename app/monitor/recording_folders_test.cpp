@@ -51,10 +51,15 @@ TEST(ActiveRecordingFolder, StaleFoldersAreDeletedAndTheFreshOneFound) {
   fs::create_directories(new_one);
   write_file(new_one / "data.replay", "x");
   fs::create_directories(dir / "not_a_recording");
+  fs::create_directories(dir / "Recording_Case.wotbreplay");  // the game's names are lower case
+  // A saved replay with a recording folder's name is a file, never the battle's folder.
+  write_file(dir / "recording_Saved.wotbreplay", "PK");
 
   EXPECT_EQ(find_active_recording_folder(dir.path()), new_one);
   EXPECT_FALSE(fs::exists(old_one));
   EXPECT_TRUE(fs::exists(dir / "not_a_recording"));
+  EXPECT_TRUE(fs::exists(dir / "Recording_Case.wotbreplay"));
+  EXPECT_TRUE(fs::exists(dir / "recording_Saved.wotbreplay"));
   EXPECT_TRUE(recording_present(dir.path()));
 }
 
