@@ -43,6 +43,9 @@ constexpr auto kMinPollGap = 50ms;
 // the roster is shown as soon as a copy holds it, and a loading battle's file is
 // small.
 constexpr auto kMinCopyGap = 20ms;
+// How long a listing of the replays folder is trusted while its write time stands
+// still (a safety net for file systems that do not keep that time for folders).
+constexpr auto kRelistInterval = 5s;
 constexpr int kAutoCaptureAttempts = 20;
 constexpr auto kAutoCaptureRetry = 700ms;
 // How long a fetch waits for the game to write the roster into a data file that
@@ -351,14 +354,29 @@ std::optional<BattleSession::FileStamp> BattleSession::file_stamp(const fs::path
   return stamp;
 }
 
-BattleSession::Sighting BattleSession::look_for_recording() const {
-  // A replays folder is listed once per poll: with years of saved replays in it,
-  // every listing costs.
-  if (is_replays_folder(run_.watched_path)) {
-    ReplaysFolderScan scan = scan_replays_folder(run_.watched_path);
-    return {scan.active ? *std::move(scan.active) : run_.watched_path, scan.present};
+BattleSession::Sighting BattleSession::look_for_recording() {
+  if (!is_replays_folder(run_.watched_path)) {
+    return {run_.watched_path, recording_present(run_.watched_path)};
   }
-  return {run_.watched_path, recording_present(run_.watched_path)};
+  // With years of saved replays in it, even a listing of names costs a few
+  // milliseconds a poll. Adding or removing a recording folder changes the replays
+  // folder's write time, and a battle's writes happen inside its own folder: while
+  // that time stands still, the folder found by the last listing is still the one,
+  // and only its data file is looked at. A file system that keeps no such time for
+  // folders is still listed every few seconds.
+  const auto now = std::chrono::steady_clock::now();
+  std::error_code ec;
+  const fs::file_time_type written = fs::last_write_time(run_.watched_path, ec);
+  if (!ec && listing_.written == written && now - listing_.at < kRelistInterval) {
+    if (listing_.active.empty()) return {run_.watched_path, false};
+    return {listing_.active, recording_present(listing_.active)};
+  }
+  // The time is taken before listing, so a change made during it is listed again.
+  listing_ = {ec ? std::nullopt : std::optional(written), now, {}};
+  ReplaysFolderScan scan = scan_replays_folder(run_.watched_path);
+  if (scan.active) listing_.active = *scan.active;
+  // The cleanup of stale folders changed the time: the next poll lists again.
+  return {scan.active ? *std::move(scan.active) : run_.watched_path, scan.present};
 }
 
 void BattleSession::poll_battle() {

@@ -85,7 +85,7 @@ class BattleSession {
     std::filesystem::path recording;
     bool present = false;
   };
-  Sighting look_for_recording() const;
+  Sighting look_for_recording();
 
   const RunContext run_;
 
@@ -107,6 +107,14 @@ class BattleSession {
   std::filesystem::path fetched_recording_;   // this battle's recording, once fetched
   std::filesystem::path players_file_;        // this battle's players file
   bool last_poll_present_ = false;
+  // The last listing of the replays folder: its write time then, when, and the
+  // recording folder it found (empty: none).
+  struct Listing {
+    std::optional<std::filesystem::file_time_type> written;
+    std::chrono::steady_clock::time_point at;
+    std::filesystem::path active;
+  };
+  Listing listing_;
   // Size and write time of the players file when it was last read.
   struct FileStamp {
     std::uintmax_t size = 0;
