@@ -21,14 +21,30 @@ set(QUILLFEN_API_REQUESTS_PER_SECOND "10" CACHE STRING
     "Requests per second that the export sends with one application id (the publishers' limit)")
 set(QUILLFEN_API_REQUESTS_IN_FLIGHT "8" CACHE STRING
     "Requests that one export keeps in flight at once")
-set(QUILLFEN_MANIFEST_URL "https://quillfen.example.invalid/version.json" CACHE STRING
-    "URL of the version manifest")
-set(QUILLFEN_CHANNEL_URL "https://quillfen.example.invalid/channel" CACHE STRING
-    "Link to the product's channel, shown in the credits lines")
-set(QUILLFEN_AUTHOR_TELEGRAM "https://quillfen.example.invalid/author" CACHE STRING
-    "The author's messenger link, shown on the about screen")
-set(QUILLFEN_AUTHOR_DISCORD "quillfen-author" CACHE STRING
-    "The author's chat handle, shown on the about screen")
+# The update check and the contact lines: empty (not asked, not shown) until a
+# release sets them (scripts/release.sh passes them on).
+set(QUILLFEN_MANIFEST_URL "" CACHE STRING
+    "URL of the version manifest (empty: no update check)")
+set(QUILLFEN_CHANNEL_URL "" CACHE STRING
+    "Link to the product's channel, shown in the credits lines (empty: not shown)")
+set(QUILLFEN_AUTHOR_TELEGRAM "" CACHE STRING
+    "The author's messenger link, shown on the about screen (empty: not shown)")
+set(QUILLFEN_AUTHOR_DISCORD "" CACHE STRING
+    "The author's chat handle, shown on the about screen (empty: not shown)")
+# Build folders configured earlier still hold the old placeholders, which a player
+# must never see (nor the program ask).
+foreach(placeholder IN ITEMS
+        "QUILLFEN_MANIFEST_URL=https://quillfen.example.invalid/version.json"
+        "QUILLFEN_CHANNEL_URL=https://quillfen.example.invalid/channel"
+        "QUILLFEN_AUTHOR_TELEGRAM=https://quillfen.example.invalid/author"
+        "QUILLFEN_AUTHOR_DISCORD=quillfen-author")
+  string(REPLACE "=" ";" pair "${placeholder}")
+  list(GET pair 0 name)
+  list(GET pair 1 value)
+  if("${${name}}" STREQUAL "${value}")
+    set_property(CACHE ${name} PROPERTY VALUE "")
+  endif()
+endforeach()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/quillfen/build_settings.h @ONLY)

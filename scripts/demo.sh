@@ -5,7 +5,9 @@
 # would, writes a growing battle recording where the game writes it, presses F1,
 # waits for the overlay, takes a screenshot, ends the battle and stops everything.
 # It prints where the screenshot, the console and log.txt were saved.
-# usage: scripts/demo.sh [--measure]   (--measure: timing, CPU and memory figures)
+# usage: scripts/demo.sh [--measure] [--api-delay-ms N] [--auto-battles N] [--replays-clutter N]
+#   --measure: timing, CPU and memory figures; --replays-clutter N: a replays folder
+#   holding N old entries (with --measure: compared side by side with an empty one)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

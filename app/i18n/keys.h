@@ -201,4 +201,9 @@ inline constexpr std::wstring_view tank_stats_header = L"tank_stats_header";
 inline constexpr std::wstring_view config_unreadable_kept = L"config_unreadable_kept";
 inline constexpr std::wstring_view streamer_mode_not_saved = L"streamer_mode_not_saved";
 
+// The about screen's author line when the contact details are not configured, and
+// the notice that tester marks are off
+inline constexpr std::wstring_view about_author_plain = L"about_author_plain";
+inline constexpr std::wstring_view tester_marks_off = L"tester_marks_off";
+
 }  // namespace quillfen::i18n::keys

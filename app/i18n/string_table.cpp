@@ -554,6 +554,16 @@ constexpr TableRow kRows[] = {
      L"\u26A0 Streamer mode could not be saved in config.json; it holds until the program ends",
      L"\u26A0 Режим стримера не удалось сохранить в config.json; он действует до выхода из программы",
      L"\u26A0 Режим стрімера не вдалося зберегти в config.json; він діє до виходу з програми"},
+
+    // The about screen without contact settings; tester marks without tank lists
+    {keys::about_author_plain,
+     L"The mod is made by Zorvik.",
+     L"Автор мода — Zorvik.",
+     L"Автор мода — Zorvik."},
+    {keys::tester_marks_off,
+     L"Tester marks are off: no tank-list base is configured (QUILLFEN_TANKS_DB_BASE), and the publishers' encyclopedia does not say which tanks are test tanks.",
+     L"Отметки тестеров выключены: не задан адрес списков танков (QUILLFEN_TANKS_DB_BASE), а энциклопедия издателя не сообщает, какие танки тестовые.",
+     L"Позначки тестерів вимкнено: не задано адресу списків танків (QUILLFEN_TANKS_DB_BASE), а енциклопедія видавця не повідомляє, які танки тестові."},
 };
 
 }  // namespace

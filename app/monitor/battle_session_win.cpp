@@ -43,6 +43,9 @@ constexpr auto kMinPollGap = 50ms;
 // the roster is shown as soon as a copy holds it, and a loading battle's file is
 // small.
 constexpr auto kMinCopyGap = 20ms;
+// How long a listing of the replays folder is trusted while its write time stands
+// still (a safety net for file systems that do not keep that time for folders).
+constexpr auto kRelistInterval = 5s;
 constexpr int kAutoCaptureAttempts = 20;
 constexpr auto kAutoCaptureRetry = 700ms;
 // How long a fetch waits for the game to write the roster into a data file that
@@ -239,6 +242,7 @@ void BattleSession::request_overlay() {
 void BattleSession::finish_fetch() {
   std::lock_guard<std::mutex> lock(mutex_);
   fetching_.store(false);
+  fetches_finished_.fetch_add(1);
 }
 
 BattleSession::Woken BattleSession::wait_until(std::chrono::steady_clock::time_point deadline,
@@ -277,6 +281,10 @@ bool BattleSession::requests_pending() {
 }
 
 void BattleSession::run() {
+  // Copies and players files left by an earlier run (a crash, a console closed) belong
+  // to no battle of this one: a players file among them would show a past roster.
+  remove_working_copies(run_.working_folder);
+  purge_players_files(run_.working_folder, std::nullopt);
   // The overlay's first start (thread, windows, fonts, icons) costs far more than a
   // paint; made ahead of the battle, the first roster is on screen at once.
   (void)overlay::prepare_overlay(
@@ -350,18 +358,33 @@ std::optional<BattleSession::FileStamp> BattleSession::file_stamp(const fs::path
   return stamp;
 }
 
-fs::path BattleSession::current_recording() const {
-  if (is_replays_folder(run_.watched_path)) {
-    if (std::optional<fs::path> active = find_active_recording_folder(run_.watched_path)) {
-      return *active;
-    }
+BattleSession::Sighting BattleSession::look_for_recording() {
+  if (!is_replays_folder(run_.watched_path)) {
+    return {run_.watched_path, recording_present(run_.watched_path)};
   }
-  return run_.watched_path;
+  // With years of saved replays in it, even a listing of names costs a few
+  // milliseconds a poll. Adding or removing a recording folder changes the replays
+  // folder's write time, and a battle's writes happen inside its own folder: while
+  // that time stands still, the folder found by the last listing is still the one,
+  // and only its data file is looked at. A file system that keeps no such time for
+  // folders is still listed every few seconds.
+  const auto now = std::chrono::steady_clock::now();
+  std::error_code ec;
+  const fs::file_time_type written = fs::last_write_time(run_.watched_path, ec);
+  if (!ec && listing_.written == written && now - listing_.at < kRelistInterval) {
+    if (listing_.active.empty()) return {run_.watched_path, false};
+    return {listing_.active, recording_present(listing_.active)};
+  }
+  // The time is taken before listing, so a change made during it is listed again.
+  listing_ = {ec ? std::nullopt : std::optional(written), now, {}};
+  ReplaysFolderScan scan = scan_replays_folder(run_.watched_path);
+  if (scan.active) listing_.active = *scan.active;
+  // The cleanup of stale folders changed the time: the next poll lists again.
+  return {scan.active ? *std::move(scan.active) : run_.watched_path, scan.present};
 }
 
 void BattleSession::poll_battle() {
-  const fs::path current = current_recording();
-  const bool present = recording_present(current);
+  const auto [current, present] = look_for_recording();
   last_poll_present_ = present;
   const bool new_battle = detector_.poll(present);
   if (new_battle && armed_ && current != fetched_recording_) {
@@ -411,6 +434,13 @@ void BattleSession::end_battle() {
 }
 
 void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
+  // Whatever the outcome (a copy that failed, an export without statistics, a stop),
+  // the copies of the recording go with the fetch: a player without an id or offline
+  // would otherwise gather megabytes every battle.
+  struct RemoveCopies {
+    const fs::path& folder;
+    ~RemoveCopies() { remove_working_copies(folder); }
+  } remove_copies{run_.working_folder};
   const bool automatic = flow == Flow::automatic;
   // Whether this fetch reports like the hotkey's: it is one, or the hotkey was
   // pressed while it ran.
@@ -481,9 +511,7 @@ void BattleSession::fetch(Flow flow, const fs::path& recording_path) {
   }
   annotate_author(players_file, recording_path);
   // The working folder keeps this battle's players file and nothing else.
-  delete_quietly(*captured);
   purge_players_files(run_.working_folder, players_file);
-  prune_captured_recordings(run_.working_folder, 0);
   players_file_ = players_file;
   players_file_read_.reset();
   show_players(true);
@@ -594,14 +622,11 @@ void BattleSession::show_overlay_on_request() {
   // F2 found no overlay; a fetch that ended meanwhile may have started one, and
   // showing it is what the key asked for.
   if (overlay::post_overlay_message(overlay::WM_OVERLAY_VISIBILITY, 1)) return;
+  // Only this battle's own players file: any other one in the folder is a past
+  // battle's roster, which must never pass for the battle on now.
   if (!is_file(players_file_)) {
-    const std::optional<fs::path> newest = find_newest_players_file(run_.working_folder);
-    if (!newest || !is_file(*newest)) {
-      show(i18n::localized(i18n::keys::overlay_no_players_json));
-      return;
-    }
-    // Owned from now on: deleted at the end of the battle like a fetched one.
-    players_file_ = *newest;
+    show(i18n::localized(i18n::keys::overlay_no_players_json));
+    return;
   }
   show_players(true);
 }

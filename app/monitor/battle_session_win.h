@@ -50,6 +50,8 @@ class BattleSession {
 
   // Whether a fetch runs now (for tests and diagnostics).
   bool fetching() const { return fetching_.load(); }
+  // How many fetches have ended since the start, whatever their outcome.
+  int fetches_finished() const { return fetches_finished_.load(); }
 
  private:
   enum class Flow { hotkey, automatic };
@@ -77,7 +79,13 @@ class BattleSession {
   void show_failure(std::int32_t cause);
   void show_overlay_on_request();
   void publish(overlay::OverlaySnapshot snapshot, bool show_windows);
-  std::filesystem::path current_recording() const;
+  // The recording of the battle on now (the replays folder itself when none) and
+  // whether its data file is there.
+  struct Sighting {
+    std::filesystem::path recording;
+    bool present = false;
+  };
+  Sighting look_for_recording();
 
   const RunContext run_;
 
@@ -89,6 +97,7 @@ class BattleSession {
   bool overlay_requested_ = false;
   bool hotkey_joined_ = false;  // the capture hotkey was pressed during this fetch
   std::atomic<bool> fetching_{false};
+  std::atomic<int> fetches_finished_{0};
   std::thread thread_;
 
   // The session thread's own state.
@@ -98,6 +107,14 @@ class BattleSession {
   std::filesystem::path fetched_recording_;   // this battle's recording, once fetched
   std::filesystem::path players_file_;        // this battle's players file
   bool last_poll_present_ = false;
+  // The last listing of the replays folder: its write time then, when, and the
+  // recording folder it found (empty: none).
+  struct Listing {
+    std::optional<std::filesystem::file_time_type> written;
+    std::chrono::steady_clock::time_point at;
+    std::filesystem::path active;
+  };
+  Listing listing_;
   // Size and write time of the players file when it was last read.
   struct FileStamp {
     std::uintmax_t size = 0;

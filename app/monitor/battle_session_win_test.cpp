@@ -13,6 +13,9 @@
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_messages.h"
 #include "app/overlay/overlay_thread_win.h"
+#include "test_support/battle_recording.h"
+#include "test_support/environment.h"
+#include "test_support/standin_api.h"
 #include "test_support/temp_dir.h"
 #include "test_support/wait.h"
 
@@ -37,20 +40,28 @@ HWND allies() {
 // overlay's battle timer, so the players file outlived its battle. The session does
 // not depend on the overlay for that.
 TEST(BattleSession, BattleEndDeletesThePlayersFileDuringADrag) {
+  test::StandinApi api;
+  test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", api.base_url());
+  test::ScopedEnvironment tanks("QUILLFEN_TANKS_DB_BASE", api.base_url() + "/");
+  test::ScopedEnvironment ids("QUILLFEN_WG_APPLICATION_IDS", "test-id");
   TempDir dir;
-  const fs::path recording = dir / "recording_Me.wotbreplay";
-  fs::create_directories(recording);
-  write_file(recording / "data.wotreplay", "x");
-  const fs::path players_file = dir / "players_1000.json";
-  write_file(players_file, kPlayers);
+  const fs::path recording = test::write_recording_folder(dir.path());
 
   RunContext run;
   run.watched_path = recording;
-  run.working_folder = dir.path();
+  run.working_folder = dir / "work";
   BattleSession session(run);
   session.start();
-  session.request_overlay();  // F2 with no overlay: shown on the newest players file
-  ASSERT_TRUE(wait_until([] { return allies() != nullptr; }, 5s));
+  session.request_fetch();  // F1: the overlay shows this battle's players file
+  fs::path players_file;
+  ASSERT_TRUE(wait_until([&] {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(run.working_folder, ec)) {
+      const std::wstring name = entry.path().filename().wstring();
+      if (name.starts_with(L"players_") && name.ends_with(L".json")) players_file = entry.path();
+    }
+    return !players_file.empty() && allies() != nullptr && ::IsWindowVisible(allies());
+  }, 20s));
 
   ::SendMessageW(allies(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
   fs::remove(recording / "data.wotreplay");

@@ -49,12 +49,13 @@ bool extract_from_archive(HANDLE archive, const std::filesystem::path& destinati
 bool finalize_capture(const std::filesystem::path& temporary,
                       const std::filesystem::path& destination);
 
-// Deletes the captured recordings of `folder` (data_*.wotreplay, any case) but the
-// `keep` most recently written ones.
-void prune_captured_recordings(const std::filesystem::path& folder, std::size_t keep);
+// Deletes the copies of recordings in `folder`: every data_*.wotreplay and every
+// *.wotreplay.tmp, any case.
+void remove_working_copies(const std::filesystem::path& folder);
 
 // Deletes every players_*.json of `folder` except `keep` (the same file, by volume
-// and file identity), and every leftover *.wotreplay.tmp.
+// and file identity, or by name when an identity cannot be read), and every
+// leftover *.wotreplay.tmp.
 void purge_players_files(const std::filesystem::path& folder,
                          const std::optional<std::filesystem::path>& keep);
 

@@ -108,7 +108,7 @@ TEST(CaptureRecording, ExtractsTheStoredMemberOfAFinishedArchive) {
   EXPECT_EQ(names_in(dir / "work").size(), 1u);
 }
 
-TEST(WorkingFolder, PurgeKeepsOnlyTheNamedPlayersFileAndPruneDropsCaptures) {
+TEST(WorkingFolder, PurgeKeepsOnlyTheNamedPlayersFileAndCopiesAreRemoved) {
   TempDir dir;
   for (const char* name : {"players_1.json", "PLAYERS_2.JSON", "players_3.json", "data_1.wotreplay",
                            "DATA_2.WOTREPLAY", "data_3.wotreplay.tmp", "config.json", "log.txt"}) {
@@ -116,22 +116,10 @@ TEST(WorkingFolder, PurgeKeepsOnlyTheNamedPlayersFileAndPruneDropsCaptures) {
   }
   // The same file by another spelling of its path still counts as the one to keep.
   purge_players_files(dir.path(), dir / "." / "players_3.json");
-  prune_captured_recordings(dir.path(), 0);
+  remove_working_copies(dir.path());
   auto names = names_in(dir.path());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::wstring>{L"config.json", L"log.txt", L"players_3.json"}));
-}
-
-TEST(WorkingFolder, PruneKeepsTheNewestCaptures) {
-  TempDir dir;
-  const auto now = fs::file_time_type::clock::now();
-  for (int i = 0; i < 3; ++i) {
-    const fs::path p = dir / ("data_" + std::to_string(i) + ".wotreplay");
-    write_file(p, "x");
-    fs::last_write_time(p, now - std::chrono::hours(3 - i));
-  }
-  prune_captured_recordings(dir.path(), 1);
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::wstring>{L"data_2.wotreplay"}));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "app/monitor/recording_folders.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -8,7 +7,7 @@
 #include <vector>
 
 #include "app/config/log.h"
-#include "common/ascii.h"
+#include "app/monitor/recording_candidates.h"
 
 namespace quillfen::monitor {
 namespace fs = std::filesystem;
@@ -43,21 +42,21 @@ long long now_ms() {
 // The recording folders of `folder` in listing order. False when listing failed
 // part-way (the entries seen so far are kept).
 bool list_recording_folders(const fs::path& folder, std::vector<fs::path>& out) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::error_code type_ec;
-    if (!it->is_directory(type_ec) || type_ec) continue;
-    if (is_recording_folder_name(utf8_name(it->path()))) out.push_back(it->path());
+  std::vector<RecordingCandidate> candidates;
+  const bool complete = list_recording_candidates(folder, candidates);
+  for (RecordingCandidate& candidate : candidates) {
+    if (candidate.directory && is_recording_folder_name(utf8_name(candidate.path))) {
+      out.push_back(std::move(candidate.path));
+    }
   }
-  return !ec;
+  return complete;
 }
 
 // The game leaves folders of crashed or aborted battles behind; only the one
-// written closest to now can belong to the battle that is loading.
-void remove_stale_recording_folders(const fs::path& replays_folder) {
-  std::vector<fs::path> folders;
-  if (!list_recording_folders(replays_folder, folders) || folders.size() < 2) return;
+// written closest to now can belong to the battle that is loading. Removes the
+// others from the disk and from `folders`, except those that could not be removed.
+void remove_stale_recording_folders(std::vector<fs::path>& folders) {
+  if (folders.size() < 2) return;
   const long long now = now_ms();
   std::size_t keep = 0;
   long long best = -1;
@@ -68,13 +67,18 @@ void remove_stale_recording_folders(const fs::path& replays_folder) {
       keep = i;
     }
   }
+  std::vector<fs::path> left;
   for (std::size_t i = 0; i < folders.size(); ++i) {
-    if (i == keep) continue;
-    config::log_to_file(L"Cleanup extra recording folder: deleting '" + folders[i].wstring() +
-                        L"'");
-    std::error_code ec;
-    fs::remove_all(folders[i], ec);
+    if (i != keep) {
+      config::log_to_file(L"Cleanup extra recording folder: deleting '" + folders[i].wstring() +
+                          L"'");
+      std::error_code ec;
+      fs::remove_all(folders[i], ec);
+      if (!fs::exists(folders[i], ec)) continue;
+    }
+    left.push_back(std::move(folders[i]));
   }
+  folders = std::move(left);
 }
 
 }  // namespace
@@ -98,54 +102,37 @@ long long last_write_ms(const fs::path& path) {
   return duration_cast<milliseconds>(system.time_since_epoch()).count();
 }
 
-std::optional<fs::path> find_active_recording_folder(const fs::path& replays_folder) {
-  if (replays_folder.empty()) return std::nullopt;
-  std::error_code ec;
-  if (!fs::is_directory(replays_folder, ec)) return std::nullopt;
-
-  remove_stale_recording_folders(replays_folder);
-
+ReplaysFolderScan scan_replays_folder(const fs::path& replays_folder) {
+  ReplaysFolderScan scan;
+  if (replays_folder.empty()) return scan;
+  // One listing: the folder itself not being one ends it as well.
   std::vector<fs::path> folders;
-  (void)list_recording_folders(replays_folder, folders);
-  std::optional<fs::path> newest;
+  if (list_recording_folders(replays_folder, folders)) remove_stale_recording_folders(folders);
   long long newest_ms = 0;
   for (const fs::path& folder : folders) {
-    if (holds_data_file(folder)) return folder;
+    if (holds_data_file(folder)) {
+      scan.active = folder;
+      scan.present = true;
+      return scan;
+    }
     const long long written = last_write_ms(folder);
     if (written > newest_ms) {
       newest_ms = written;
-      newest = folder;
+      scan.active = folder;
     }
   }
-  return newest;
+  return scan;
+}
+
+std::optional<fs::path> find_active_recording_folder(const fs::path& replays_folder) {
+  return scan_replays_folder(replays_folder).active;
 }
 
 bool recording_present(const fs::path& watched) {
   std::error_code ec;
   if (!fs::is_directory(watched, ec)) return is_regular(watched);
   if (is_recording_folder_name(utf8_name(watched))) return holds_data_file(watched);
-  const std::optional<fs::path> active = find_active_recording_folder(watched);
-  return active && holds_data_file(*active);
-}
-
-std::optional<fs::path> find_newest_players_file(const fs::path& folder) {
-  std::optional<fs::path> newest;
-  long long newest_ms = 0;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::error_code type_ec;
-    if (!it->is_regular_file(type_ec) || type_ec) continue;
-    std::string name = utf8_name(it->path());
-    std::transform(name.begin(), name.end(), name.begin(), ascii::to_lower);
-    if (!name.starts_with("players_") || !name.ends_with(".json")) continue;
-    const long long written = last_write_ms(it->path());
-    if (written > newest_ms) {
-      newest_ms = written;
-      newest = it->path();
-    }
-  }
-  return newest;
+  return scan_replays_folder(watched).present;
 }
 
 }  // namespace quillfen::monitor

@@ -1,7 +1,6 @@
 // The game's recording folders: recognising them by name, choosing the active one
 // among several (and removing stale ones), and telling whether a battle recording
-// is present under a watched path. Also the lookup of the newest players file in
-// the working folder.
+// is present under a watched path.
 //
 // All operations are safe to call from several threads at once; none takes a lock.
 // Failures of the file system (missing folders, entries that cannot be read) are
@@ -29,14 +28,19 @@ bool is_recording_folder_name(std::string_view name);
 std::optional<std::filesystem::path> find_active_recording_folder(
     const std::filesystem::path& replays_folder);
 
+// What one listing of a replays folder finds: the recording folder of the battle
+// in progress (as find_active_recording_folder chooses it, stale folders removed)
+// and whether it holds a data file. Nothing found when the folder is missing.
+struct ReplaysFolderScan {
+  std::optional<std::filesystem::path> active;
+  bool present = false;
+};
+ReplaysFolderScan scan_replays_folder(const std::filesystem::path& replays_folder);
+
 // Whether a battle recording exists under `watched`, which is a finished recording
 // archive (a regular file), one recording folder, or the replays folder (searched
 // with find_active_recording_folder, cleanup included).
 bool recording_present(const std::filesystem::path& watched);
-
-// The players_*.json file (name case-insensitive) of `folder` written most recently.
-std::optional<std::filesystem::path> find_newest_players_file(
-    const std::filesystem::path& folder);
 
 // Milliseconds since 1970-01-01 UTC of the path's last write, 0 when unreadable.
 long long last_write_ms(const std::filesystem::path& path);

@@ -51,10 +51,15 @@ TEST(ActiveRecordingFolder, StaleFoldersAreDeletedAndTheFreshOneFound) {
   fs::create_directories(new_one);
   write_file(new_one / "data.replay", "x");
   fs::create_directories(dir / "not_a_recording");
+  fs::create_directories(dir / "Recording_Case.wotbreplay");  // the game's names are lower case
+  // A saved replay with a recording folder's name is a file, never the battle's folder.
+  write_file(dir / "recording_Saved.wotbreplay", "PK");
 
   EXPECT_EQ(find_active_recording_folder(dir.path()), new_one);
   EXPECT_FALSE(fs::exists(old_one));
   EXPECT_TRUE(fs::exists(dir / "not_a_recording"));
+  EXPECT_TRUE(fs::exists(dir / "Recording_Case.wotbreplay"));
+  EXPECT_TRUE(fs::exists(dir / "recording_Saved.wotbreplay"));
   EXPECT_TRUE(recording_present(dir.path()));
 }
 
@@ -82,20 +87,6 @@ TEST(RecordingPresent, FinishedArchiveFileCounts) {
   TempDir dir;
   write_file(dir / "recording_Nick.wotbreplay", "PK");
   EXPECT_TRUE(recording_present(dir / "recording_Nick.wotbreplay"));
-}
-
-TEST(NewestPlayersFile, PicksLatestMatchingName) {
-  TempDir dir;
-  EXPECT_FALSE(find_newest_players_file(dir.path()));
-  write_file(dir / "players_1.json", "[]");
-  write_file(dir / "PLAYERS_2.JSON", "[]");
-  write_file(dir / "players_3.json.tmp", "[]");
-  write_file(dir / "other.json", "[]");
-  fs::create_directories(dir / "players_4.json");
-  touch_at(dir / "players_1.json", std::chrono::minutes(5));
-  touch_at(dir / "PLAYERS_2.JSON", std::chrono::minutes(1));
-  EXPECT_EQ(find_newest_players_file(dir.path()), dir / "PLAYERS_2.JSON");
-  EXPECT_FALSE(find_newest_players_file(dir / "missing"));
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ bool starts_with_folded(std::wstring_view s, std::wstring_view prefix) {
   return true;
 }
 
+std::wstring folded(std::wstring_view s) {
+  std::wstring out(s);
+  for (wchar_t& c : out) c = fold(c);
+  return out;
+}
+
 bool ends_with_folded(std::wstring_view s, std::wstring_view suffix) {
   return s.size() >= suffix.size() && starts_with_folded(s.substr(s.size() - suffix.size()), suffix);
 }
@@ -37,6 +43,17 @@ bool is_players_file_name(std::wstring_view name) {
 
 bool is_temporary_capture_name(std::wstring_view name) {
   return ends_with_folded(name, L".wotreplay.tmp");
+}
+
+bool is_kept_players_file(std::wstring_view name, const std::optional<FileIdentity>& identity,
+                          std::wstring_view keep_name,
+                          const std::optional<FileIdentity>& keep_identity) {
+  // Two known identities decide, whatever the spelling of the paths.
+  if (identity && keep_identity) return identity == keep_identity;
+  // One of them could not be read: a purge must not delete the file it keeps for
+  // that, so the names decide (the same folder, letter case aside).
+  return !keep_name.empty() && name.size() == keep_name.size() &&
+         starts_with_folded(name, folded(keep_name));
 }
 
 }  // namespace quillfen::monitor

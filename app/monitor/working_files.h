@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,5 +22,19 @@ std::wstring milliseconds_text(std::uint64_t filetime_ticks);
 bool is_captured_recording_name(std::wstring_view name);  // data_*.wotreplay
 bool is_players_file_name(std::wstring_view name);        // players_*.json
 bool is_temporary_capture_name(std::wstring_view name);   // *.wotreplay.tmp
+
+// Volume serial and file index: the same file reached by two spellings of its path
+// has the same identity.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Whether the players file `name` (with `identity`, nullopt when it could not be
+// read) is the one to keep, named `keep_name` with `keep_identity`.
+bool is_kept_players_file(std::wstring_view name, const std::optional<FileIdentity>& identity,
+                          std::wstring_view keep_name,
+                          const std::optional<FileIdentity>& keep_identity);
 
 }  // namespace quillfen::monitor

@@ -29,5 +29,35 @@ TEST(WorkingFiles, TimestampsAreWholeMilliseconds) {
   EXPECT_EQ(milliseconds_text(133'000'000'123'456'789ULL), L"13300000012345");
 }
 
+// The players file to keep survives a purge even when its identity cannot be read
+// (a file being replaced, a share that refuses the query): only a file known to be
+// another one is deleted.
+TEST(WorkingFiles, PlayersFileToKeepIsKeptWhenAnIdentityIsUnknown) {
+  const FileIdentity a{1, 10};
+  const FileIdentity b{1, 11};
+  const std::optional<FileIdentity> unknown;
+  struct Case {
+    const wchar_t* name;
+    std::optional<FileIdentity> identity;
+    const wchar_t* keep_name;
+    std::optional<FileIdentity> keep_identity;
+    bool kept;
+  };
+  const Case cases[] = {
+      {L"players_1.json", a, L"players_1.json", a, true},
+      {L"players_1.json", a, L"players_2.json", a, true},   // another spelling, same file
+      {L"players_1.json", b, L"players_1.json", a, false},  // replaced meanwhile: another file
+      {L"players_1.json", a, L"players_1.json", unknown, true},
+      {L"PLAYERS_1.JSON", unknown, L"players_1.json", a, true},
+      {L"players_1.json", unknown, L"players_1.json", unknown, true},
+      {L"players_2.json", a, L"players_1.json", unknown, false},
+      {L"players_2.json", unknown, L"players_1.json", unknown, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_kept_players_file(c.name, c.identity, c.keep_name, c.keep_identity), c.kept)
+        << static_cast<int>(&c - cases);
+  }
+}
+
 }  // namespace
 }  // namespace quillfen::monitor

@@ -36,7 +36,8 @@ void show_about() {
   show(localized(keys::about_hotkey_streamer));
   show(localized(keys::about_hotkey_exit));
   show(L"");
-  show(author_info_text(localized(keys::about_author_info)));
+  for (const std::wstring& line : author_info_lines()) show(line);
+  if (!tester_marks_available()) show(localized(keys::tester_marks_off));
   show(L"");
   wait_for_enter();
 }

@@ -122,10 +122,14 @@ void print_credits() {
   write(out, L" ");
   write_colored(out, saved, kAuthorName, kLightCyan);
   write(out, L"\r\n");
-  write(out, i18n::localized(i18n::keys::contact_label));
-  write(out, L" ");
-  write_colored(out, saved, channel_url(), kLightCyan);
-  write(out, L"\r\n\r\n");
+  // A build without a channel configured shows no contact line rather than an empty one.
+  if (const std::wstring channel = channel_url(); !channel.empty()) {
+    write(out, i18n::localized(i18n::keys::contact_label));
+    write(out, L" ");
+    write_colored(out, saved, channel, kLightCyan);
+    write(out, L"\r\n");
+  }
+  write(out, L"\r\n");
 }
 
 void print_menu_option(std::wstring_view tag, std::wstring_view text) {

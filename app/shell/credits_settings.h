@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillfen::shell {
 
@@ -17,5 +18,14 @@ std::wstring channel_url();
 // The about screen's author sentence with its "{telegram}" and "{discord}" slots
 // filled from QUILLFEN_AUTHOR_TELEGRAM and QUILLFEN_AUTHOR_DISCORD.
 std::wstring author_info_text(std::wstring_view sentence);
+
+// The about screen's author lines: the sentence with both contacts when both are
+// configured; otherwise the plain sentence and a line for the one that is (a
+// build without a release's settings shows no contact at all).
+std::vector<std::wstring> author_info_lines();
+
+// Tester marks need tank lists with test flags, which only a configured tank-list
+// base (QUILLFEN_TANKS_DB_BASE) serves: the publishers' encyclopedia has none.
+bool tester_marks_available();
 
 }  // namespace quillfen::shell

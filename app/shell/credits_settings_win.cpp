@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "app/i18n/keys.h"
+#include "app/i18n/localization.h"
 #include "app/shell/credits_settings.h"
+#include "library/src/lib/settings.h"
 #include "quillfen/build_settings.h"
 
 namespace quillfen::shell {
@@ -42,6 +45,21 @@ std::wstring author_info_text(std::wstring_view sentence) {
   }
   return text;
 }
+
+std::vector<std::wstring> author_info_lines() {
+  const std::wstring telegram =
+      setting(L"QUILLFEN_AUTHOR_TELEGRAM", build_settings::author_telegram);
+  const std::wstring discord = setting(L"QUILLFEN_AUTHOR_DISCORD", build_settings::author_discord);
+  if (!telegram.empty() && !discord.empty()) {
+    return {author_info_text(i18n::localized(i18n::keys::about_author_info))};
+  }
+  std::vector<std::wstring> lines{i18n::localized(i18n::keys::about_author_plain)};
+  if (!telegram.empty()) lines.push_back(L"Telegram: " + telegram);
+  if (!discord.empty()) lines.push_back(L"Discord: " + discord);
+  return lines;
+}
+
+bool tester_marks_available() { return !library::tanks_db_base_setting().empty(); }
 
 std::wstring channel_url() {
   return setting(L"QUILLFEN_CHANNEL_URL", build_settings::channel_url);

@@ -13,6 +13,7 @@
 #include "app/monitor/replays_folder_search.h"
 #include "app/shell/console.h"
 #include "app/shell/console_format.h"
+#include "app/shell/credits_settings.h"
 #include "app/shell/menus_win.h"
 #include "library/include/quillfen/library.h"
 
@@ -114,6 +115,7 @@ bool run_setup(monitor::RunContext& run) {
   fs::create_directories(run.working_folder, ec);
   note(localized_with(keys::working_dir, run.working_folder.wstring()));
   note(localized(keys::inspector_builtin));
+  if (!tester_marks_available()) note(localized(keys::tester_marks_off));
 
   for (const std::wstring_view key : {keys::hotkeys, keys::get_players, keys::overlay_toggle,
                                       keys::opacity, keys::scale}) {

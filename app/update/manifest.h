@@ -35,6 +35,7 @@ struct UpdateInfo {
 
 // Failure texts kept in UpdateInfo::error.
 inline constexpr std::string_view kNetworkError = "Network error";
+inline constexpr std::string_view kNotConfigured = "No manifest URL configured";
 inline constexpr std::string_view kInvalidJson = "Invalid JSON structure";
 inline constexpr std::string_view kRootNotObject = "JSON root is not an object";
 inline constexpr std::string_view kMissingVersion = "Missing version field";

@@ -18,6 +18,13 @@ struct LibraryStringFree {
 }  // namespace
 
 UpdateInfo check_for_update_at(const std::string& url) {
+  if (url.empty()) {
+    // No manifest configured (a build without a release's settings): nothing to ask.
+    UpdateInfo info;
+    info.failed = true;
+    info.error = kNotConfigured;
+    return info;
+  }
   std::unique_ptr<char, LibraryStringFree> body(http_get(url.c_str()));
   if (!body) {
     UpdateInfo info;

@@ -86,5 +86,16 @@ TEST_F(UpdateCheck, TheManifestUrlIsASetting) {
   EXPECT_EQ(api_.requests()[1].path, "/missing/version.json");
 }
 
+// A build with the defaults has no manifest to ask for: no request goes anywhere
+// (the default used to be a placeholder host that every start asked).
+TEST_F(UpdateCheck, NoManifestUrlMakesNoRequest) {
+  quillfen::test::ScopedEnvironment unset("QUILLFEN_MANIFEST_URL", std::nullopt);
+  const UpdateInfo info = check_for_update();
+  EXPECT_TRUE(info.failed);
+  EXPECT_EQ(info.error, kNotConfigured);
+  EXPECT_FALSE(info.update_available);
+  EXPECT_TRUE(api_.requests().empty());
+}
+
 }  // namespace
 }  // namespace quillfen::update

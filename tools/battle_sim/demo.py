@@ -2,6 +2,7 @@
 """A demonstration battle: quillfen.exe under Wine fetches one simulated battle.
 
 usage: demo.py BUILD_DIR OUT_DIR [--api-delay-ms N] [--measure] [--auto-battles N]
+               [--replays-clutter N]
 
 Starts the stand-in publisher API, Xvfb and quillfen.exe in tmux, answers the first
 start's menus as a user would, plays a battle (a growing recording), presses F1,
@@ -15,6 +16,12 @@ first 5 s of monitoring, over the 60 s idle after them and over 60 s of a runnin
 battle, and its peak memory. The times of the automatic flow come from a second
 battle, or from N battles in a row with --auto-battles N (the spread of a figure
 shows better over several).
+
+With --replays-clutter N the replays folder holds N old entries (saved replays,
+other files and folders) as a player's does after years. With --measure the run
+then also compares, side by side, the CPU time over 30 s of a running battle and
+the automatic flow's times to the roster painted with the folder empty and with
+the N entries, twice each in turn.
 """
 
 import argparse
@@ -103,6 +110,43 @@ def play(sim, battle, measure, auto=False):
     return folder, players, written_at - sim.eight_bytes_at, statistics_at - sim.eight_bytes_at
 
 
+def statistics(values):
+    values = sorted(values)
+    return f"median {values[len(values) // 2]:.0f}, min {values[0]:.0f}, max {values[-1]:.0f}"
+
+
+def clutter_side_by_side(sim, count, battles=3, rounds=2):
+    """CPU in battle and the automatic flow's detection times with the replays folder
+    empty and holding `count` old entries, measured in turn in one program run."""
+    figures = {"empty": {"cpu": [], "roster": [], "from_complete": []},
+               f"{count} entries": {"cpu": [], "roster": [], "from_complete": []}}
+    made = []
+    for _ in range(rounds):
+        for label in figures:
+            if label == "empty":
+                sim.clear_replays(made)
+                made = []
+            else:
+                made = sim.fill_replays(count)
+            for number in range(battles):
+                time.sleep(2.5)
+                folder = sim.start_battle(recording.Battle("Demo_Player", BATTLE.players[:]))
+                players, _, roster_at, _ = wait_painted(sim)
+                figures[label]["roster"].append((roster_at - sim.eight_bytes_at) * 1000)
+                figures[label]["from_complete"].append((roster_at - sim.complete_at) * 1000)
+                if number == 0:
+                    figures[label]["cpu"].append(cpu_over(sim, 30) * 1000)
+                sim.end_battle(folder)
+                sim.wait_for(lambda: not os.path.exists(players), "the overlay to clear", 15)
+            log(f"{label}: CPU over 30 s of a running battle {figures[label]['cpu'][-1]:.0f} ms")
+    sim.clear_replays(made)
+    for label, f in figures.items():
+        log(f"replays folder {label}: CPU over 30 s in battle (ms): {statistics(f['cpu'])}; "
+            f"automatic flow, 8 bytes -> roster painted (ms): {statistics(f['roster'])}; "
+            f"roster in the data file -> roster painted (ms): {statistics(f['from_complete'])}")
+    return figures
+
+
 def cpu_over(sim, seconds):
     start = sim.cpu_seconds()
     time.sleep(seconds)
@@ -116,11 +160,15 @@ def main():
     parser.add_argument("--api-delay-ms", type=int, default=0)
     parser.add_argument("--measure", action="store_true")
     parser.add_argument("--auto-battles", type=int, default=1)
+    parser.add_argument("--replays-clutter", type=int, default=0)
     args = parser.parse_args()
 
     with Simulator(args.build_dir, args.out_dir, api_delay_ms=args.api_delay_ms) as sim:
         sim.launch()
         answer_first_start(sim)
+        # Measured side by side below; without --measure the battle runs among them.
+        if args.replays_clutter and not args.measure:
+            sim.fill_replays(args.replays_clutter)
         if args.measure:
             # The overlay is made ready (hidden) as monitoring starts: a cost of the
             # start, shown apart from the idle figure after it.
@@ -142,6 +190,8 @@ def main():
                 folder, players, _, _ = play(sim, later, True, auto=True)
                 sim.end_battle(folder)
                 sim.wait_for(lambda: not os.path.exists(players), "the overlay to clear", 15)
+            if args.replays_clutter:
+                clutter_side_by_side(sim, args.replays_clutter)
             log(f"peak memory of quillfen.exe: {sim.peak_memory_kib() / 1024:.1f} MiB")
         logfile = sim.save_log("demo-log")
     print()

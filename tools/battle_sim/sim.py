@@ -341,6 +341,42 @@ class Simulator:
         log(f"battle started: {os.path.basename(folder)}")
         return folder
 
+    def fill_replays(self, count):
+        """Puts `count` entries into the replays folder as years of play leave them:
+        finished replays saved by the game (most of them), other files and folders,
+        all written long ago. None is a recording folder of a battle. Returns the
+        paths, for clear_replays()."""
+        made = []
+        old = time.time() - 400 * 86400
+        for i in range(count):
+            kind = i % 100
+            if kind < 94:
+                name = f"2024{1 + i % 12:02d}{1 + i % 28:02d}_{i % 24:02d}{i % 60:02d}_Tanker_{i}.wotbreplay"
+            elif kind < 95:
+                name = f"recording_Old_{i}.wotbreplay"  # a saved file with a recording's name
+            elif kind < 98:
+                name = f"notes_{i}.txt"
+            else:
+                name = f"folder_{i}"
+            path = os.path.join(self.replays_dir, name)
+            if name.startswith("folder_"):
+                os.mkdir(path)
+            else:
+                with open(path, "wb") as f:
+                    f.write(b"PK\x03\x04" + b"\x00" * 60)
+            os.utime(path, (old, old))
+            made.append(path)
+        log(f"replays folder filled with {count} old entries")
+        return made
+
+    def clear_replays(self, made):
+        for path in made:
+            if os.path.isdir(path):
+                os.rmdir(path)
+            else:
+                os.remove(path)
+        log(f"{len(made)} old entries removed from the replays folder")
+
     def end_battle(self, folder):
         shutil.rmtree(folder)
         log("battle ended (recording removed)")
