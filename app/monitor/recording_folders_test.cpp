@@ -36,10 +36,6 @@ TEST(RecordingFolderName, Shapes) {
   for (const Case& c : cases) EXPECT_EQ(is_recording_folder_name(c.name), c.expected) << c.name;
 }
 
-void touch_at(const fs::path& path, std::chrono::seconds age) {
-  fs::last_write_time(path, fs::file_time_type::clock::now() - age);
-}
-
 TEST(ActiveRecordingFolder, StaleFoldersAreDeletedAndTheFreshOneFound) {
   TempDir dir;
   const fs::path old_one = dir / "recording_Old.wotbreplay";
