@@ -5,6 +5,7 @@
 // with each name).
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <vector>
 
@@ -20,5 +21,14 @@ struct RecordingCandidate {
 // listed or the listing broke off (the entries seen so far are kept).
 bool list_recording_candidates(const std::filesystem::path& folder,
                                std::vector<RecordingCandidate>& out);
+
+// What the listings above have read since the start, over all threads: how many
+// listings were made and how many entries the file system handed over. Lets a test
+// see that a poll reads a handful of entries of a folder of thousands.
+struct ListingTally {
+  std::atomic<long long> listings{0};
+  std::atomic<long long> entries{0};
+};
+inline ListingTally recording_listing_tally;
 
 }  // namespace quillfen::monitor

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/monitor/recording_candidates.h"
 #include "test_support/temp_dir.h"
 
 namespace quillfen::monitor {
@@ -83,6 +84,32 @@ TEST(RecordingPresent, FinishedArchiveFileCounts) {
   TempDir dir;
   write_file(dir / "recording_Nick.wotbreplay", "PK");
   EXPECT_TRUE(recording_present(dir / "recording_Nick.wotbreplay"));
+}
+
+// A player's replays folder holds years of saved replays, and a battle is looked for
+// in it several times a second: one look lists the folder once and reads only the
+// entries named like a recording folder, whatever else the folder holds.
+TEST(ActiveRecordingFolder, OneLookListsOnceAndReadsOnlyRecordingNames) {
+  TempDir dir;
+  constexpr int kSavedReplays = 1000;
+  for (int i = 0; i < kSavedReplays; ++i) {
+    write_file(dir / ("20261215_" + std::to_string(i) + "_vehicle_map.wotbreplay"), "PK");
+  }
+  const fs::path active = dir / "recording_Nick.wotbreplay";
+  fs::create_directories(active);
+  write_file(active / "data.wotreplay", "x");
+  write_file(dir / "recording_Saved.wotbreplay", "PK");  // a file, read but never taken
+
+  const long long listings = recording_listing_tally.listings.load();
+  const long long entries = recording_listing_tally.entries.load();
+  EXPECT_TRUE(recording_present(dir.path()));
+  EXPECT_EQ(recording_listing_tally.listings.load() - listings, 1) << "listings of one look";
+#ifdef _WIN32
+  // The native build reads every name and filters them itself; Windows hands over
+  // the matching names only.
+  EXPECT_EQ(recording_listing_tally.entries.load() - entries, 2) << "entries read by one look";
+#endif
+  EXPECT_EQ(find_active_recording_folder(dir.path()), active);
 }
 
 }  // namespace
