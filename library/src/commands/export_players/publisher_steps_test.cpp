@@ -1,7 +1,12 @@
 #include "library/src/commands/export_players/publisher_steps.h"
 
 #include "library/src/commands/export_players/publisher_api.h"
+#include "library/src/commands/export_players/statistics_client.h"
+#include "library/src/commands/export_players/tester_check.h"
 #include "test_support/publisher_api_fixture.h"
+
+#include <functional>
+#include <optional>
 
 namespace quillfen::export_players {
 namespace {
@@ -105,23 +110,85 @@ TEST_F(PublisherSteps, APublisherLimitOfTenPerSecondRefusesNothing) {
   EXPECT_EQ(log.text().find("Error"), std::string::npos) << log.text();
 }
 
-TEST_F(PublisherSteps, FailedStatisticsLeaveNoTesterLineAndSendNothingQueued) {
-  // One id and one request per second: the tester requests still wait for their
-  // tokens when the statistics fail.
-  test::ScopedEnvironment one_id("QUILLFEN_WG_APPLICATION_IDS", "only");
-  test::ScopedEnvironment slow("QUILLFEN_API_REQUESTS_PER_SECOND", "1");
-  api.add_faults(R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])");
-  PlayersList list = players(14);
-  const StepResult result =
-      fetch_statistics_and_mark_testers(list, false, known({1, 2, 3}), timing, timing);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.cause, FailureCause::application_id_refused);
-  EXPECT_EQ(api.requests().size(), 1u);
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                             "[wg] GET " + api.base_url() +
-                             "/wotb/account/info/?application_id=***&account_id="
-                             "1000,1001,1002,1003,1004,1005,1006,1007,1008,1009,1010,1011,"
-                             "1012,1013"}));
+// The first answer fails while later requests still wait for their tokens: the
+// step ends with that failure and nothing still queued is ever sent. One row per
+// client that queues requests behind the limiter.
+TEST_F(PublisherSteps, FirstAnswerFailsAndQueuedRequestsAreNeverSent) {
+  struct Case {
+    const char* name;
+    const char* requests_per_second;
+    const char* wg_ids;  // one id: every request waits for the same id's token
+    const char* fault;
+    std::size_t players;
+    // Runs the step; the failure it reports, or nothing for a step that reports none.
+    std::function<std::optional<StepResult>(PlayersList&, const ApiTiming&)> run;
+    const char* message;  // nullptr: not checked
+    std::optional<FailureCause> cause;
+    std::vector<std::string> requests;  // the request keys, sorted
+    std::vector<std::string> lines;     // "{base}" stands for the stand-in's URL; empty: not checked
+  };
+  const std::string first_hundred = id_range(1000, 1099);
+  const std::string fourteen = id_range(1000, 1013);
+  const Case cases[] = {
+      {"statistics: the second batch waits for the single id's token",
+       "1", "only",
+       R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", 150,
+       [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
+         return fetch_statistics(list, false, t);
+       },
+       "wg api error: ? - INVALID_APPLICATION_ID", FailureCause::application_id_refused,
+       {test::request_key("/wotb/account/info/", "only", first_hundred)},
+       {"[wg] GET {base}/wotb/account/info/?application_id=***&account_id=" + first_hundred}},
+      {"statistics then tester check: the tester requests wait for their tokens",
+       "1", "only",
+       R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", 14,
+       [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
+         return fetch_statistics_and_mark_testers(list, false, known({1, 2, 3}), t, t);
+       },
+       nullptr, FailureCause::application_id_refused,
+       {test::request_key("/wotb/account/info/", "only", fourteen)},
+       {"[wg] GET {base}/wotb/account/info/?application_id=***&account_id=" + fourteen}},
+      {"tester check: tanks 1 and 2 go at once, tanks 3 to 5 wait for tokens",
+       "2", nullptr,
+       R"([{"kind":"status_value","value":"error","query":{"tank_id":"2"}}])", 14,
+       [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
+         run_tester_check(list, false, {1, 2, 3, 4, 5}, t);
+         return std::nullopt;
+       },
+       nullptr, std::nullopt,
+       {test::request_key("/wotb/account/tankstats/", "wg6", fourteen, "1"),
+        test::request_key("/wotb/account/tankstats/", "wg6", fourteen, "2")},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::StandinApi fresh;
+    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
+    test::ScopedEnvironment rate("QUILLFEN_API_REQUESTS_PER_SECOND", c.requests_per_second);
+    std::optional<test::ScopedEnvironment> ids;
+    if (c.wg_ids != nullptr) ids.emplace("QUILLFEN_WG_APPLICATION_IDS", c.wg_ids);
+    fresh.add_faults(c.fault);
+    test::LibraryLogCapture case_log;
+    pauses_ms.clear();
+    PlayersList list = players(c.players);
+    const std::optional<StepResult> result = c.run(list, timing);
+    if (result) {
+      EXPECT_FALSE(result->ok);
+      if (c.message != nullptr) {
+        EXPECT_EQ(result->message, c.message);
+      }
+      EXPECT_EQ(result->cause, c.cause);
+    }
+    EXPECT_EQ(test::sorted_request_keys(fresh.requests()), c.requests);
+    EXPECT_TRUE(pauses_ms.empty()) << "a refusal is an answer, not a failed attempt";
+    if (!c.lines.empty()) {
+      std::vector<std::string> lines;
+      for (std::string line : c.lines) {
+        lines.push_back(line.replace(line.find("{base}"), 6, fresh.base_url()));
+      }
+      EXPECT_EQ(case_log.lines(), lines) << "only the first request's GET line";
+    }
+  }
 }
 
 }  // namespace
