@@ -95,8 +95,15 @@ TEST_F(PublisherSteps, StatisticsThenEachTanksCheckInBatchesOfAHundred) {
   }
 }
 
+// Every request of both steps goes through the per-id limiter: 26 requests on one
+// id at ten per second take two and a half seconds, and none is refused. The
+// stand-in stamps each request when its handler gets round to it, which on a busy
+// machine can be late by more than the limiter's 50 ms of slack; its window is
+// therefore 150 ms short of a second. That a token never comes back within a
+// second and the slack is checked where no network jitter enters
+// (request_limiter_test.cpp).
 TEST_F(PublisherSteps, APublisherLimitOfTenPerSecondRefusesNothing) {
-  api.set_rate_limit(10);
+  api.set_rate_limit(10, /*refuse=*/true, std::chrono::milliseconds(850));
   api.set_tankstats(R"({"60024":{"1013":{"all":{"battles":2}}}})");
   PlayersList list = players(14);
   std::vector<std::uint16_t> tanks;
