@@ -1,12 +1,17 @@
 #include "library/src/commands/export_players/publisher_steps.h"
 
 #include "library/src/commands/export_players/publisher_api.h"
+#include "library/src/commands/export_players/request_limiter.h"
 #include "library/src/commands/export_players/statistics_client.h"
 #include "library/src/commands/export_players/tester_check.h"
 #include "test_support/publisher_api_fixture.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
+#include <thread>
+#include <utility>
 
 namespace quillfen::export_players {
 namespace {
@@ -117,14 +122,49 @@ TEST_F(PublisherSteps, APublisherLimitOfTenPerSecondRefusesNothing) {
   EXPECT_EQ(log.text().find("Error"), std::string::npos) << log.text();
 }
 
-// The first answer fails while later requests still wait for their tokens: the
-// step ends with that failure and nothing still queued is ever sent. One row per
-// client that queues requests behind the limiter.
+// Another export that holds an application id's whole budget: it takes a token
+// of that id now and every 50 ms after, so no request of the id can start until
+// the holder is destroyed or, at the latest, `limit` has passed.
+class IdBudgetHeld {
+ public:
+  explicit IdBudgetHeld(std::string id, std::chrono::seconds limit = std::chrono::seconds(10))
+      : id_(std::move(id)) {
+    take();
+    const auto until = std::chrono::steady_clock::now() + limit;
+    holder_ = std::thread([this, until] {
+      while (std::chrono::steady_clock::now() < until &&
+             released_.wait_for(std::chrono::milliseconds(50))) {
+        take();
+      }
+    });
+  }
+  ~IdBudgetHeld() {
+    released_.raise();
+    holder_.join();
+  }
+  IdBudgetHeld(const IdBudgetHeld&) = delete;
+  IdBudgetHeld& operator=(const IdBudgetHeld&) = delete;
+
+ private:
+  // A budget far above any request limit: the holder never waits for a token.
+  void take() { application_id_limiter().acquire(id_, 1'000'000, never_); }
+
+  std::string id_;
+  StopSignal never_;
+  StopSignal released_;
+  std::thread holder_;
+};
+
+// The first answer fails while later requests wait for the tokens of an id that
+// another export holds: the step ends with that failure and nothing still queued
+// is ever sent. The queued requests wait on the holder, not on a clock, so a slow
+// machine has ten seconds to bring the failure home. One row per client that
+// queues requests behind the limiter.
 TEST_F(PublisherSteps, FirstAnswerFailsAndQueuedRequestsAreNeverSent) {
   struct Case {
     const char* name;
-    const char* requests_per_second;
-    const char* wg_ids;  // one id: every request waits for the same id's token
+    const char* wg_ids;  // nullptr: the fixture's wg0..wg7
+    const char* held_id;
     const char* fault;
     std::size_t players;
     // Runs the step; the failure it reports, or nothing for a step that reports none.
@@ -137,48 +177,52 @@ TEST_F(PublisherSteps, FirstAnswerFailsAndQueuedRequestsAreNeverSent) {
   const std::string first_hundred = id_range(1000, 1099);
   const std::string fourteen = id_range(1000, 1013);
   const Case cases[] = {
-      {"statistics: the second batch waits for the single id's token",
-       "1", "only",
+      {"statistics: the second batch waits for the second id",
+       "statsfree,statsheld", "statsheld",
        R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", 150,
        [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
          return fetch_statistics(list, false, t);
        },
        "wg api error: ? - INVALID_APPLICATION_ID", FailureCause::application_id_refused,
-       {test::request_key("/wotb/account/info/", "only", first_hundred)},
+       {test::request_key("/wotb/account/info/", "statsfree", first_hundred)},
        {"[wg] GET {base}/wotb/account/info/?application_id=***&account_id=" + first_hundred}},
-      {"statistics then tester check: the tester requests wait for their tokens",
-       "1", "only",
+      // The tester check takes the third id of four and the fourth.
+      {"statistics then tester check: the tester requests wait for the third id",
+       "stepsfree,stepsspare,stepsheld,stepslast", "stepsheld",
        R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", 14,
        [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
          return fetch_statistics_and_mark_testers(list, false, known({1, 2, 3}), t, t);
        },
        nullptr, FailureCause::application_id_refused,
-       {test::request_key("/wotb/account/info/", "only", fourteen)},
+       {test::request_key("/wotb/account/info/", "stepsfree", fourteen)},
        {"[wg] GET {base}/wotb/account/info/?application_id=***&account_id=" + fourteen}},
-      {"tester check: tanks 1 and 2 go at once, tanks 3 to 5 wait for tokens",
-       "2", nullptr,
-       R"([{"kind":"status_value","value":"error","query":{"tank_id":"2"}}])", 14,
+      {"tester check: tank 1's second batch waits for the second id, the rest behind it",
+       nullptr, "wg7",
+       R"([{"kind":"status_value","value":"error","query":{"tank_id":"1"}}])", 150,
        [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
          run_tester_check(list, false, {1, 2, 3, 4, 5}, t);
          return std::nullopt;
        },
        nullptr, std::nullopt,
-       {test::request_key("/wotb/account/tankstats/", "wg6", fourteen, "1"),
-        test::request_key("/wotb/account/tankstats/", "wg6", fourteen, "2")},
+       {test::request_key("/wotb/account/tankstats/", "wg6", first_hundred, "1")},
        {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::StandinApi fresh;
     test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
-    test::ScopedEnvironment rate("QUILLFEN_API_REQUESTS_PER_SECOND", c.requests_per_second);
+    test::ScopedEnvironment rate("QUILLFEN_API_REQUESTS_PER_SECOND", "1");
     std::optional<test::ScopedEnvironment> ids;
     if (c.wg_ids != nullptr) ids.emplace("QUILLFEN_WG_APPLICATION_IDS", c.wg_ids);
     fresh.add_faults(c.fault);
     test::LibraryLogCapture case_log;
     pauses_ms.clear();
     PlayersList list = players(c.players);
-    const std::optional<StepResult> result = c.run(list, timing);
+    std::optional<StepResult> result;
+    {
+      const IdBudgetHeld held(c.held_id);
+      result = c.run(list, timing);
+    }
     if (result) {
       EXPECT_FALSE(result->ok);
       if (c.message != nullptr) {
