@@ -121,8 +121,11 @@ void StandinApi::add_faults(std::string_view json_array) {
   control("faults", nlohmann::json{{"faults", faults}}.dump());
 }
 
-void StandinApi::set_rate_limit(int per_second, bool refuse) {
-  control("rate_limit", nlohmann::json{{"per_second", per_second}, {"refuse", refuse}}.dump());
+void StandinApi::set_rate_limit(int per_second, bool refuse, std::chrono::milliseconds window) {
+  control("rate_limit", nlohmann::json{{"per_second", per_second},
+                                       {"refuse", refuse},
+                                       {"window_ms", window.count()}}
+                            .dump());
 }
 
 std::vector<RecordedRequest> StandinApi::requests() const {

@@ -7,6 +7,7 @@
 // when ctest runs programs in parallel.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -65,9 +66,11 @@ class StandinApi {
   void set_valid_application_ids(std::string_view json_array);
   void add_faults(std::string_view json_array);  // [{"kind": ...}, ...]
   // Refuses, as the publishers do, an API request whose application id already
-  // sent `per_second` requests in the second before it; 0 lifts the limit. With
-  // `refuse` false such requests are only marked `limited` in the record.
-  void set_rate_limit(int per_second, bool refuse = true);
+  // sent `per_second` requests in the `window` before it (the publishers' is one
+  // second); 0 lifts the limit. With `refuse` false such requests are only marked
+  // `limited` in the record.
+  void set_rate_limit(int per_second, bool refuse = true,
+                      std::chrono::milliseconds window = std::chrono::milliseconds(1000));
 
   // Every request the session has seen, oldest first.
   std::vector<RecordedRequest> requests() const;

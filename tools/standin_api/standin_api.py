@@ -37,10 +37,11 @@ Control requests go to /_control/<session>/<action> (POST with a JSON body, or G
                              any other gets INVALID_APPLICATION_ID (407). Without
                              this control every non-empty id is accepted
   manifest                   the raw body of version.json
-  rate_limit                 {"per_second": N, "refuse": true}: like the publishers,
-                             refuse an API request (REQUEST_LIMIT_EXCEEDED, 407)
-                             when N requests with the same application id arrived
-                             in the second before it; refused requests count too.
+  rate_limit                 {"per_second": N, "refuse": true, "window_ms": 1000}:
+                             like the publishers, refuse an API request
+                             (REQUEST_LIMIT_EXCEEDED, 407) when N requests with the
+                             same application id arrived in the window (one second
+                             unless given) before it; refused requests count too.
                              Either way the record marks such requests "limited";
                              with "refuse": false they are answered normally.
                              N = 0 or no body: no limit (the default)
@@ -164,7 +165,8 @@ class Session:
         self.requests = []
         self.per_second = 0  # 0: no request limit
         self.refuse_over_limit = True
-        self.arrivals = {}   # application id -> arrival times within the last second
+        self.window = 1.0    # seconds over which per_second requests are counted
+        self.arrivals = {}   # application id -> arrival times within the window
 
 
 class State:
@@ -204,7 +206,7 @@ def over_limit(session, path, params, now):
     if not session.per_second or not path.startswith("/wotb/"):
         return False
     recent = [t for t in session.arrivals.get(params.get("application_id", ""), [])
-              if now - t < 1.0]
+              if now - t < session.window]
     recent.append(now)
     session.arrivals[params.get("application_id", "")] = recent
     return len(recent) > session.per_second
@@ -498,6 +500,7 @@ class Handler(BaseHTTPRequestHandler):
             elif action == "rate_limit":
                 session.per_second = int((value or {}).get("per_second", 0))
                 session.refuse_over_limit = bool((value or {}).get("refuse", True))
+                session.window = float((value or {}).get("window_ms", 1000)) / 1000.0
                 session.arrivals = {}
             elif action == "manifest":
                 session.manifest = body.decode("utf-8", "replace")

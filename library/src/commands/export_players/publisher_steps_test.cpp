@@ -1,7 +1,17 @@
 #include "library/src/commands/export_players/publisher_steps.h"
 
 #include "library/src/commands/export_players/publisher_api.h"
+#include "library/src/commands/export_players/request_limiter.h"
+#include "library/src/commands/export_players/statistics_client.h"
+#include "library/src/commands/export_players/tester_check.h"
 #include "test_support/publisher_api_fixture.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
 
 namespace quillfen::export_players {
 namespace {
@@ -90,8 +100,15 @@ TEST_F(PublisherSteps, StatisticsThenEachTanksCheckInBatchesOfAHundred) {
   }
 }
 
+// Every request of both steps goes through the per-id limiter: 26 requests on one
+// id at ten per second take two and a half seconds, and none is refused. The
+// stand-in stamps each request when its handler gets round to it, which on a busy
+// machine can be late by more than the limiter's 50 ms of slack; its window is
+// therefore 150 ms short of a second. That a token never comes back within a
+// second and the slack is checked where no network jitter enters
+// (request_limiter_test.cpp).
 TEST_F(PublisherSteps, APublisherLimitOfTenPerSecondRefusesNothing) {
-  api.set_rate_limit(10);
+  api.set_rate_limit(10, /*refuse=*/true, std::chrono::milliseconds(850));
   api.set_tankstats(R"({"60024":{"1013":{"all":{"battles":2}}}})");
   PlayersList list = players(14);
   std::vector<std::uint16_t> tanks;
@@ -105,23 +122,124 @@ TEST_F(PublisherSteps, APublisherLimitOfTenPerSecondRefusesNothing) {
   EXPECT_EQ(log.text().find("Error"), std::string::npos) << log.text();
 }
 
-TEST_F(PublisherSteps, FailedStatisticsLeaveNoTesterLineAndSendNothingQueued) {
-  // One id and one request per second: the tester requests still wait for their
-  // tokens when the statistics fail.
-  test::ScopedEnvironment one_id("QUILLFEN_WG_APPLICATION_IDS", "only");
-  test::ScopedEnvironment slow("QUILLFEN_API_REQUESTS_PER_SECOND", "1");
-  api.add_faults(R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])");
-  PlayersList list = players(14);
-  const StepResult result =
-      fetch_statistics_and_mark_testers(list, false, known({1, 2, 3}), timing, timing);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.cause, FailureCause::application_id_refused);
-  EXPECT_EQ(api.requests().size(), 1u);
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                             "[wg] GET " + api.base_url() +
-                             "/wotb/account/info/?application_id=***&account_id="
-                             "1000,1001,1002,1003,1004,1005,1006,1007,1008,1009,1010,1011,"
-                             "1012,1013"}));
+// Another export that holds an application id's whole budget: it takes a token
+// of that id now and every 50 ms after, so no request of the id can start until
+// the holder is destroyed or, at the latest, `limit` has passed.
+class IdBudgetHeld {
+ public:
+  explicit IdBudgetHeld(std::string id, std::chrono::seconds limit = std::chrono::seconds(10))
+      : id_(std::move(id)) {
+    take();
+    const auto until = std::chrono::steady_clock::now() + limit;
+    holder_ = std::thread([this, until] {
+      while (std::chrono::steady_clock::now() < until &&
+             released_.wait_for(std::chrono::milliseconds(50))) {
+        take();
+      }
+    });
+  }
+  ~IdBudgetHeld() {
+    released_.raise();
+    holder_.join();
+  }
+  IdBudgetHeld(const IdBudgetHeld&) = delete;
+  IdBudgetHeld& operator=(const IdBudgetHeld&) = delete;
+
+ private:
+  // A budget far above any request limit: the holder never waits for a token.
+  void take() { application_id_limiter().acquire(id_, 1'000'000, never_); }
+
+  std::string id_;
+  StopSignal never_;
+  StopSignal released_;
+  std::thread holder_;
+};
+
+// The first answer fails while later requests wait for the tokens of an id that
+// another export holds: the step ends with that failure and nothing still queued
+// is ever sent. The queued requests wait on the holder, not on a clock, so a slow
+// machine has ten seconds to bring the failure home. One row per client that
+// queues requests behind the limiter.
+TEST_F(PublisherSteps, FirstAnswerFailsAndQueuedRequestsAreNeverSent) {
+  struct Case {
+    const char* name;
+    const char* wg_ids;  // nullptr: the fixture's wg0..wg7
+    const char* held_id;
+    const char* fault;
+    std::size_t players;
+    // Runs the step; the failure it reports, or nothing for a step that reports none.
+    std::function<std::optional<StepResult>(PlayersList&, const ApiTiming&)> run;
+    const char* message;  // nullptr: not checked
+    std::optional<FailureCause> cause;
+    std::vector<std::string> requests;  // the request keys, sorted
+    std::vector<std::string> lines;     // "{base}" stands for the stand-in's URL; empty: not checked
+  };
+  const std::string first_hundred = id_range(1000, 1099);
+  const std::string fourteen = id_range(1000, 1013);
+  const Case cases[] = {
+      {"statistics: the second batch waits for the second id",
+       "statsfree,statsheld", "statsheld",
+       R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", 150,
+       [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
+         return fetch_statistics(list, false, t);
+       },
+       "wg api error: ? - INVALID_APPLICATION_ID", FailureCause::application_id_refused,
+       {test::request_key("/wotb/account/info/", "statsfree", first_hundred)},
+       {"[wg] GET {base}/wotb/account/info/?application_id=***&account_id=" + first_hundred}},
+      // The tester check takes the third id of four and the fourth.
+      {"statistics then tester check: the tester requests wait for the third id",
+       "stepsfree,stepsspare,stepsheld,stepslast", "stepsheld",
+       R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", 14,
+       [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
+         return fetch_statistics_and_mark_testers(list, false, known({1, 2, 3}), t, t);
+       },
+       nullptr, FailureCause::application_id_refused,
+       {test::request_key("/wotb/account/info/", "stepsfree", fourteen)},
+       {"[wg] GET {base}/wotb/account/info/?application_id=***&account_id=" + fourteen}},
+      {"tester check: tank 1's second batch waits for the second id, the rest behind it",
+       nullptr, "wg7",
+       R"([{"kind":"status_value","value":"error","query":{"tank_id":"1"}}])", 150,
+       [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
+         run_tester_check(list, false, {1, 2, 3, 4, 5}, t);
+         return std::nullopt;
+       },
+       nullptr, std::nullopt,
+       {test::request_key("/wotb/account/tankstats/", "wg6", first_hundred, "1")},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::StandinApi fresh;
+    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
+    test::ScopedEnvironment rate("QUILLFEN_API_REQUESTS_PER_SECOND", "1");
+    std::optional<test::ScopedEnvironment> ids;
+    if (c.wg_ids != nullptr) ids.emplace("QUILLFEN_WG_APPLICATION_IDS", c.wg_ids);
+    fresh.add_faults(c.fault);
+    test::LibraryLogCapture case_log;
+    pauses_ms.clear();
+    PlayersList list = players(c.players);
+    std::optional<StepResult> result;
+    {
+      const IdBudgetHeld held(c.held_id);
+      result = c.run(list, timing);
+    }
+    if (result) {
+      EXPECT_FALSE(result->ok);
+      if (c.message != nullptr) {
+        EXPECT_EQ(result->message, c.message);
+      }
+      EXPECT_EQ(result->cause, c.cause);
+    }
+    EXPECT_EQ(test::sorted_request_keys(fresh.requests()), c.requests);
+    EXPECT_TRUE(pauses_ms.empty()) << "a refusal is an answer, not a failed attempt";
+    if (!c.lines.empty()) {
+      std::vector<std::string> lines;
+      for (std::string line : c.lines) {
+        lines.push_back(line.replace(line.find("{base}"), 6, fresh.base_url()));
+      }
+      EXPECT_EQ(case_log.lines(), lines) << "only the first request's GET line";
+    }
+  }
 }
 
 }  // namespace

@@ -314,21 +314,9 @@ TEST_F(StatisticsClient, NoAnswerWithinTheLimitIsANetworkError) {
       << log.text();
 }
 
-TEST_F(StatisticsClient, ApiErrorStopsBeforeTheNextBatch) {
-  // One request per second and a single id: the second batch waits for its token
-  // when the first one's error arrives, and is then never sent.
-  test::ScopedEnvironment one_id("QUILLFEN_WG_APPLICATION_IDS", "only");
-  test::ScopedEnvironment slow("QUILLFEN_API_REQUESTS_PER_SECOND", "1");
-  api.add_faults(R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])");
-  PlayersList list = players(150);
-  const StepResult result = fetch_statistics(list, false, timing);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.message, "wg api error: ? - INVALID_APPLICATION_ID");
-  EXPECT_EQ(api.requests().size(), 1u);
-  EXPECT_TRUE(pauses_ms.empty()) << "an API error is an answer, not a failed attempt";
-  ASSERT_EQ(log.lines().size(), 1u) << "only the first batch's GET line";
-
+TEST_F(StatisticsClient, LestaStatusThatIsNotOkFailsTheStep) {
   api.add_faults(R"([{"kind":"status_value","value":"error"}])");
+  PlayersList list = players(150);
   EXPECT_EQ(fetch_statistics(list, true, timing).message, "lesta api status not ok");
 }
 

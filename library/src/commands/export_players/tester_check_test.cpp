@@ -11,10 +11,6 @@ namespace {
 
 using TesterCheck = PublisherApiTest;
 
-// The account ids of players(14), as the API takes them.
-constexpr const char* kFourteenIds =
-    "1000,1001,1002,1003,1004,1005,1006,1007,1008,1009,1010,1011,1012,1013";
-
 // "1000,1001,...": the account ids from `first` to `last`.
 std::string id_range(std::uint32_t first, std::uint32_t last) {
   std::string ids = std::to_string(first);
@@ -152,21 +148,6 @@ TEST_F(TesterCheck, AFailureEndsTheCheckButKeepsEarlierMarks) {
       EXPECT_EQ(own_log.text().find("tank_id=3"), std::string::npos) << own_log.text();
     }
   }
-}
-
-TEST_F(TesterCheck, RequestsStillQueuedAfterAFailureAreNotSent) {
-  // Two requests per second per id: tanks 1 and 2 go at once, tanks 3 to 5 wait
-  // for tokens when tank 2's refusal arrives.
-  test::ScopedEnvironment slow("QUILLFEN_API_REQUESTS_PER_SECOND", "2");
-  api.add_faults(R"([{"kind":"status_value","value":"error","query":{"tank_id":"2"}}])");
-  PlayersList list = players(14);
-  run_tester_check(list, false, {1, 2, 3, 4, 5}, timing);
-  const auto seen = api.requests();
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(test::sorted_request_keys(seen),
-            (std::vector<std::string>{
-                test::request_key("/wotb/account/tankstats/", "wg6", kFourteenIds, "1"),
-                test::request_key("/wotb/account/tankstats/", "wg6", kFourteenIds, "2")}));
 }
 
 TEST_F(TesterCheck, WithoutApplicationIdsItLogsAnError) {
