@@ -101,7 +101,7 @@ TEST(ActiveRecordingFolder, OneLookListsOnceAndReadsOnlyRecordingNames) {
   write_file(dir / "recording_Saved.wotbreplay", "PK");  // a file, read but never taken
 
   const long long listings = recording_listing_tally.listings.load();
-  const long long entries = recording_listing_tally.entries.load();
+  [[maybe_unused]] const long long entries = recording_listing_tally.entries.load();
   EXPECT_TRUE(recording_present(dir.path()));
   EXPECT_EQ(recording_listing_tally.listings.load() - listings, 1) << "listings of one look";
 #ifdef _WIN32
