@@ -43,8 +43,9 @@ constexpr auto kMinPollGap = 50ms;
 // the roster is shown as soon as a copy holds it, and a loading battle's file is
 // small.
 constexpr auto kMinCopyGap = 20ms;
-// How long a listing of the replays folder is trusted while its write time stands
-// still (a safety net for file systems that do not keep that time for folders).
+// How long a listing of the replays folder that found no battle is trusted while
+// its write time stands still (a safety net for file systems that do not keep that
+// time for folders).
 constexpr auto kRelistInterval = 5s;
 constexpr int kAutoCaptureAttempts = 20;
 constexpr auto kAutoCaptureRetry = 700ms;
@@ -367,13 +368,18 @@ BattleSession::Sighting BattleSession::look_for_recording() {
   // folder's write time, and a battle's writes happen inside its own folder: while
   // that time stands still, the folder found by the last listing is still the one,
   // and only its data file is looked at. A file system that keeps no such time for
-  // folders is still listed every few seconds.
+  // folders is still listed every few seconds while no battle is found. A battle
+  // found by the last listing needs no second look while its data file is there:
+  // the game writes one battle at a time, and a new one would change the time.
   const auto now = std::chrono::steady_clock::now();
   std::error_code ec;
   const fs::file_time_type written = fs::last_write_time(run_.watched_path, ec);
-  if (!ec && listing_.written == written && now - listing_.at < kRelistInterval) {
-    if (listing_.active.empty()) return {run_.watched_path, false};
-    return {listing_.active, recording_present(listing_.active)};
+  if (!ec && listing_.written == written) {
+    const bool present = !listing_.active.empty() && recording_present(listing_.active);
+    if (present) return {listing_.active, true};
+    if (now - listing_.at < kRelistInterval) {
+      return {listing_.active.empty() ? run_.watched_path : listing_.active, false};
+    }
   }
   // The time is taken before listing, so a change made during it is listed again.
   listing_ = {ec ? std::nullopt : std::optional(written), now, {}};
