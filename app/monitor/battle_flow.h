@@ -39,6 +39,12 @@ struct FlowEvent {
     export_ended,     // fetch, cause, has_statistics, players_file
     stop,
   };
+  static FlowEvent of(Kind kind) {
+    FlowEvent event;
+    event.kind = kind;
+    return event;
+  }
+
   Kind kind = Kind::poll;
   bool present = false;
   std::filesystem::path recording;
