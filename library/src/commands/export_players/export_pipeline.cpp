@@ -19,10 +19,11 @@ namespace {
 
 // The packets live only as long as the roster needs them. The tank attributes
 // come later: the tank data may still be loading.
-data::Result<PlayersList> read_roster(const std::filesystem::path& input) {
+data::Result<PlayersList> read_roster(const std::filesystem::path& input,
+                                      std::string_view author_hint) {
   auto stream = read_recording(input);
   if (!stream) return data::fail(stream.error());
-  PlayersList players = build_roster(stream.value(), {});
+  PlayersList players = build_roster(stream.value(), {}, author_hint);
   if (players.empty()) {
     if (auto refusal = unread_old_version(stream.value())) {
       library::log_line("[export] " + *refusal);
@@ -97,7 +98,7 @@ StepResult run_export(const ExportRequest& request) {
     return StepResult::failure("the export was cancelled", FailureCause::cancelled);
   };
   if (cancelled()) return cancelled_result();
-  auto roster = read_roster(request.input);
+  auto roster = read_roster(request.input, request.author_hint);
   if (!roster) return StepResult::failure(roster.error());
   PlayersList& players = roster.value();
   if (cancelled()) return cancelled_result();
