@@ -87,7 +87,7 @@ std::wstring hex(std::uint32_t value) {
   return text;
 }
 
-// Step 5 of a folder capture: the game creates data.wotreplay before it writes
+// Before a folder capture copies: the game creates data.wotreplay before it writes
 // anything; wait (bounded) until it holds the stream header's first 8 bytes, or
 // until the other name turns up with content.
 void wait_for_content(UniqueFileHandle& source, fs::path& source_path, const fs::path& other) {

@@ -3,9 +3,9 @@
 //
 // Working-folder names: data_{n}.wotreplay (a captured copy), data_{n}.wotreplay.tmp
 // (the copy while it is written) and players_{n}.json (a players file), where {n} is
-// timestamp_ms_string(). None of these operations takes a lock: the capture hotkey
-// and the worker thread may run them at once, the millisecond names keep their files
-// apart, and the recordings themselves are only read.
+// timestamp_ms_string(). None of these operations takes a lock: the millisecond
+// names keep the files of two captures apart, and the recordings themselves are
+// only read.
 #pragma once
 
 #include <windows.h>
