@@ -87,11 +87,11 @@ std::wstring hex(std::uint32_t value) {
   return text;
 }
 
-// The game creates data.wotreplay before it writes anything: wait (at most 15 s,
-// less once the fetch is abandoned) until it holds the stream header's first 8
-// bytes, or until the other name turns up with content.
 bool is_set(const std::atomic<bool>* flag) { return flag != nullptr && flag->load(); }
 
+// Before a folder capture copies: the game creates data.wotreplay before it writes
+// anything; wait (at most 15 s, less once the fetch is abandoned) until it holds
+// the stream header's first 8 bytes, or until the other name turns up with content.
 void wait_for_content(UniqueFileHandle& source, fs::path& source_path, const fs::path& other,
                       const std::atomic<bool>* abandoned) {
   const ULONGLONG start = ::GetTickCount64();
