@@ -130,6 +130,13 @@ void BattleFlow::on_fetch_key(const FlowEvent& event, Actions& out) {
     out.push_back(say(keys::fetch_already_running));
     return;
   }
+  if (!players_file_.empty() && players_file_has_statistics_) {
+    // This battle's players came with their statistics (the automatic fetch was
+    // quicker than the key): they are shown again rather than asked for again.
+    out.push_back(say(keys::players_fetched_already));
+    out.push_back(act(FlowAction::Kind::show_players_file));
+    return;
+  }
   out.push_back(say(keys::start_players_fetch));
   if (event.recording.empty()) {
     out.push_back(say(keys::active_folder_not_found));
@@ -182,6 +189,7 @@ void BattleFlow::on_export_ended(const FlowEvent& event, Actions& out) {
   }
   if (hotkey) out.push_back(note(keys::file_written, event.players_file.wstring()));
   players_file_ = event.players_file;
+  players_file_has_statistics_ = event.has_statistics;
   out.push_back(with_file(FlowAction::Kind::keep_players_file, players_file_));
   out.push_back(act(FlowAction::Kind::show_players_file));
   if (hotkey) armed_ = true;

@@ -123,6 +123,7 @@ class BattleFlow {
   bool armed_ = false;  // a fetch that reported like the hotkey's brought statistics
   std::filesystem::path fetched_recording_;  // this battle's recording, once tried
   std::filesystem::path players_file_;       // this battle's players file
+  bool players_file_has_statistics_ = false;
   std::optional<Fetch> fetch_;
   FetchId next_fetch_ = 1;
 };

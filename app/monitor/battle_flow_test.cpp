@@ -217,6 +217,14 @@ TEST(BattleFlow, Rules) {
        "P F1 P", "start_players_fetch | using_recording_folder | start2 hotkey"},
       {"F1 just after the latch joins the automatic fetch", kArmedInGarage, "Px2 F1",
        "auto_new_battle | start2 auto | fetch_already_running"},
+      {"F1 just after the automatic fetch brought statistics shows them", kArmedInGarage,
+       "Px2 cap+2 copy2 exp2 F1",
+       "auto_new_battle | start2 auto | keep players_2.json | show players | "
+       "auto_players_received | players_fetched_already | show players"},
+      {"F1 after an automatic fetch without statistics fetches again", kArmedInGarage,
+       "Px2 cap+2 copy2 exp2~ F1",
+       "auto_new_battle | start2 auto | keep players_2.json | show players | "
+       "auto_players_received | start_players_fetch | using_recording_folder | start3 hotkey"},
       // The overlay hotkey and the stop.
       {"F2 with no players file", "Px2", "F2", "overlay_no_players_json"},
       {"F2 with this battle's players file", kArmed, "F2", "show players"},

@@ -198,7 +198,7 @@ void BattleSession::run() {
   // The overlay's first start (thread, windows, fonts, icons) costs far more than a
   // paint; made ahead of the battle, the first roster is on screen at once.
   (void)overlay::prepare_overlay(
-      start_params(message_snapshot(L"", false), run_.client_type == kClientLesta));
+      start_params(message_snapshot(L"", false), run_.is_lesta()));
   const auto now = [] { return std::chrono::steady_clock::now(); };
   auto next_poll = now();
   auto last_poll = next_poll - kPollInterval;
@@ -332,8 +332,7 @@ void BattleSession::start_fetch(const FlowAction& action) {
   job.recording = action.recording;
   job.capture_attempts = action.capture_attempts;
   job.working_folder = run_.working_folder;
-  job.library_kind = client_kind(run_);
-  job.lesta = run_.client_type == kClientLesta;
+  job.publisher = run_.publisher();
   job.export_flags = export_flags();
   roster_.clear();
   worker_ = std::make_unique<FetchWorker>(
@@ -443,7 +442,7 @@ void BattleSession::show_players(bool new_battle) {
   const std::optional<std::string> text = config::read_whole_file(players_file_);
   if (!text) return;
   overlay::PlayersParse parsed =
-      overlay::parse_overlay_players(*text, run_.client_type == kClientLesta);
+      overlay::parse_overlay_players(*text, run_.is_lesta());
   if (parsed.ok) {
     overlay::OverlaySnapshot snapshot = roster_snapshot(std::move(parsed.players), false);
     snapshot.in_battle = true;
@@ -477,7 +476,7 @@ void BattleSession::show_statistics_failure(std::int32_t cause) {
 void BattleSession::publish(overlay::OverlaySnapshot snapshot, bool show_windows) {
   shown_ = snapshot;
   if (overlay::show_snapshot(snapshot, show_windows) || !show_windows) return;
-  (void)overlay::restart_overlay(start_params(snapshot, run_.client_type == kClientLesta));
+  (void)overlay::restart_overlay(start_params(snapshot, run_.is_lesta()));
 }
 
 }  // namespace quillfen::monitor

@@ -10,8 +10,7 @@
 #include "app/config/log.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
-#include "app/monitor/players_annotation.h"
-#include "app/monitor/recording_author.h"
+#include "app/monitor/players_statistics.h"
 #include "app/monitor/recording_capture_win.h"
 #include "app/monitor/recording_folders.h"
 #include "app/overlay/manifest_lookup.h"
@@ -66,25 +65,6 @@ std::uintmax_t data_file_size(const fs::path& recording_folder) {
 
 bool holds_roster(const fs::path& copy) {
   return recording_has_roster(copy.u16string().c_str()) == 1;
-}
-
-// Marks the recording's author (named in the recording folder's name) in the
-// players text; nothing when it stays as it is.
-std::optional<std::string> with_author_mark(std::string_view players_text,
-                                            const fs::path& recording_path) {
-  const std::optional<std::string> author = author_from_recording_name(utf8_name(recording_path));
-  if (!author || !is_recording_folder_name(utf8_name(recording_path))) return std::nullopt;
-  return mark_author(players_text, *author);
-}
-
-void annotate_author(const fs::path& players_file, const fs::path& recording_path) {
-  const std::optional<std::string> text = config::read_whole_file(players_file);
-  if (!text) return;
-  const std::optional<std::string> marked = with_author_mark(*text, recording_path);
-  if (!marked) return;
-  if (config::replace_file(players_file, *marked)) {
-    config::log_to_file(i18n::localized_with(i18n::keys::annotated_author_in, players_file.wstring()));
-  }
 }
 
 fs::path new_players_file(const fs::path& working_folder) {
@@ -156,12 +136,22 @@ void FetchWorker::run() {
   report(FlowEvent::of(FlowEvent::Kind::roster_in_copy));
 
   players_file = new_players_file(job_.working_folder);
-  set_client_kind(job_.library_kind);
+  const std::int32_t kind = library_kind(job_.publisher);
+  set_client_kind(kind);
   const std::u16string input = captured->u16string();
   const std::u16string output = players_file.u16string();
+  // The library decides who the author is; the folder's name is what we know of
+  // it, for a recording that does not say.
+  const std::string folder_name = utf8_name(job_.recording);
+  quillfen_export_options options{};
+  options.flags = job_.export_flags;
+  options.on_roster = &on_roster;
+  options.roster_context = this;
+  options.is_cancelled = &is_cancelled;
+  options.cancel_context = this;
+  options.author_hint = folder_name.c_str();
   std::int32_t cause = QUILLFEN_FAILURE_NONE;
-  if (export_players_with_roster(input.c_str(), output.c_str(), job_.library_kind,
-                                 job_.export_flags, &on_roster, this) != 0) {
+  if (quillfen_export_players(input.c_str(), output.c_str(), kind, &options) != 0) {
     cause = last_export_failure();
     if (cause == QUILLFEN_FAILURE_NONE) cause = QUILLFEN_FAILURE_OTHER;
   }
@@ -169,7 +159,6 @@ void FetchWorker::run() {
   FlowEvent ended = FlowEvent::of(FlowEvent::Kind::export_ended);
   ended.cause = cause;
   if (cause == QUILLFEN_FAILURE_NONE) {
-    annotate_author(players_file, job_.recording);
     const std::optional<std::string> text = config::read_whole_file(players_file);
     ended.has_statistics = text && players_have_statistics(*text);
     ended.players_file = players_file;
@@ -210,14 +199,13 @@ bool FetchWorker::await_roster(fs::path& captured) {
 }
 
 // Called by the export on the worker's thread while the statistics requests are
-// in flight: the author's mark as the players file will get it, then the players.
+// in flight, the author marked as in the players file to come.
 void FetchWorker::on_roster(const char* roster_players_file, void* raw) {
   auto* worker = static_cast<FetchWorker*>(raw);
   if (worker->abandoned()) return;
-  const std::string_view text(roster_players_file);
-  const std::optional<std::string> marked = with_author_mark(text, worker->job_.recording);
   overlay::PlayersParse parsed =
-      overlay::parse_overlay_players(marked ? std::string_view(*marked) : text, worker->job_.lesta);
+      overlay::parse_overlay_players(roster_players_file,
+                                     worker->job_.publisher == Publisher::lesta);
   if (!parsed.ok || parsed.players.empty()) return;
   worker->report(FlowEvent::of(FlowEvent::Kind::roster_ready), std::move(parsed.players));
 }

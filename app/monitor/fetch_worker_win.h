@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/monitor/battle_flow.h"
+#include "app/monitor/run_context.h"
 #include "app/overlay/overlay_player.h"
 #include "common/owners.h"
 
@@ -29,8 +30,7 @@ struct FetchJob {
   std::filesystem::path recording;
   int capture_attempts = 1;
   std::filesystem::path working_folder;
-  std::int32_t library_kind = 0;  // the library's client kind (1: Lesta)
-  bool lesta = false;             // for reading the roster
+  Publisher publisher = Publisher::wargaming;
   std::uint32_t export_flags = 0;
 };
 

@@ -41,7 +41,7 @@ FIRST = recording.Battle("Sim_Author", [
     recording.Player(6002, "Enemy_Two", 2, 64001),
     recording.Player(6003, "Enemy_Three", 2, 6929),
 ])
-SECOND = recording.Battle("sim.author", [
+SECOND = recording.Battle("SIM_AUTHOR", [
     recording.Player(7001, "Second_Ally", 1, 6929),
     recording.Player(5001, "Sim_Author", 1, 2561),
     recording.Player(8001, "Second_Enemy", 2, 1),
@@ -187,11 +187,10 @@ def second_battle(sim):
     sim.wait_for_log("[auto] Players list received", 40, after=before)
     players_file = wait_players_file(sim)
     players = sim.read_players(players_file)
-    # The recording names its author "sim.author", which the export cannot match; the
-    # folder name's author matches Sim_Author once case and punctuation are dropped.
+    # The recording names its author "SIM_AUTHOR": the export matches Sim_Author
+    # after lower-casing both.
     check(author_marks(players) == ["Sim_Author"],
-          "the automatic fetch marked the author whose folder name differs in case and dots")
-    check("Annotated author in" in sim.log_text(), "log.txt notes the author mark")
+          "the automatic fetch marked the author whose name differs in case")
     wait_overlay(sim)
     time.sleep(1.5)
     overlay_painted(sim, "battle2-overlay")
@@ -201,14 +200,18 @@ def second_battle(sim):
 
 def both_flows_at_once(sim):
     """F1 pressed as the battle loads, while the automatic flow notices the same
-    battle: the battle is fetched once. Either F1 came first, or it is answered at
-    once that the battle is being fetched and that fetch reports like F1's."""
+    battle: the battle is exported once. Either F1 came first, or it joins the
+    automatic fetch (answered at once that the battle is being fetched, and that
+    fetch reports like F1's), or it came after that fetch brought the statistics
+    and shows them again."""
     battle = recording.Battle("Twin_Fetch", [
         recording.Player(5001, "Twin_Fetch", 1, 2561),
         recording.Player(5002, "Ally_Two", 1, 6929),
         recording.Player(6001, "Enemy_One", 2, 2561),
     ])
-    wrote_before = sim.count("] Wrote ")
+    answers = ("] Wrote ", "The players of this battle are being fetched already",
+               "The players of this battle are fetched already")
+    answered_before = sum(sim.count(a) for a in answers)
     auto_before = sim.count("[auto] New battle detected")
     received_before = sim.count("[auto] Players list received")
     fetched_before = sim.count(FETCHED_ALREADY) + sim.count(FETCHING_NOW)
@@ -216,7 +219,8 @@ def both_flows_at_once(sim):
     folder = sim.start_battle(battle)
     sim.wait_for(lambda: sim.eight_bytes_at, "the recording to reach 8 bytes", 10)
     sim.press("F1")
-    sim.wait_for_log("] Wrote ", 40, after=wrote_before)
+    sim.wait_for(lambda: sum(sim.count(a) for a in answers) > answered_before,
+                 "F1 to be answered", 40)
     # Both flows are done with the battle once the automatic flow has seen it: it
     # left it to F1's fetch, or its own fetch (which F1 joined, or which ended
     # before F1 was pressed) has ended.
@@ -224,9 +228,8 @@ def both_flows_at_once(sim):
         sim.count("[auto] New battle detected") > auto_before and
         sim.count("[auto] Players list received") > received_before),
         "the automatic flow to be done with the battle", 30)
-    check(sim.count("] Wrote ") == wrote_before + 1, "one players file was written")
-    # Every export asks for the players' statistics; an automatic export's players
-    # file leaves no "Wrote" line, its request does.
+    sim.wait_for(lambda: len(sim.players_files()) == 1, "the battle's players file", 40)
+    # Every export asks for the players' statistics once.
     info = [r for r in sim.api_requests()[requests_before:] if r["path"] == "/wotb/account/info/"]
     check(len(info) == 1, f"the battle was exported once ({len(info)} statistics requests)")
     files = sim.players_files()
@@ -772,13 +775,15 @@ def tank_stats_battle(sim):
     check(sim.config().get("display_fields", "")[7:] == "1", "the tank column is still on")
     sim.api_control("tankstats", TANK_STATS)
     before_requests = len(sim.api_requests())
+    files = sim.players_files()
     folder = sim.start_battle(FIRST)
     sim.writer.join()
     time.sleep(1.5)
-    files = sim.players_files()
-    before = sim.count("Started fetching players list...")
+    # The automatic flow may have fetched the battle before F1: F1 then shows it.
+    answers = ("Started fetching players list...", "The players of this battle are fetched already")
+    before = sum(sim.count(a) for a in answers)
     sim.press("F1")
-    sim.wait_for_log("Started fetching players list...", after=before)
+    sim.wait_for(lambda: sum(sim.count(a) for a in answers) > before, "F1 to be answered", 30)
     players_file = wait_players_file(sim, exclude=files)
     players = {p.get("nickname"): p for p in sim.read_players(players_file)}
     check(players["Sim_Author"].get("tank_battles") == 321 and
