@@ -139,8 +139,9 @@ overlay::OverlayStartParams start_params(const overlay::OverlaySnapshot& snapsho
 
 }  // namespace
 
-BattleSession::BattleSession(RunContext run)
+BattleSession::BattleSession(RunContext run, overlay::OverlayThread& overlay)
     : run_(std::move(run)),
+      overlay_(overlay),
       wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       watch_(run_.watched_path) {}
 
@@ -197,7 +198,7 @@ void BattleSession::run() {
   purge_players_files(run_.working_folder, std::nullopt);
   // The overlay's first start (thread, windows, fonts, icons) costs far more than a
   // paint; made ahead of the battle, the first roster is on screen at once.
-  (void)overlay::prepare_overlay(
+  (void)overlay_.prepare(
       start_params(message_snapshot(L"", false), run_.is_lesta()));
   const auto now = [] { return std::chrono::steady_clock::now(); };
   auto next_poll = now();
@@ -244,7 +245,7 @@ void BattleSession::take(Inbox item) {
     case Inbox::Kind::overlay_key:
       // F2 found no overlay; a fetch that ended meanwhile may have started one, and
       // showing it is what the key asked for.
-      if (!overlay::post_overlay_message(overlay::WM_OVERLAY_VISIBILITY, 1)) {
+      if (!overlay_.post(overlay::WM_OVERLAY_VISIBILITY, 1)) {
         handle(FlowEvent::of(FlowEvent::Kind::overlay_key));
       }
       break;
@@ -475,8 +476,8 @@ void BattleSession::show_statistics_failure(std::int32_t cause) {
 
 void BattleSession::publish(overlay::OverlaySnapshot snapshot, bool show_windows) {
   shown_ = snapshot;
-  if (overlay::show_snapshot(snapshot, show_windows) || !show_windows) return;
-  (void)overlay::restart_overlay(start_params(snapshot, run_.is_lesta()));
+  if (overlay_.show_snapshot(snapshot, show_windows) || !show_windows) return;
+  (void)overlay_.restart(start_params(snapshot, run_.is_lesta()));
 }
 
 }  // namespace quillfen::monitor

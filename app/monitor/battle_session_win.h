@@ -32,13 +32,16 @@
 #include "app/monitor/folder_watch_win.h"
 #include "app/monitor/run_context.h"
 #include "app/overlay/overlay_feed.h"
+#include "app/overlay/overlay_thread_win.h"
 #include "common/owners.h"
 
 namespace quillfen::monitor {
 
 class BattleSession {
  public:
-  explicit BattleSession(RunContext run);
+  // `overlay` is lent for the session's life: the session starts it and hands it
+  // every snapshot; its owner stops it after the session.
+  BattleSession(RunContext run, overlay::OverlayThread& overlay);
   ~BattleSession();  // stop()
   BattleSession(const BattleSession&) = delete;
   BattleSession& operator=(const BattleSession&) = delete;
@@ -105,6 +108,7 @@ class BattleSession {
   FlowEvent fetch_key_event();
 
   const RunContext run_;
+  overlay::OverlayThread& overlay_;
 
   // The inbox and the stop flag, under mutex_; wake_ (auto-reset) is set after each.
   std::mutex mutex_;
