@@ -205,5 +205,7 @@ inline constexpr std::wstring_view streamer_mode_not_saved = L"streamer_mode_not
 // the notice that tester marks are off
 inline constexpr std::wstring_view about_author_plain = L"about_author_plain";
 inline constexpr std::wstring_view tester_marks_off = L"tester_marks_off";
+// F1 on a battle whose players came with statistics already
+inline constexpr std::wstring_view players_fetched_already = L"players_fetched_already";
 
 }  // namespace quillfen::i18n::keys

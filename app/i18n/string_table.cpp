@@ -564,6 +564,10 @@ constexpr TableRow kRows[] = {
      L"Tester marks are off: no tank-list base is configured (QUILLFEN_TANKS_DB_BASE), and the publishers' encyclopedia does not say which tanks are test tanks.",
      L"Отметки тестеров выключены: не задан адрес списков танков (QUILLFEN_TANKS_DB_BASE), а энциклопедия издателя не сообщает, какие танки тестовые.",
      L"Позначки тестерів вимкнено: не задано адресу списків танків (QUILLFEN_TANKS_DB_BASE), а енциклопедія видавця не повідомляє, які танки тестові."},
+    {keys::players_fetched_already,
+     L"The players of this battle are fetched already",
+     L"Игроки этого боя уже загружены",
+     L"Гравці цього бою вже завантажені"},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Tells a new battle from the presence polls of the worker: a recording present in
-// two polls in a row after at least six polls without one (or since the start) is a
-// new battle; it has ended after six polls in a row without it. A recording that is
-// missing for up to five polls is still the same battle.
+// Tells a new battle from the battle session's presence polls: a recording present
+// in two polls in a row after at least six polls without one (or since the start)
+// is a new battle; it has ended after six polls in a row without it. A recording
+// that is missing for up to five polls is still the same battle. The battle flow
+// owns the one detector and feeds it every poll, a fetch running or not.
 #pragma once
 
 namespace quillfen::monitor {

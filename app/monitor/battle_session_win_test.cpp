@@ -50,7 +50,8 @@ TEST(BattleSession, BattleEndDeletesThePlayersFileDuringADrag) {
   RunContext run;
   run.watched_path = recording;
   run.working_folder = dir / "work";
-  BattleSession session(run);
+  overlay::OverlayThread overlay_thread;
+  BattleSession session(run, overlay_thread);
   session.start();
   session.request_fetch();  // F1: the overlay shows this battle's players file
   fs::path players_file;
@@ -66,7 +67,7 @@ TEST(BattleSession, BattleEndDeletesThePlayersFileDuringADrag) {
   ::SendMessageW(allies(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
   fs::remove(recording / "data.wotreplay");
   EXPECT_TRUE(wait_until([&] { return !fs::exists(players_file); }, 6s));
-  EXPECT_TRUE(overlay::overlay_thread_running());  // the view stays, saying so
+  EXPECT_TRUE(overlay_thread.running());  // the view stays, saying so
 
   // A battle's end leaves a file that appears later alone until it is fetched. The
   // session has polled since the file came once it has answered two overlay
@@ -75,7 +76,7 @@ TEST(BattleSession, BattleEndDeletesThePlayersFileDuringADrag) {
   write_file(players_file, kPlayers);
   std::this_thread::sleep_for(1200ms);
   for (int round = 0; round < 2; ++round) {
-    ASSERT_TRUE(overlay::post_overlay_message(overlay::WM_OVERLAY_VISIBILITY, 0));
+    ASSERT_TRUE(overlay_thread.post(overlay::WM_OVERLAY_VISIBILITY, 0));
     ASSERT_TRUE(wait_until([] { return !::IsWindowVisible(allies()); }, 10s));
     session.request_overlay();  // shows the running overlay again
     ASSERT_TRUE(wait_until([] { return ::IsWindowVisible(allies()) != FALSE; }, 10s)) << round;
@@ -83,7 +84,7 @@ TEST(BattleSession, BattleEndDeletesThePlayersFileDuringADrag) {
   EXPECT_TRUE(fs::exists(players_file));
 
   session.stop();
-  overlay::stop_overlay();
+  overlay_thread.stop();
 }
 
 // The hotkeys' requests return at once while a fetch waits, here for a roster that
@@ -96,7 +97,8 @@ TEST(BattleSession, RequestsReturnAtOnceWhileAFetchWaitsAndStopEndsIt) {
   RunContext run;
   run.watched_path = recording;
   run.working_folder = dir.path();
-  BattleSession session(run);
+  overlay::OverlayThread overlay_thread;
+  BattleSession session(run, overlay_thread);
   session.start();
   session.request_fetch();
   ASSERT_TRUE(wait_until([&] { return session.fetching(); }, 10s));
@@ -108,8 +110,8 @@ TEST(BattleSession, RequestsReturnAtOnceWhileAFetchWaitsAndStopEndsIt) {
   const auto stopping = std::chrono::steady_clock::now();
   session.stop();
   EXPECT_LT(std::chrono::steady_clock::now() - stopping, 8s);
-  EXPECT_FALSE(overlay::overlay_thread_running());  // no players file: no overlay
-  overlay::stop_overlay();
+  EXPECT_FALSE(overlay_thread.running());  // no players file: no overlay
+  overlay_thread.stop();
 }
 
 }  // namespace

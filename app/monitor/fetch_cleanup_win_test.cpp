@@ -91,8 +91,9 @@ TEST(FetchCleanup, NoCopyOutlivesAFetchWhateverItsOutcome) {
     run.working_folder = dir / "work";
     fs::create_directories(run.working_folder);
     test::write_recording_folder(run.watched_path);
+    overlay::OverlayThread overlay_thread;
     {
-      BattleSession session(run);
+      BattleSession session(run, overlay_thread);
       session.start();
       session.request_fetch();
       if (outcome.stop_during_fetch) {
@@ -102,7 +103,7 @@ TEST(FetchCleanup, NoCopyOutlivesAFetchWhateverItsOutcome) {
         ASSERT_TRUE(wait_until([&] { return session.fetches_finished() == 1; }, 60s));
       }
     }
-    overlay::stop_overlay();
+    overlay_thread.stop();
     EXPECT_EQ(leftovers(run.working_folder), std::vector<std::wstring>{});
   }
 }
@@ -125,7 +126,8 @@ TEST(FetchCleanup, EarlierRunsFilesGoAtStartAndTheOverlayHotkeyShowsNoneOfThem) 
   RunContext run;
   run.watched_path = recording;
   run.working_folder = work;
-  BattleSession session(run);
+  overlay::OverlayThread overlay_thread;
+  BattleSession session(run, overlay_thread);
   session.start();
   EXPECT_TRUE(wait_until([&] {
     return !fs::exists(work / earlier[0]) && !fs::exists(work / earlier[1]) &&
@@ -139,7 +141,7 @@ TEST(FetchCleanup, EarlierRunsFilesGoAtStartAndTheOverlayHotkeyShowsNoneOfThem) 
   std::this_thread::sleep_for(1s);
   EXPECT_FALSE(overlay_visible());
   session.stop();
-  overlay::stop_overlay();
+  overlay_thread.stop();
 }
 
 }  // namespace

@@ -87,12 +87,15 @@ std::wstring hex(std::uint32_t value) {
   return text;
 }
 
-// Step 5 of a folder capture: the game creates data.wotreplay before it writes
-// anything; wait (bounded) until it holds the stream header's first 8 bytes, or
-// until the other name turns up with content.
-void wait_for_content(UniqueFileHandle& source, fs::path& source_path, const fs::path& other) {
+bool is_set(const std::atomic<bool>* flag) { return flag != nullptr && flag->load(); }
+
+// Before a folder capture copies: the game creates data.wotreplay before it writes
+// anything; wait (at most 15 s, less once the fetch is abandoned) until it holds
+// the stream header's first 8 bytes, or until the other name turns up with content.
+void wait_for_content(UniqueFileHandle& source, fs::path& source_path, const fs::path& other,
+                      const std::atomic<bool>* abandoned) {
   const ULONGLONG start = ::GetTickCount64();
-  while (::GetTickCount64() - start < kWaitForContentMs) {
+  while (::GetTickCount64() - start < kWaitForContentMs && !is_set(abandoned)) {
     if (file_size(source.get()).value_or(0) >= kEnoughToStart) return;
     if (regular_file_exists(other)) {
       UniqueFileHandle candidate = open_recording_shared(other);
@@ -110,7 +113,7 @@ void wait_for_content(UniqueFileHandle& source, fs::path& source_path, const fs:
 // Copies what the game has written so far. Before the first byte a failing or empty
 // read is retried for a while (the file may be between writes); after it, the first
 // such read ends the snapshot.
-CopyResult copy_snapshot(HANDLE source, HANDLE target) {
+CopyResult copy_snapshot(HANDLE source, HANDLE target, const std::atomic<bool>* abandoned) {
   CopyResult result;
   std::vector<char> buffer(kBlockSize);
   LARGE_INTEGER zero{};
@@ -121,7 +124,9 @@ CopyResult copy_snapshot(HANDLE source, HANDLE target) {
     const BOOL ok = ::ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &got,
                                nullptr);
     if (!ok || got == 0) {
-      if (result.bytes > 0 || ::GetTickCount64() - start >= kReadRetryMs) break;
+      if (result.bytes > 0 || ::GetTickCount64() - start >= kReadRetryMs || is_set(abandoned)) {
+        break;
+      }
       ::Sleep(kPollMs);
       continue;
     }
@@ -135,7 +140,8 @@ CopyResult copy_snapshot(HANDLE source, HANDLE target) {
   return result;
 }
 
-std::optional<fs::path> capture_from_folder(const fs::path& folder, const fs::path& destination) {
+std::optional<fs::path> capture_from_folder(const fs::path& folder, const fs::path& destination,
+                                            const std::atomic<bool>* abandoned) {
   const fs::path wotreplay = folder / L"data.wotreplay";
   const fs::path replay = folder / L"data.replay";
   fs::path source_path = regular_file_exists(wotreplay) ? wotreplay : replay;
@@ -154,12 +160,13 @@ std::optional<fs::path> capture_from_folder(const fs::path& folder, const fs::pa
   }
   note(i18n::localized(i18n::keys::file_opened_for_read));
 
-  wait_for_content(source, source_path, other);
+  wait_for_content(source, source_path, other, abandoned);
+  if (is_set(abandoned)) return std::nullopt;
 
   const fs::path temporary = temporary_of(destination);
   UniqueFileHandle target = create_temporary(temporary);
   if (!target) return std::nullopt;
-  const CopyResult copied = copy_snapshot(source.get(), target.get());
+  const CopyResult copied = copy_snapshot(source.get(), target.get(), abandoned);
   source.reset();
   ::FlushFileBuffers(target.get());
   target.reset();
@@ -231,7 +238,8 @@ UniqueFileHandle open_recording_shared(const fs::path& path) {
   return file;
 }
 
-std::optional<fs::path> capture_recording(const fs::path& source, const fs::path& working_folder) {
+std::optional<fs::path> capture_recording(const fs::path& source, const fs::path& working_folder,
+                                          const std::atomic<bool>* abandoned) {
   const fs::path destination = working_folder / (L"data_" + timestamp_ms_string() + L".wotreplay");
   if (!create_folder(working_folder)) {
     show(i18n::localized_with(i18n::keys::cannot_create_working_folder, working_folder.wstring()));
@@ -243,7 +251,7 @@ std::optional<fs::path> capture_recording(const fs::path& source, const fs::path
     show(i18n::localized_with(i18n::keys::cannot_read_recording_status, source.wstring()));
     return std::nullopt;
   }
-  if (fs::is_directory(status)) return capture_from_folder(source, destination);
+  if (fs::is_directory(status)) return capture_from_folder(source, destination, abandoned);
 
   UniqueFileHandle archive = open_recording_shared(source);
   if (!archive) return std::nullopt;

@@ -3,13 +3,15 @@
 //
 // Working-folder names: data_{n}.wotreplay (a captured copy), data_{n}.wotreplay.tmp
 // (the copy while it is written) and players_{n}.json (a players file), where {n} is
-// timestamp_ms_string(). None of these operations takes a lock: the capture hotkey
-// and the worker thread may run them at once, the millisecond names keep their files
-// apart, and the recordings themselves are only read.
+// timestamp_ms_string(). None of these operations takes a lock: an abandoned fetch
+// still ending and the fetch of the next battle may run them at once, the
+// millisecond names keep their files apart, and the recordings themselves are only
+// read.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -37,8 +39,11 @@ UniqueFileHandle open_recording_shared(const std::filesystem::path& path);
 // for the first 8 bytes) or a finished archive (its stored data.wotreplay member).
 // The copy must begin with the recording magic; a failed capture leaves no
 // data_{n}.wotreplay behind and says why on the console (archives fail silently).
+// Once `abandoned` (may be null) is set, the waits for the first bytes and for a
+// readable file end at once and the capture fails.
 std::optional<std::filesystem::path> capture_recording(const std::filesystem::path& source,
-                                                       const std::filesystem::path& working_folder);
+                                                       const std::filesystem::path& working_folder,
+                                                       const std::atomic<bool>* abandoned = nullptr);
 
 // Copies the stored (not compressed) data.wotreplay member of the open archive to
 // `destination`, through destination + ".tmp". False when there is no such member,

@@ -1,5 +1,5 @@
-// What the Run step settles for the rest of the program run. The capture hotkey
-// handler and the worker thread each keep their own copy.
+// What the Run step settles for the rest of the program run. The battle session
+// keeps its own copy.
 #pragma once
 
 #include <cstdint>
@@ -7,24 +7,36 @@
 
 namespace quillfen::monitor {
 
-enum ClientType : std::int32_t {
-  kClientWargaming = 1,  // "Steam / Wargaming Game Center"
-  kClientStore = 2,      // "Microsoft Store"
-  kClientLesta = 3,      // "Lesta Game Center"
+// The game client the player runs, as the Run step asks for it (1..3): it tells
+// where the replays folder is, and whose game it is.
+enum class GameClient : std::int32_t {
+  wargaming_center = 1,  // "Steam / Wargaming Game Center"
+  microsoft_store = 2,   // "Microsoft Store"
+  lesta_center = 3,      // "Lesta Game Center"
 };
+
+// Whose game it is: the publisher's API, its tank lists and its blocked authors.
+enum class Publisher { wargaming, lesta };
+
+inline Publisher publisher_of(GameClient client) {
+  return client == GameClient::lesta_center ? Publisher::lesta : Publisher::wargaming;
+}
+
+// The library's number for the publisher (its "kind"): 1 for Lesta, 0 for Wargaming.
+inline std::int32_t library_kind(Publisher publisher) {
+  return publisher == Publisher::lesta ? 1 : 0;
+}
 
 struct RunContext {
   // The active recording folder found at Run time, else the replays folder.
   std::filesystem::path watched_path;
   // Where captured recordings and players files are written (the app data folder).
   std::filesystem::path working_folder;
-  std::int32_t client_type = kClientWargaming;
+  GameClient client = GameClient::wargaming_center;
   std::int32_t sort_mode = 1;  // 1..5, for the overlay
-};
 
-// The library's client kind: 1 for the Lesta client, 0 for the Wargaming ones.
-inline std::int32_t client_kind(const RunContext& run) {
-  return run.client_type == kClientLesta ? 1 : 0;
-}
+  Publisher publisher() const { return publisher_of(client); }
+  bool is_lesta() const { return publisher() == Publisher::lesta; }
+};
 
 }  // namespace quillfen::monitor

@@ -77,15 +77,16 @@ HWND enemies() { return ::FindWindowW(kOverlayWindowClass, kEnemiesWindowTitle);
 struct OverlayFixture : ::testing::Test {
   TempDir dir;
   OverlayStartParams params;
+  OverlayThread overlay;
 
   OverlayFixture() {
     params.config_path = (dir / "config.json").wstring();
     params.snapshot.players = parse_overlay_players(kPlayers, false).players;
   }
-  ~OverlayFixture() override { stop_overlay(); }
+  ~OverlayFixture() override { overlay.stop(); }
 
   void start() {
-    ASSERT_TRUE(restart_overlay(params));
+    ASSERT_TRUE(overlay.restart(params));
     ASSERT_TRUE(wait_until([] { return allies() != nullptr && enemies() != nullptr; }));
   }
   std::optional<std::string> stored(const char* key) {
@@ -101,7 +102,7 @@ struct OverlayFixture : ::testing::Test {
     return positions ? positions->find_number(key) : std::nullopt;
   }
   void post(UINT message, int wparam) {
-    ASSERT_TRUE(post_overlay_message(message, static_cast<WPARAM>(static_cast<INT_PTR>(wparam))));
+    ASSERT_TRUE(overlay.post(message, static_cast<WPARAM>(static_cast<INT_PTR>(wparam))));
   }
   // Waits for a stored string. Thread messages are handled in order, so once a
   // later message's effect is seen, every earlier one has been handled too.
@@ -229,7 +230,7 @@ TEST_F(OverlayFixture, DraggingTheEnemiesWindowStoresItsRightEdge) {
   OverlaySnapshot wider;
   wider.players = parse_overlay_players(kPlayers, false).players;
   wider.players[1].nickname = "A_Much_Longer_Enemy_Nick";
-  ASSERT_TRUE(show_snapshot(wider, true));
+  ASSERT_TRUE(overlay.show_snapshot(wider, true));
   RECT grown{};
   EXPECT_TRUE(wait_until([&] {
     grown = window_rect(window);
@@ -241,7 +242,7 @@ TEST_F(OverlayFixture, DraggingTheEnemiesWindowStoresItsRightEdge) {
   const auto root = config::read_config_root(params.config_path);
   ASSERT_TRUE(root);
   params.settings = config::read_overlay_settings(*root);
-  ASSERT_TRUE(restart_overlay(params));
+  ASSERT_TRUE(overlay.restart(params));
   RECT restarted{};
   EXPECT_TRUE(wait_until([&] {
     restarted = enemies() != nullptr ? window_rect(enemies()) : RECT{};
@@ -289,9 +290,9 @@ TEST_F(OverlayFixture, DpiChangeRedrawsTheWindowAtTheNewDpi) {
 }
 
 TEST_F(OverlayFixture, NothingIsSentWithoutAnOverlay) {
-  stop_overlay();
-  EXPECT_FALSE(post_overlay_message(WM_OVERLAY_SORT_MODE, 2));
-  EXPECT_FALSE(overlay_thread_running());
+  overlay.stop();
+  EXPECT_FALSE(overlay.post(WM_OVERLAY_SORT_MODE, 2));
+  EXPECT_FALSE(overlay.running());
 }
 
 // A drag whose capture is taken away ends there: the window stays where it was
@@ -323,14 +324,14 @@ TEST_F(OverlayFixture, SnapshotsReachTheOverlayAndShowItAgain) {
   ASSERT_TRUE(wait_until([] { return !::IsWindowVisible(allies()); }));
   OverlaySnapshot quiet;
   quiet.in_battle = false;
-  ASSERT_TRUE(show_snapshot(quiet, false));
+  ASSERT_TRUE(overlay.show_snapshot(quiet, false));
   post(WM_OVERLAY_NICK_LENGTH, 7);  // handled after the snapshot
   ASSERT_TRUE(stored_becomes("max_nick_chars", "7"));
   EXPECT_FALSE(::IsWindowVisible(allies()));
   OverlaySnapshot battle;
   battle.players = parse_overlay_players(kPlayers, false).players;
   const RECT empty = window_rect(enemies());
-  ASSERT_TRUE(show_snapshot(battle, true));
+  ASSERT_TRUE(overlay.show_snapshot(battle, true));
   EXPECT_TRUE(wait_until([] { return ::IsWindowVisible(allies()) != FALSE; }));
   // The enemies window grows to hold its row.
   EXPECT_TRUE(wait_until([&] {
@@ -343,9 +344,9 @@ TEST_F(OverlayFixture, SnapshotsReachTheOverlayAndShowItAgain) {
 // nothing terminated.
 TEST_F(OverlayFixture, RestartsBackToBackEndEachThreadByItsQuitMessage) {
   const auto began = std::chrono::steady_clock::now();
-  ASSERT_TRUE(restart_overlay(params));
-  ASSERT_TRUE(restart_overlay(params));
-  ASSERT_TRUE(restart_overlay(params));
+  ASSERT_TRUE(overlay.restart(params));
+  ASSERT_TRUE(overlay.restart(params));
+  ASSERT_TRUE(overlay.restart(params));
   // A stall would be the old thread's join timing out (several seconds each); a
   // loaded machine still restarts three times well within this.
   EXPECT_LT(std::chrono::steady_clock::now() - began, 4s);
@@ -355,17 +356,17 @@ TEST_F(OverlayFixture, RestartsBackToBackEndEachThreadByItsQuitMessage) {
 
 TEST_F(OverlayFixture, RestartLeavesOneThreadAndOnePairOfWindows) {
   start();
-  ASSERT_TRUE(restart_overlay(params));  // replaces the overlay started above
-  HANDLE first = overlay_thread_handle();
+  ASSERT_TRUE(overlay.restart(params));  // replaces the overlay started above
+  HANDLE first = overlay.thread_handle();
   HANDLE duplicate = nullptr;
   ::DuplicateHandle(::GetCurrentProcess(), first, ::GetCurrentProcess(), &duplicate, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
   UniqueHandle old_thread(duplicate);
   ASSERT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
-  ASSERT_TRUE(restart_overlay(params));
+  ASSERT_TRUE(overlay.restart(params));
   EXPECT_EQ(::WaitForSingleObject(old_thread.get(), 0), WAIT_OBJECT_0);
   EXPECT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
-  EXPECT_TRUE(overlay_thread_running());
+  EXPECT_TRUE(overlay.running());
 }
 
 // The enemy's long tank name takes the place of the short nickname, so the enemies
@@ -389,7 +390,7 @@ TEST_F(OverlayFixture, StreamerModeReachesTheRunningOverlayAndTheNextOne) {
   post(WM_OVERLAY_STREAMER_MODE, 1);
   EXPECT_TRUE(wait_until([&] { return width() > plain; }));
   const LONG hidden = width();
-  ASSERT_TRUE(restart_overlay(params));
+  ASSERT_TRUE(overlay.restart(params));
   ASSERT_TRUE(wait_until([] { return enemies() != nullptr; }));
   EXPECT_TRUE(wait_until([&] { return width() == hidden; }));
   set_streamer_mode(false);
@@ -402,19 +403,19 @@ TEST_F(OverlayFixture, StreamerModeReachesTheRunningOverlayAndTheNextOne) {
 // preparing again while it runs starts nothing.
 TEST_F(OverlayFixture, AStandbyOverlayWaitsHiddenUntilASnapshotShowsIt) {
   params.snapshot = {};
-  ASSERT_TRUE(prepare_overlay(params));
+  ASSERT_TRUE(overlay.prepare(params));
   ASSERT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
   EXPECT_FALSE(::IsWindowVisible(allies()));
   EXPECT_FALSE(::IsWindowVisible(enemies()));
-  EXPECT_FALSE(overlay_thread_running());
-  EXPECT_FALSE(post_overlay_message(WM_OVERLAY_VISIBILITY, 1));
-  const HANDLE thread = overlay_thread_handle();
-  ASSERT_TRUE(prepare_overlay(params));
-  EXPECT_EQ(overlay_thread_handle(), thread);
+  EXPECT_FALSE(overlay.running());
+  EXPECT_FALSE(overlay.post(WM_OVERLAY_VISIBILITY, 1));
+  const HANDLE thread = overlay.thread_handle();
+  ASSERT_TRUE(overlay.prepare(params));
+  EXPECT_EQ(overlay.thread_handle(), thread);
 
   OverlaySnapshot quiet;
   quiet.in_battle = false;
-  EXPECT_FALSE(show_snapshot(quiet, false));  // taken, still hidden
+  EXPECT_FALSE(overlay.show_snapshot(quiet, false));  // taken, still hidden
   // The keys do not reach a standby overlay; a message posted to its thread after
   // the snapshot shows when the snapshot has been handled.
   ASSERT_TRUE(::PostThreadMessageW(::GetThreadId(thread), WM_OVERLAY_NICK_LENGTH, 7, 0));
@@ -424,10 +425,10 @@ TEST_F(OverlayFixture, AStandbyOverlayWaitsHiddenUntilASnapshotShowsIt) {
   OverlaySnapshot roster;
   roster.players = parse_overlay_players(kPlayers, false).players;
   roster.statistics_pending = true;
-  EXPECT_TRUE(show_snapshot(roster, true));
+  EXPECT_TRUE(overlay.show_snapshot(roster, true));
   EXPECT_TRUE(wait_until([] { return ::IsWindowVisible(allies()) && ::IsWindowVisible(enemies()); }));
-  EXPECT_TRUE(overlay_thread_running());
-  EXPECT_EQ(overlay_thread_handle(), thread);
+  EXPECT_TRUE(overlay.running());
+  EXPECT_EQ(overlay.thread_handle(), thread);
   EXPECT_EQ(overlay_window_count(), 2);
   post(WM_OVERLAY_VISIBILITY, 0);
   EXPECT_TRUE(wait_until([] { return !::IsWindowVisible(allies()); }));

@@ -1,13 +1,11 @@
 #include "app/overlay/overlay_thread_win.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "app/config/log.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_messages.h"
-#include "common/owners.h"
 
 namespace quillfen::overlay {
 
@@ -23,30 +21,8 @@ struct ThreadStart {
   HANDLE queue_ready = nullptr;  // set once the thread has a message queue
 };
 
-struct OverlayThreadState {
-  // Serializes starts and stops: the session and the main thread may both stop.
-  std::mutex lifecycle;
-  // Guards the fields below for readers outside the lifecycle lock; held only
-  // for a copy, never across a wait.
-  std::mutex fields;
-  UniqueHandle thread;
-  DWORD thread_id = 0;
-  std::shared_ptr<OverlayFeed> feed;
-  bool standby = false;  // started ahead of the battle; no snapshot showed it yet
-};
-
-OverlayThreadState& state() {
-  static OverlayThreadState instance;
-  return instance;
-}
-
 bool still_runs(HANDLE thread) {
   return thread != nullptr && ::WaitForSingleObject(thread, 0) == WAIT_TIMEOUT;
-}
-
-// Runs and has been shown; called with the fields lock held.
-bool shown_and_running(const OverlayThreadState& s) {
-  return !s.standby && still_runs(s.thread.get());
 }
 
 DWORD WINAPI overlay_thread_main(LPVOID raw) {
@@ -61,12 +37,19 @@ DWORD WINAPI overlay_thread_main(LPVOID raw) {
   return static_cast<DWORD>(app.run());
 }
 
-// Called with the lifecycle lock held.
-void end_current_thread(OverlayThreadState& s) {
-  HANDLE thread = s.thread.get();
+}  // namespace
+
+OverlayThread::~OverlayThread() { stop(); }
+
+bool OverlayThread::shown_and_running() const {
+  return !standby_ && still_runs(thread_.get());
+}
+
+void OverlayThread::end_current_thread() {
+  HANDLE thread = thread_.get();
   if (still_runs(thread)) {
     // Flag: WM_QUIT ends the message loop, which releases the windows on the way out.
-    ::PostThreadMessageW(s.thread_id, WM_QUIT, 0, 0);
+    ::PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
     // Join.
     if (::WaitForSingleObject(thread, kQuitWaitMs) == WAIT_TIMEOUT) {
       config::log_to_file(L"Overlay thread did not end within 5 s of WM_QUIT; terminated");
@@ -74,15 +57,14 @@ void end_current_thread(OverlayThreadState& s) {
       ::WaitForSingleObject(thread, kQuitWaitMs);
     }
   }
-  std::lock_guard<std::mutex> lock(s.fields);
-  s.thread.reset();
-  s.thread_id = 0;
-  s.feed.reset();
-  s.standby = false;
+  std::lock_guard<std::mutex> lock(fields_);
+  thread_.reset();
+  thread_id_ = 0;
+  feed_.reset();
+  standby_ = false;
 }
 
-// Called with the lifecycle lock held, after end_current_thread.
-bool start_thread(OverlayThreadState& s, const OverlayStartParams& params) {
+bool OverlayThread::start_thread(const OverlayStartParams& params) {
   UniqueHandle queue_ready(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!queue_ready) return false;
   auto start = std::make_unique<ThreadStart>(
@@ -98,76 +80,67 @@ bool start_thread(OverlayThreadState& s, const OverlayStartParams& params) {
   start.release();  // the thread owns it now
   const HANDLE waits[] = {queue_ready.get(), thread.get()};
   ::WaitForMultipleObjects(2, waits, FALSE, kQueueWaitMs);
-  std::lock_guard<std::mutex> lock(s.fields);
-  s.thread = std::move(thread);
-  s.thread_id = id;
-  s.feed = std::move(feed);
-  s.standby = params.standby;
+  std::lock_guard<std::mutex> lock(fields_);
+  thread_ = std::move(thread);
+  thread_id_ = id;
+  feed_ = std::move(feed);
+  standby_ = params.standby;
   return true;
 }
 
-}  // namespace
-
-bool restart_overlay(const OverlayStartParams& params) {
-  OverlayThreadState& s = state();
-  std::lock_guard<std::mutex> lifecycle(s.lifecycle);
-  end_current_thread(s);
-  return start_thread(s, params);
+bool OverlayThread::restart(const OverlayStartParams& params) {
+  std::lock_guard<std::mutex> lifecycle(lifecycle_);
+  end_current_thread();
+  return start_thread(params);
 }
 
-bool prepare_overlay(OverlayStartParams params) {
-  OverlayThreadState& s = state();
-  std::lock_guard<std::mutex> lifecycle(s.lifecycle);
-  if (still_runs(s.thread.get())) return true;
-  end_current_thread(s);  // one that ended by itself: its handle goes
+bool OverlayThread::prepare(OverlayStartParams params) {
+  std::lock_guard<std::mutex> lifecycle(lifecycle_);
+  if (still_runs(thread_.get())) return true;
+  end_current_thread();  // one that ended by itself: its handle goes
   params.standby = true;
-  return start_thread(s, params);
+  return start_thread(params);
 }
 
-void stop_overlay() {
-  OverlayThreadState& s = state();
-  std::lock_guard<std::mutex> lifecycle(s.lifecycle);
-  end_current_thread(s);
+void OverlayThread::stop() {
+  std::lock_guard<std::mutex> lifecycle(lifecycle_);
+  end_current_thread();
 }
 
-bool show_snapshot(OverlaySnapshot snapshot, bool show_windows) {
-  OverlayThreadState& s = state();
+bool OverlayThread::show_snapshot(OverlaySnapshot snapshot, bool show_windows) {
   DWORD id = 0;
   bool was_standby = false;
   {
-    std::lock_guard<std::mutex> lock(s.fields);
-    if (!still_runs(s.thread.get())) return false;
-    s.feed->put(std::move(snapshot));
-    id = s.thread_id;
-    was_standby = s.standby;
-    if (show_windows) s.standby = false;
+    std::lock_guard<std::mutex> lock(fields_);
+    if (!still_runs(thread_.get())) return false;
+    feed_->put(std::move(snapshot));
+    id = thread_id_;
+    was_standby = standby_;
+    if (show_windows) standby_ = false;
   }
   const bool posted =
       ::PostThreadMessageW(id, WM_OVERLAY_PLAYERS, show_windows ? 1 : 0, 0) != FALSE;
   return posted && !(was_standby && !show_windows);
 }
 
-bool post_overlay_message(UINT message, WPARAM wparam) {
-  OverlayThreadState& s = state();
+bool OverlayThread::post(UINT message, WPARAM wparam) {
   DWORD id = 0;
   {
-    std::lock_guard<std::mutex> lock(s.fields);
-    if (!shown_and_running(s)) return false;
-    id = s.thread_id;
+    std::lock_guard<std::mutex> lock(fields_);
+    if (!shown_and_running()) return false;
+    id = thread_id_;
   }
   return ::PostThreadMessageW(id, message, wparam, 0) != FALSE;
 }
 
-bool overlay_thread_running() {
-  OverlayThreadState& s = state();
-  std::lock_guard<std::mutex> lock(s.fields);
-  return shown_and_running(s);
+bool OverlayThread::running() {
+  std::lock_guard<std::mutex> lock(fields_);
+  return shown_and_running();
 }
 
-HANDLE overlay_thread_handle() {
-  OverlayThreadState& s = state();
-  std::lock_guard<std::mutex> lock(s.fields);
-  return s.thread.get();
+HANDLE OverlayThread::thread_handle() {
+  std::lock_guard<std::mutex> lock(fields_);
+  return thread_.get();
 }
 
 }  // namespace quillfen::overlay

@@ -49,13 +49,14 @@ int startup_sort_mode_setting() {
 
 // Every hotkey returns at once: the session and the overlay act on their own
 // threads.
-void dispatch_hotkey(WPARAM id, monitor::BattleSession& session) {
+void dispatch_hotkey(WPARAM id, monitor::BattleSession& session,
+                     overlay::OverlayThread& overlay_thread) {
   switch (static_cast<int>(id)) {
     case kCaptureHotkey: session.request_fetch(); break;
     case kOverlayHotkey:
       // A running overlay toggles by itself (and logs it); otherwise the session
       // starts one on its players file.
-      if (!overlay::post_overlay_message(overlay::WM_OVERLAY_VISIBILITY, static_cast<WPARAM>(-1))) {
+      if (!overlay_thread.post(overlay::WM_OVERLAY_VISIBILITY, static_cast<WPARAM>(-1))) {
         session.request_overlay();
       }
       break;
@@ -142,7 +143,10 @@ int run_program() {
     config::log_message(
         i18n::localized_with(i18n::keys::streamer_hotkey_moved, function_key_name(streamer_key)));
   }
-  monitor::BattleSession session(run);
+  // The overlay outlives the session it is lent to, and is stopped after it.
+  overlay::OverlayThread overlay_thread;
+  const LendOverlay lent(overlay_thread);
+  monitor::BattleSession session(run, overlay_thread);
   session.start();
 
   // The one stop path, whatever ends the run. Both callers are on this thread.
@@ -153,14 +157,14 @@ int run_program() {
     config::log_to_file(L"Stopping: " + std::wstring(end_reason_name(control_event)));
     // The session first: it may still hand the overlay a snapshot.
     session.stop();
-    overlay::stop_overlay();
+    overlay_thread.stop();
     config::log_to_file(L"Stopped");
   };
   ConsoleControlStop control(stop_running);
 
   MSG msg{};
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_HOTKEY) dispatch_hotkey(msg.wParam, session);
+    if (msg.message == WM_HOTKEY) dispatch_hotkey(msg.wParam, session, overlay_thread);
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }

@@ -5,8 +5,8 @@ namespace quillfen::shell {
 
 // Prepares console, log, language and region, loads the tank lists, runs the main
 // menu and, once the Run step has settled what to watch, registers the hotkeys,
-// starts the worker and serves hotkeys until the message loop ends. Returns the
-// process exit code.
+// starts the battle session and serves hotkeys until the message loop ends; then
+// stops the session and the overlay. Returns the process exit code.
 int run_program();
 
 }  // namespace quillfen::shell

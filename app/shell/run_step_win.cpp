@@ -30,7 +30,7 @@ namespace keys = i18n::keys;
 void show(std::wstring_view text) { config::log_message(text); }
 void note(std::wstring_view text) { config::log_to_file(text); }
 
-int ask_client_type() {
+monitor::GameClient ask_game_client() {
   show(localized(keys::choose_client));
   const std::wstring_view names[] = {keys::client1, keys::client2, keys::client3};
   const std::wstring_view lines[] = {keys::client1_line, keys::client2_line, keys::client3_line};
@@ -43,17 +43,20 @@ int ask_client_type() {
   }
   for (;;) {
     show(localized(keys::enter_123));
-    if (const int choice = exact_choice(read_console_line(), 3)) return choice;
+    if (const int choice = exact_choice(read_console_line(), 3)) {
+      return static_cast<monitor::GameClient>(choice);
+    }
     show(localized(keys::invalid_input_try_again));
   }
 }
 
-fs::path search_replays(int client_type) {
-  switch (client_type) {
-    case monitor::kClientWargaming: return monitor::find_wg_replays_dir();
-    case monitor::kClientStore: return monitor::find_store_replays_dir();
-    default: return monitor::find_lesta_replays_dir();
+fs::path search_replays(monitor::GameClient client) {
+  switch (client) {
+    case monitor::GameClient::wargaming_center: return monitor::find_wg_replays_dir();
+    case monitor::GameClient::microsoft_store: return monitor::find_store_replays_dir();
+    case monitor::GameClient::lesta_center: break;
   }
+  return monitor::find_lesta_replays_dir();
 }
 
 bool directory_exists(const fs::path& p) {
@@ -78,12 +81,13 @@ fs::path ask_replays_folder() {
 }  // namespace
 
 bool run_setup(monitor::RunContext& run) {
-  const int client_type = ask_client_type();
+  run.client = ask_game_client();
+  const bool lesta = run.is_lesta();
   clear_console();
   print_banner();
   print_credits();
 
-  if (client_type != monitor::kClientLesta) {
+  if (!lesta) {
     if (config::valid_region(config::read_config_string("wg_region"))) {
       apply_region_setting();
     } else {
@@ -92,12 +96,11 @@ bool run_setup(monitor::RunContext& run) {
   }
   // The region is settled, so the id check asks the right host. Tank data that
   // waited for an id is loaded now.
-  ensure_application_id(client_type == monitor::kClientLesta);
+  ensure_application_id(lesta);
   tank_db_init_all();
 
   show(localized(keys::search_replays));
-  fs::path replays = search_replays(client_type);
-  run.client_type = client_type;
+  fs::path replays = search_replays(run.client);
   if (replays.empty()) replays = ask_replays_folder();
   note(localized_with(keys::found_replays_dir, replays.wstring()));
 

@@ -41,7 +41,7 @@ FIRST = recording.Battle("Sim_Author", [
     recording.Player(6002, "Enemy_Two", 2, 64001),
     recording.Player(6003, "Enemy_Three", 2, 6929),
 ])
-SECOND = recording.Battle("sim.author", [
+SECOND = recording.Battle("SIM_AUTHOR", [
     recording.Player(7001, "Second_Ally", 1, 6929),
     recording.Player(5001, "Sim_Author", 1, 2561),
     recording.Player(8001, "Second_Enemy", 2, 1),
@@ -116,6 +116,7 @@ def failure_shown_in_red(sim, name):
 
 AWAITS_FIRST_HOTKEY = "New battle seen; automatic fetches start after the first capture hotkey"
 FETCHED_ALREADY = "New battle seen; the capture hotkey fetched it already"
+FETCHING_NOW = "New battle seen; the capture hotkey is fetching it already"
 
 
 def first_battle(sim):
@@ -151,19 +152,21 @@ def first_battle(sim):
     return folder, players_file
 
 
+def status_only(sim):
+    """Both windows show the grey status line and no table."""
+    windows = sim.windows()
+    return len(windows) == 2 and all(box[3] < ROSTER_HEIGHT and
+                                     pixels_of(sim, box, MESSAGE_GREY) > 40
+                                     for box in windows.values())
+
+
 def end_battle(sim, folder, players_file):
     sim.end_battle(folder)
     sim.wait_for(lambda: not os.path.exists(players_file), "the overlay to delete the players file",
                  15)
     check(True, "the battle's end deleted the players file")
-
-    def status_only():
-        windows = sim.windows()
-        return len(windows) == 2 and all(box[3] < ROSTER_HEIGHT and
-                                         pixels_of(sim, box, MESSAGE_GREY) > 40
-                                         for box in windows.values())
-    wait_for_screen(sim, status_only, "both windows to drop the table for the grey status line",
-                    "battle-ended")
+    wait_for_screen(sim, lambda: status_only(sim),
+                    "both windows to drop the table for the grey status line", "battle-ended")
     status_shown(sim, "battle-ended", MESSAGE_GREY, RED)
     time.sleep(2)  # the worker lets a battle go after six polls without it
 
@@ -184,11 +187,10 @@ def second_battle(sim):
     sim.wait_for_log("[auto] Players list received", 40, after=before)
     players_file = wait_players_file(sim)
     players = sim.read_players(players_file)
-    # The recording names its author "sim.author", which the export cannot match; the
-    # folder name's author matches Sim_Author once case and punctuation are dropped.
+    # The recording names its author "SIM_AUTHOR": the export matches Sim_Author
+    # after lower-casing both.
     check(author_marks(players) == ["Sim_Author"],
-          "the automatic fetch marked the author whose folder name differs in case and dots")
-    check("Annotated author in" in sim.log_text(), "log.txt notes the author mark")
+          "the automatic fetch marked the author whose name differs in case")
     wait_overlay(sim)
     time.sleep(1.5)
     overlay_painted(sim, "battle2-overlay")
@@ -198,29 +200,38 @@ def second_battle(sim):
 
 def both_flows_at_once(sim):
     """F1 pressed as the battle loads, while the automatic flow notices the same
-    battle: the battle is fetched once. Either F1 came first, or it is answered at
-    once that the battle is being fetched and that fetch reports like F1's."""
+    battle: the battle is exported once. Either F1 came first, or it joins the
+    automatic fetch (answered at once that the battle is being fetched, and that
+    fetch reports like F1's), or it came after that fetch brought the statistics
+    and shows them again."""
     battle = recording.Battle("Twin_Fetch", [
         recording.Player(5001, "Twin_Fetch", 1, 2561),
         recording.Player(5002, "Ally_Two", 1, 6929),
         recording.Player(6001, "Enemy_One", 2, 2561),
     ])
-    wrote_before = sim.count("] Wrote ")
+    answers = ("] Wrote ", "The players of this battle are being fetched already",
+               "The players of this battle are fetched already")
+    answered_before = sum(sim.count(a) for a in answers)
     auto_before = sim.count("[auto] New battle detected")
     received_before = sim.count("[auto] Players list received")
-    fetched_before = sim.count(FETCHED_ALREADY)
+    fetched_before = sim.count(FETCHED_ALREADY) + sim.count(FETCHING_NOW)
+    requests_before = len(sim.api_requests())
     folder = sim.start_battle(battle)
     sim.wait_for(lambda: sim.eight_bytes_at, "the recording to reach 8 bytes", 10)
     sim.press("F1")
-    sim.wait_for_log("] Wrote ", 40, after=wrote_before)
+    sim.wait_for(lambda: sum(sim.count(a) for a in answers) > answered_before,
+                 "F1 to be answered", 40)
     # Both flows are done with the battle once the automatic flow has seen it: it
     # left it to F1's fetch, or its own fetch (which F1 joined, or which ended
     # before F1 was pressed) has ended.
-    sim.wait_for(lambda: sim.count(FETCHED_ALREADY) > fetched_before or (
+    sim.wait_for(lambda: sim.count(FETCHED_ALREADY) + sim.count(FETCHING_NOW) > fetched_before or (
         sim.count("[auto] New battle detected") > auto_before and
         sim.count("[auto] Players list received") > received_before),
         "the automatic flow to be done with the battle", 30)
-    check(sim.count("] Wrote ") == wrote_before + 1, "the battle was exported once")
+    sim.wait_for(lambda: len(sim.players_files()) == 1, "the battle's players file", 40)
+    # Every export asks for the players' statistics once.
+    info = [r for r in sim.api_requests()[requests_before:] if r["path"] == "/wotb/account/info/"]
+    check(len(info) == 1, f"the battle was exported once ({len(info)} statistics requests)")
     files = sim.players_files()
     check(len(files) == 1, f"one players file is left ({files})")
     players = sim.read_players(files[0])
@@ -475,6 +486,68 @@ def late_roster(sim):
     end_battle(sim, folder, players_file)
 
 
+def next_battle_during_slow_fetch(sim, name, slow=None):
+    """Battle A's fetch is slow: its statistics are answered 25 s late, so every
+    attempt times out (slow="statistics"), or its data file stays at 4 bytes (a
+    game that crashed as the battle loaded; slow="data file"). A ends during that
+    fetch, and B starts after a few seconds in the garage: A's roster leaves the
+    screen with A, and B's roster is on screen within 2 s of being written into its
+    data file, as it is after an A with nothing slow (slow=None)."""
+    first = recording.Battle("Slow_First", [
+        recording.Player(9601, "Slow_First", 1, 2561),
+        recording.Player(9602, "Slow_Enemy", 2, 6929),
+    ])
+    second = recording.Battle("Next_Battle", [
+        recording.Player(9701, "Next_Battle", 1, 2561),
+        recording.Player(9702, "Next_Mate", 1, 6929),
+        recording.Player(9703, "Next_Enemy", 2, 1),
+    ])
+    stuck_at_four_bytes = slow == "data file"
+    sim.api_control("reset", {})
+    if slow == "statistics":
+        sim.api_control("faults", {"faults": [{"kind": "slow", "ms": 25000,
+                                               "path": "/wotb/account/info/", "times": -1}]})
+    detected = sim.count("[auto] New battle detected")
+    received = sim.count("[auto] Players list received")
+    data = recording.stream(first)[:4] if stuck_at_four_bytes else None
+    folder = sim.start_battle(first, data=data)
+    sim.wait_for_log("[auto] New battle detected", 20, after=detected)
+    if stuck_at_four_bytes:
+        time.sleep(1)  # the capture waits for the first 8 bytes
+    elif slow == "statistics":
+        wait_for_screen(sim, lambda: roster_on_screen(sim, True), "A's roster with placeholders",
+                        name + "-first-roster")
+    else:
+        sim.wait_for_log("[auto] Players list received", 40, after=received)
+        received = sim.count("[auto] Players list received")
+    sim.end_battle(folder)
+    wait_for_screen(sim, lambda: status_only(sim), "A's end to clear the overlay",
+                    name + "-first-ended")
+    check(True, "A's end cleared the overlay")
+    sim.api_control("reset", {})
+    sim.set_api_delay(sim.api_delay_ms)
+    time.sleep(3)  # the player in the garage
+    before_files = set(sim.players_files())
+    folder = sim.start_battle(second)
+    sim.wait_for(lambda: sim.complete_at is not None, "B's roster in its data file", 10)
+
+    def second_roster_shown():
+        windows = sim.windows()
+        return len(windows) == 2 and all(box[3] >= ROSTER_HEIGHT for box in windows.values())
+    wait_for_screen(sim, second_roster_shown, "B's roster on screen", name + "-second-roster")
+    late = time.time() - sim.complete_at
+    sim.screenshot(name + "-second-roster")
+    check(late <= 2.0, f"B's roster was on screen {late:.2f} s after the game wrote it")
+    sim.wait_for_log("[auto] Players list received", 40, after=received)
+    players_file = wait_players_file(sim, exclude=before_files)
+    players = sim.read_players(players_file)
+    check(sorted(p.get("nickname") for p in players) == ["Next_Battle", "Next_Enemy", "Next_Mate"],
+          "B's players file holds B's players")
+    check(not [f for f in os.listdir(sim.app_dir) if f.startswith("data_")],
+          "no copy of A or B is left")
+    end_battle(sim, folder, players_file)
+
+
 def f1_until_console_says(sim, battle, line, what, timeout):
     """Plays `battle` (its recording written whole), presses F1 and waits until the
     console says `line` once more. Returns the recording folder and the players
@@ -702,13 +775,15 @@ def tank_stats_battle(sim):
     check(sim.config().get("display_fields", "")[7:] == "1", "the tank column is still on")
     sim.api_control("tankstats", TANK_STATS)
     before_requests = len(sim.api_requests())
+    files = sim.players_files()
     folder = sim.start_battle(FIRST)
     sim.writer.join()
     time.sleep(1.5)
-    files = sim.players_files()
-    before = sim.count("Started fetching players list...")
+    # The automatic flow may have fetched the battle before F1: F1 then shows it.
+    answers = ("Started fetching players list...", "The players of this battle are fetched already")
+    before = sum(sim.count(a) for a in answers)
     sim.press("F1")
-    sim.wait_for_log("Started fetching players list...", after=before)
+    sim.wait_for(lambda: sum(sim.count(a) for a in answers) > before, "F1 to be answered", 30)
     players_file = wait_players_file(sim, exclude=files)
     players = {p.get("nickname"): p for p in sim.read_players(players_file)}
     check(players["Sim_Author"].get("tank_battles") == 321 and
@@ -793,6 +868,9 @@ def main():
             end_battle(sim, folder, players_file)
             roster_at_once(sim)
             late_roster(sim)
+            next_battle_during_slow_fetch(sim, "next-battle-control")
+            next_battle_during_slow_fetch(sim, "slow-statistics", slow="statistics")
+            next_battle_during_slow_fetch(sim, "stuck-data-file", slow="data file")
             failure_after_roster(sim)
             failure_causes(sim)
             check("program exited" not in sim.screen(), "quillfen.exe is still running")

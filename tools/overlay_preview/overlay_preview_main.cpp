@@ -204,13 +204,14 @@ int wmain(int argc, wchar_t** argv) {
   params.snapshot.in_battle =
       watch_path.empty() || quillfen::monitor::recording_present(watch_path);
 
-  if (!restart_overlay(params)) return 1;
-  HANDLE overlay = overlay_thread_handle();
+  OverlayThread overlay_thread;
+  if (!overlay_thread.restart(params)) return 1;
+  HANDLE overlay = overlay_thread.thread_handle();
   paint_both_now();
   ::Sleep(1000);
   for (auto [message, wparam] : posts) {
     if (message == WM_OVERLAY_STREAMER_MODE) set_streamer_mode(wparam != 0);
-    post_overlay_message(message, static_cast<WPARAM>(static_cast<INT_PTR>(wparam)));
+    overlay_thread.post(message, static_cast<WPARAM>(static_cast<INT_PTR>(wparam)));
   }
   ::Sleep(1000);
   paint_both_now();
@@ -218,6 +219,6 @@ int wmain(int argc, wchar_t** argv) {
   if (paint_rounds > 0) time_paints(paint_rounds);
   if (seconds > 2) ::Sleep(static_cast<DWORD>(seconds - 2) * 1000);
   print_cpu_time(overlay, seconds);
-  stop_overlay();
+  overlay_thread.stop();
   return 0;
 }

@@ -42,7 +42,9 @@ data.wotreplay, or a finished replay archive), looks up every player's public
 statistics through the publisher's web API, marks testers and test tanks, and
 writes the players file OUTPUT (JSON). Tank data comes first: the two tank lists
 from QUILLFEN_TANKS_DB_BASE, or without it the publisher's encyclopedia (cached
-for a day in LOCALAPPDATA/Quillfen).
+for a day in LOCALAPPDATA/Quillfen). The author is the player of the recording's
+login packet; a recording without one takes him from the name of the folder that
+holds INPUT, as the game names it (recording___NICK__.wotbreplay).
 
   --lesta       Tanks Blitz: the Lesta API and tank list (default: WoT Blitz, Wargaming)
   --tank-stats  also ask every player's battles and win rate in his tank of this

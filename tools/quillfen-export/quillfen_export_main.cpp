@@ -7,6 +7,7 @@
 #include "tools/quillfen-export/command_line.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,6 +28,16 @@ const char* failure_text(int32_t cause) {
     case QUILLFEN_FAILURE_API_UNREACHABLE: return "the API is unreachable (network or time-out)";
     case QUILLFEN_FAILURE_API_ERROR: return "the API answered with an error";
     default: return "see the log";
+  }
+}
+
+// The name of the folder that holds `path`, UTF-8; "" when there is none.
+std::string folder_name_of(const std::u16string& path) {
+  try {
+    const std::u8string name = std::filesystem::path(path).parent_path().filename().u8string();
+    return std::string(name.begin(), name.end());
+  } catch (...) {
+    return {};  // a name that does not convert gives no hint
   }
 }
 
@@ -58,9 +69,13 @@ int main(int argc, char** argv) {
   // statistics requests; the export waits for them before it needs tank data.
   std::thread tank_loading = quillfen::library::tank_db_init_all_in_background();
   set_client_kind(kind);
-  const uint32_t options = request.tank_statistics ? QUILLFEN_EXPORT_TANK_STATISTICS : 0;
+  quillfen_export_options options{};
+  options.flags = request.tank_statistics ? QUILLFEN_EXPORT_TANK_STATISTICS : 0;
+  // A data file still in the game's recording folder: the folder names its author.
+  const std::string folder = folder_name_of(request.input);
+  options.author_hint = folder.c_str();
   const int32_t result =
-      export_players_with_options(request.input.c_str(), request.output.c_str(), kind, options);
+      quillfen_export_players(request.input.c_str(), request.output.c_str(), kind, &options);
   if (tank_loading.joinable()) tank_loading.join();
   if (result != 0) {
     const std::string why = last_export_failure_message();

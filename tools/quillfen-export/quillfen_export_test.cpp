@@ -153,6 +153,25 @@ TEST_F(QuillfenExport, StreamBareStreamAndArchiveGiveTheGoldenFile) {
 // With --tank-stats: one request per distinct tank with the accounts in it; the
 // members appear only where an answer states them (a null account, a tank whose
 // answer is refused and an account without a tank id stay without).
+// A recording without a login packet names no author; in the game's recording
+// folder, the folder's name does.
+TEST_F(QuillfenExport, WithoutALoginPacketTheRecordingFolderNamesTheAuthor) {
+  RecordingBuilder rec;
+  rec.header().arena_update({make_player(1001, "Author_One", 1, 2561), make_player(2001, "Other", 2, 2561)});
+  const fs::path folder = dir_ / "recording___AUTHOR_one__.wotbreplay";
+  fs::create_directories(folder);
+  write_file(folder / "data.wotreplay", rec.bytes());
+  write_file(dir_ / "data.wotreplay", rec.bytes());
+  ASSERT_EQ(run({folder / "data.wotreplay", dir_ / "in_folder.json"}), 0);
+  ASSERT_EQ(run({dir_ / "data.wotreplay", dir_ / "elsewhere.json"}), 0);
+  const std::string in_folder = read_file(dir_ / "in_folder.json");
+  const auto author = in_folder.find("\"is_author\": true");
+  ASSERT_NE(author, std::string::npos) << in_folder;
+  EXPECT_LT(in_folder.rfind("\"Author_One\"", author), author) << in_folder;
+  EXPECT_EQ(in_folder.find("\"is_author\"", author + 1), std::string::npos) << in_folder;
+  EXPECT_EQ(read_file(dir_ / "elsewhere.json").find("is_author"), std::string::npos);
+}
+
 TEST_F(QuillfenExport, TankStatisticsOnRequestGiveTheirGoldenFile) {
   api_.set_tankstats(R"({"2561": {"1001": {"all": {"battles": 120, "wins": 67}},
                                   "1002": {"all": {"battles": 3, "wins": 1}},

@@ -68,6 +68,38 @@ int32_t export_players_with_roster(const quillfen_utf16* input_path,
                                    uint32_t options, quillfen_roster_callback on_roster,
                                    void* context);
 
+// Non-zero: abandon the export now. Called on the exporting thread between
+// requests, in the waits for request tokens and retries, and while a request is
+// in flight (at least every 50 ms).
+typedef int32_t (*quillfen_cancel_check)(void* context);
+
+typedef struct quillfen_export_options {
+  uint32_t flags;                       // QUILLFEN_EXPORT_TANK_STATISTICS, or-ed
+  quillfen_roster_callback on_roster;   // may be null
+  void* roster_context;
+  quillfen_cancel_check is_cancelled;   // may be null
+  void* cancel_context;
+  const char* author_hint;              // UTF-8 name of the recording folder the
+                                        // capture came from; null or "" when none
+} quillfen_export_options;
+
+// One export with options (null options = all zero). Same results and
+// last_export_failure as export_players. The older entry points above are this
+// call with fewer options.
+//
+// Cancelling: once is_cancelled answers non-zero the call returns within about
+// 100 ms with QUILLFEN_FAILURE_CANCELLED. No further request is sent, a request in
+// flight is abandoned, no players file is written (an earlier one stays) and no
+// further callback is made. is_cancelled is only ever called on the calling thread.
+//
+// The author: the player whose name the recording's login packet holds, matched
+// after full Unicode lower-casing; when the recording holds no login packet, the
+// player named by author_hint under the same rule. The author is marked
+// ("is_author": true) both in the roster handed to on_roster and in the players file.
+int32_t quillfen_export_players(const quillfen_utf16* input_path,
+                                const quillfen_utf16* output_path, int32_t kind,
+                                const quillfen_export_options* options);
+
 // 1 when the recording reads as the export reads it and its roster names at least
 // one player; 0 otherwise (null path, unreadable file, or a data file caught
 // before the game wrote the roster: its export would succeed with an empty list).
@@ -90,7 +122,8 @@ enum {
   QUILLFEN_FAILURE_APPLICATION_ID_REFUSED = 3,  // the API refused the id
   QUILLFEN_FAILURE_REQUEST_LIMIT = 4,           // the API's request limit was exceeded
   QUILLFEN_FAILURE_API_UNREACHABLE = 5,         // no network, no answer, time-out
-  QUILLFEN_FAILURE_API_ERROR = 6                // 5xx, garbage, SOURCE_NOT_AVAILABLE
+  QUILLFEN_FAILURE_API_ERROR = 6,               // 5xx, garbage, SOURCE_NOT_AVAILABLE
+  QUILLFEN_FAILURE_CANCELLED = 7                // abandoned by is_cancelled
 };
 
 // The cause of the last export_players call made on the calling thread

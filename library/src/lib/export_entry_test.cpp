@@ -6,8 +6,10 @@
 #include "test_support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,5 +195,93 @@ TEST_F(EarlyRoster, FailedStatisticsStillBroughtTheRosterAnUnreadableRecordingNo
   EXPECT_EQ(export_with_roster("abc"), 1);
   EXPECT_TRUE(calls_.texts.empty());
 }
+
+
+namespace author_rule {
+
+using quillfen::test::Player;
+using quillfen::test::RecordingBuilder;
+
+// Two teams of two; `login` is the name in the login packet, none without one.
+std::string recording(const std::optional<std::string>& login,
+                      const std::vector<std::string>& nicknames) {
+  std::vector<Player> players;
+  quillfen::test::BasePlayerCreateArgsContent args;
+  args.accounts.emplace();
+  for (std::size_t i = 0; i < nicknames.size(); ++i) {
+    Player p;
+    p.account_id = 5001 + static_cast<std::uint32_t>(i);
+    p.nickname = nicknames[i];
+    p.team_number = 1 + static_cast<std::uint32_t>(i % 2);
+    players.push_back(p);
+    args.accounts->push_back(p.account_id);
+  }
+  RecordingBuilder rec;
+  rec.header();
+  if (login) rec.base_player_create(*login, quillfen::test::pickle_base_player_create_args(args));
+  rec.arena_update(players);
+  return rec.bytes();
+}
+
+// The nicknames marked as author in a players file, in file order.
+std::vector<std::string> authors_in(const std::string& players_file) {
+  std::vector<std::string> authors;
+  for (const auto& player : nlohmann::json::parse(players_file)) {
+    if (player.value("is_author", false)) authors.push_back(player.at("nickname"));
+  }
+  return authors;
+}
+
+void keep_roster(const char* text, void* context) { *static_cast<std::string*>(context) = text; }
+
+// One rule for the author, in the roster handed over early and in the file: the
+// login packet's name, else the recording folder's; both matched after full
+// Unicode lower-casing, never on ASCII letters alone ("Вася_1" and "петя_1" share
+// only "1").
+TEST(ExportAuthor, OneRuleInTheRosterAndTheFile) {
+  const std::vector<std::string> roster = {"Вася_1", "Early_Enemy", "петя_1", "İstanbul_Tank"};
+  const struct {
+    const char* name;
+    std::optional<std::string> login;
+    const char* hint;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"the login packet names the author", "EARLY_ENEMY", "recording___Вася_1__.wotbreplay",
+       {"Early_Enemy"}},
+      {"no login packet: the folder's name", std::nullopt, "recording___Early_Enemy__.wotbreplay",
+       {"Early_Enemy"}},
+      {"no login packet: the folder's short form", std::nullopt, "recording_ПЕТЯ_1.tbreplay",
+       {"петя_1"}},
+      {"full lower-casing: İ is i and a combining dot", "i\u0307stanbul_tank", nullptr,
+       {"İstanbul_Tank"}},
+      {"the folder names nobody of the roster", std::nullopt, "recording___Someone__.wotbreplay",
+       {}},
+      {"a login that names nobody: the folder does not count", "Someone",
+       "recording___Early_Enemy__.wotbreplay", {}},
+      {"a folder name of another shape", std::nullopt, "Early_Enemy", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    quillfen::test::StandinApi api;
+    TempDir dir;
+    const quillfen::test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", api.base_url());
+    const quillfen::test::ScopedEnvironment ids("QUILLFEN_WG_APPLICATION_IDS", "author-id");
+    const quillfen::test::ScopedEnvironment log("LOCALAPPDATA", (dir / "appdata").string());
+    quillfen::test::write_file(dir / "data.wotreplay", recording(c.login, roster));
+    const std::u16string input = utf16(dir / "data.wotreplay");
+    const std::u16string output = utf16(dir / "players.json");
+    std::string early;
+    quillfen_export_options options{};
+    options.on_roster = &keep_roster;
+    options.roster_context = &early;
+    options.author_hint = c.hint;
+    ASSERT_EQ(quillfen_export_players(input.c_str(), output.c_str(), 0, &options), 0)
+        << last_export_failure_message();
+    EXPECT_EQ(authors_in(early), c.expected);
+    EXPECT_EQ(authors_in(quillfen::test::read_file(dir / "players.json")), c.expected);
+  }
+}
+
+}  // namespace author_rule
 
 }  // namespace

@@ -16,8 +16,8 @@ std::string setting(std::string_view name, const char* built_in) {
   return built_in;
 }
 
-// The ids the player entered, handed over by the front end; read by export steps
-// on the worker thread while the main thread may replace them.
+// The ids the player entered, handed over by the front end; read by the steps of
+// an export on its thread while the front end's settings menu may replace them.
 std::mutex player_ids_mutex;
 std::string player_ids_wg;     // guarded by player_ids_mutex
 std::string player_ids_lesta;  // guarded by player_ids_mutex

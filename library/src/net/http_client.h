@@ -52,6 +52,12 @@ class HttpClient {
   // The same with its own total limit for this one request.
   virtual HttpResponse get_within(std::string_view url, std::chrono::milliseconds total_limit) = 0;
 
+  // For a caller that no longer wants any answer: every request in flight, on any
+  // thread, ends within a few tens of milliseconds as a network failure, and every
+  // later request fails so without being sent. May be called from any thread;
+  // there is no way back.
+  virtual void abandon_all() noexcept = 0;
+
  protected:
   explicit HttpClient(std::chrono::milliseconds default_limit) : default_limit_(default_limit) {}
 

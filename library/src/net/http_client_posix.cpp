@@ -9,8 +9,10 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace quillfen::net {
@@ -22,6 +24,25 @@ struct CurlEasyTraits {
   static void close(type h) noexcept { curl_easy_cleanup(h); }
 };
 using UniqueCurl = UniqueResource<CurlEasyTraits>;
+
+struct CurlMultiTraits {
+  using type = CURLM*;
+  static type invalid() noexcept { return nullptr; }
+  static void close(type h) noexcept { curl_multi_cleanup(h); }
+};
+using UniqueCurlMulti = UniqueResource<CurlMultiTraits>;
+
+// One transfer handle driven by a multi handle of its own, so that the thread
+// running it can look up every few milliseconds whether the client was abandoned
+// (curl_easy_perform would block until the transfer ends). The multi handle keeps
+// the connection open between transfers.
+struct TransferHandle {
+  UniqueCurl easy;
+  UniqueCurlMulti multi;
+};
+
+// How long one wait for socket activity lasts before the abandon flag is read again.
+constexpr int abandon_poll_ms = 20;
 
 struct CurlListTraits {
   using type = curl_slist*;
@@ -161,19 +182,24 @@ class CurlHttpClient final : public HttpClient {
 
   HttpResponse get_within(std::string_view url, std::chrono::milliseconds total_limit) override {
     return guarded_request([&] {
-      UniqueCurl curl = take_handle();
-      if (!curl) return HttpResponse{};
-      HttpResponse response = transfer(curl.get(), url, total_limit);
-      give_back(std::move(curl));
+      if (abandoned_.load()) return HttpResponse{};
+      std::optional<TransferHandle> handle = take_handle();
+      if (!handle) return HttpResponse{};
+      bool cut_off = false;
+      HttpResponse response = transfer(*handle, url, total_limit, cut_off);
+      // A transfer cut off half-way leaves its connection in no state to reuse.
+      if (!cut_off) give_back(std::move(*handle));
       return response;
     });
   }
 
+  void abandon_all() noexcept override { abandoned_.store(true); }
+
   // Whether a transfer handle can be made and configured at all.
   bool can_transfer() {
-    UniqueCurl curl = take_handle();
-    if (!curl) return false;
-    give_back(std::move(curl));
+    std::optional<TransferHandle> handle = take_handle();
+    if (!handle) return false;
+    give_back(std::move(*handle));
     return true;
   }
 
@@ -182,26 +208,56 @@ class CurlHttpClient final : public HttpClient {
   // a time and keeps its connection open when it goes back, so the idle handles
   // are the client's pool of kept-alive connections. (With libcurl's shared
   // connection cache instead, our test saw no connection reused across handles.)
-  UniqueCurl take_handle() {
+  std::optional<TransferHandle> take_handle() {
     {
       const std::lock_guard<std::mutex> lock(idle_mutex_);
       if (!idle_.empty()) {
-        UniqueCurl curl = std::move(idle_.back());
+        TransferHandle handle = std::move(idle_.back());
         idle_.pop_back();
-        return curl;
+        return handle;
       }
     }
-    UniqueCurl curl(curl_easy_init());
-    if (curl && !configure(curl.get(), headers_.get(), caches_->get(), options_)) curl.reset();
-    return curl;
+    TransferHandle handle{UniqueCurl(curl_easy_init()), UniqueCurlMulti(curl_multi_init())};
+    if (!handle.easy || !handle.multi ||
+        !configure(handle.easy.get(), headers_.get(), caches_->get(), options_)) {
+      return std::nullopt;
+    }
+    return handle;
   }
 
-  void give_back(UniqueCurl curl) {
+  void give_back(TransferHandle handle) {
     const std::lock_guard<std::mutex> lock(idle_mutex_);
-    idle_.push_back(std::move(curl));
+    idle_.push_back(std::move(handle));
   }
 
-  HttpResponse transfer(CURL* curl, std::string_view url, std::chrono::milliseconds total_limit) {
+  // Runs the transfer to its end, or until the client is abandoned (`cut_off`).
+  CURLcode perform(const TransferHandle& handle, bool& cut_off) {
+    CURLM* multi = handle.multi.get();
+    if (curl_multi_add_handle(multi, handle.easy.get()) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_COULDNT_CONNECT;
+    while (true) {
+      int running = 0;
+      if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+      if (running == 0) {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+          if (message->msg == CURLMSG_DONE) result = message->data.result;
+        }
+        break;
+      }
+      if (abandoned_.load()) {
+        cut_off = true;
+        break;
+      }
+      if (curl_multi_poll(multi, nullptr, 0, abandon_poll_ms, nullptr) != CURLM_OK) break;
+    }
+    curl_multi_remove_handle(multi, handle.easy.get());
+    return result;
+  }
+
+  HttpResponse transfer(const TransferHandle& handle, std::string_view url,
+                        std::chrono::milliseconds total_limit, bool& cut_off) {
+    CURL* curl = handle.easy.get();
     HttpResponse response;
     Transfer transfer;
     transfer.curl = curl;
@@ -211,7 +267,8 @@ class CurlHttpClient final : public HttpClient {
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(total_limit.count()));
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = perform(handle, cut_off);
+    if (cut_off) return response;  // a network failure: nothing of it counts
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
@@ -239,7 +296,8 @@ class CurlHttpClient final : public HttpClient {
   UniqueCurlList headers_;  // must outlive every transfer handle
   HttpClientOptions options_;
   std::mutex idle_mutex_;
-  std::vector<UniqueCurl> idle_;  // guarded by idle_mutex_
+  std::vector<TransferHandle> idle_;  // guarded by idle_mutex_
+  std::atomic<bool> abandoned_{false};
 };
 
 }  // namespace

@@ -1,5 +1,11 @@
 // The WinHTTP backend of the HTTP client: the system's proxy settings and
 // certificate store, redirects followed by WinHTTP itself.
+//
+// The session is asynchronous so that a request can be given up at any moment:
+// the thread that runs a request starts each WinHTTP operation, then waits for
+// its completion in short slices and looks between them whether the client was
+// abandoned or the time limit passed. Only that thread ever closes its request
+// handle, so no handle is used after it is closed.
 #include "library/src/net/charset.h"
 #include "library/src/net/http_backend.h"
 #include "library/src/net/http_client.h"
@@ -10,7 +16,9 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -102,6 +110,97 @@ std::string content_type_of(HINTERNET request) {
   return out;
 }
 
+// What one asynchronous request shares with WinHTTP's completion callback. It is
+// allocated per request and freed by the callback's last notice (the handle is
+// closing), because WinHTTP may call back on its own threads until then.
+struct RequestContext {
+  UniqueHandle completed{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};  // manual reset
+  DWORD status = 0;       // the completion that set `completed`
+  DWORD bytes_read = 0;   // of WINHTTP_CALLBACK_STATUS_READ_COMPLETE
+};
+
+void CALLBACK on_request_status(HINTERNET, DWORD_PTR context_value, DWORD status, LPVOID,
+                                DWORD length) {
+  auto* context = reinterpret_cast<RequestContext*>(context_value);
+  if (context == nullptr) return;
+  switch (status) {
+    case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
+      delete context;
+      return;
+    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+      context->bytes_read = length;
+      break;
+    case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+    case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+      break;
+    default:
+      return;  // progress notices: nothing completed
+  }
+  context->status = status;
+  ::SetEvent(context->completed.get());
+}
+
+// How long one wait for a completion lasts before the abandon flag is read again.
+constexpr DWORD abandon_poll_ms = 20;
+
+// One request handle and its context, owned by the thread that runs the request.
+class AsyncRequest {
+ public:
+  // Takes `request` (a handle of an asynchronous session); invalid() when it or
+  // its context cannot be set up.
+  explicit AsyncRequest(HINTERNET request) : handle_(request) {
+    if (handle_ == nullptr) return;
+    auto context = std::make_unique<RequestContext>();
+    if (!context->completed) return;
+    const DWORD_PTR value = reinterpret_cast<DWORD_PTR>(context.get());
+    if (!::WinHttpSetOption(handle_, WINHTTP_OPTION_CONTEXT_VALUE, const_cast<DWORD_PTR*>(&value),
+                            sizeof value)) {
+      return;
+    }
+    const DWORD notices = WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
+    if (::WinHttpSetStatusCallback(handle_, &on_request_status, notices, 0) ==
+        WINHTTP_INVALID_STATUS_CALLBACK) {
+      return;
+    }
+    context_ = context.release();  // from here on the callback frees it
+  }
+  ~AsyncRequest() {
+    if (handle_ == nullptr) return;
+    // With a callback in place, the handle-closing notice frees the context.
+    ::WinHttpCloseHandle(handle_);
+  }
+  AsyncRequest(const AsyncRequest&) = delete;
+  AsyncRequest& operator=(const AsyncRequest&) = delete;
+
+  bool valid() const { return context_ != nullptr; }
+  HINTERNET get() const { return handle_; }
+  DWORD bytes_read() const { return context_->bytes_read; }
+
+  // Arms the completion event; call before starting an operation.
+  void before_operation() const {
+    context_->status = 0;
+    ::ResetEvent(context_->completed.get());
+  }
+
+  // Waits for the operation started last to complete with `expected`. False when
+  // it failed, the deadline passed or `abandoned` was raised meanwhile.
+  bool wait_for(DWORD expected, Clock::time_point deadline,
+                const std::atomic<bool>& abandoned) const {
+    while (true) {
+      if (abandoned.load() || remaining_ms(deadline) == 0) return false;
+      const DWORD slice = std::min<DWORD>(abandon_poll_ms, static_cast<DWORD>(remaining_ms(deadline)));
+      if (::WaitForSingleObject(context_->completed.get(), slice) == WAIT_OBJECT_0) {
+        return context_->status == expected;
+      }
+    }
+  }
+
+ private:
+  HINTERNET handle_;
+  RequestContext* context_ = nullptr;  // freed by the callback once the handle closes
+};
+
 class WinHttpClient final : public HttpClient {
  public:
   WinHttpClient(UniqueInternet session, HttpClientOptions options)
@@ -111,25 +210,34 @@ class WinHttpClient final : public HttpClient {
     return guarded_request([&] { return get_unguarded(url, total_limit); });
   }
 
+  void abandon_all() noexcept override { abandoned_.store(true); }
+
  private:
   HttpResponse get_unguarded(std::string_view url, std::chrono::milliseconds total_limit) {
     const auto deadline = Clock::now() + total_limit;
     HttpResponse response;
+    if (abandoned_.load()) return response;
     Target target;
     if (!crack(widen(url), target)) return response;
     HINTERNET connection = connection_for(target);
     if (connection == nullptr) return response;
-    UniqueInternet request(::WinHttpOpenRequest(
+    const AsyncRequest request(::WinHttpOpenRequest(
         connection, L"GET", target.path_and_query.c_str(), nullptr, WINHTTP_NO_REFERER,
         WINHTTP_DEFAULT_ACCEPT_TYPES, target.secure ? WINHTTP_FLAG_SECURE : 0));
-    if (!request) return response;
+    if (!request.valid()) return response;
     if (!limit_next_wait(request.get(), deadline)) return response;
+    request.before_operation();
     if (!::WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                              WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
+                              WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !request.wait_for(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, deadline, abandoned_)) {
       return response;
     }
     if (!limit_next_wait(request.get(), deadline)) return response;
-    if (!::WinHttpReceiveResponse(request.get(), nullptr)) return response;
+    request.before_operation();
+    if (!::WinHttpReceiveResponse(request.get(), nullptr) ||
+        !request.wait_for(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, deadline, abandoned_)) {
+      return response;
+    }
 
     DWORD status = 0;
     DWORD size = sizeof status;
@@ -148,11 +256,14 @@ class WinHttpClient final : public HttpClient {
     std::vector<char> buffer(64 * 1024);
     while (true) {
       if (!limit_next_wait(request.get(), deadline)) return response;
-      DWORD read = 0;
+      request.before_operation();
+      // Asynchronous reads report their size only to the callback.
       if (!::WinHttpReadData(request.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
-                             &read)) {
+                             nullptr) ||
+          !request.wait_for(WINHTTP_CALLBACK_STATUS_READ_COMPLETE, deadline, abandoned_)) {
         return response;
       }
+      const DWORD read = request.bytes_read();
       if (read == 0) break;  // the whole body is in
       if (read > options_.max_body_bytes - bytes.size()) return response;
       bytes.append(buffer.data(), read);
@@ -181,6 +292,7 @@ class WinHttpClient final : public HttpClient {
   std::mutex connections_mutex_;
   std::map<std::pair<std::wstring, INTERNET_PORT>, UniqueInternet> connections_;  // guarded
   HttpClientOptions options_;
+  std::atomic<bool> abandoned_{false};
 };
 
 }  // namespace
@@ -192,10 +304,12 @@ std::unique_ptr<HttpClient> make_http_client(const HttpClientOptions& options) {
     // The system's proxy configuration; older systems (and Wine) know only the
     // default-proxy form.
     UniqueInternet session(::WinHttpOpen(agent_or_none, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
-                                         WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+                                         WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS,
+                                         WINHTTP_FLAG_ASYNC));
     if (!session) {
       session.reset(::WinHttpOpen(agent_or_none, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS,
+                                  WINHTTP_FLAG_ASYNC));
     }
     if (!session) return nullptr;
     // Enough connections per origin for every request an export has in flight;

@@ -41,10 +41,40 @@ std::size_t ApiRequestRunner::add(ApiRequest request) {
 }
 
 ApiAnswer ApiRequestRunner::wait(std::size_t index) {
+  const auto cancelled_answer = [] {
+    ApiAnswer answer;
+    answer.failure = FailureCause::cancelled;
+    return answer;
+  };
+  if (cancelled()) return cancelled_answer();
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [&] { return index >= answers_.size() || answers_[index].has_value(); });
+  const auto answered = [&] { return index >= answers_.size() || answers_[index].has_value(); };
+  if (is_cancelled_) {
+    while (!changed_.wait_for(lock, cancel_poll_interval, answered)) {
+      lock.unlock();
+      if (cancelled()) return cancelled_answer();
+      lock.lock();
+    }
+  } else {
+    changed_.wait(lock, answered);
+  }
   if (index >= answers_.size()) return ApiAnswer{};
   return std::move(*answers_[index]);
+}
+
+void ApiRequestRunner::watch_for_cancel(CancelCheck is_cancelled) {
+  is_cancelled_ = std::move(is_cancelled);
+}
+
+bool ApiRequestRunner::cancelled() {
+  if (!cancelled_ && is_cancelled_ && is_cancelled_()) abandon();
+  return cancelled_;
+}
+
+void ApiRequestRunner::abandon() {
+  cancelled_ = true;
+  stop();
+  client_.abandon_all();
 }
 
 void ApiRequestRunner::stop() {

@@ -13,6 +13,10 @@
 //  - stop(): nothing that has not started is sent any more, requests between two
 //    attempts make no further attempt, and requests in flight finish. The
 //    destructor stops and waits for the helper threads.
+//  - With a cancel check (watch_for_cancel), wait() asks it every
+//    cancel_poll_interval on the caller's thread. Once it answers yes, the runner
+//    is abandoned: it stops, the client abandons the requests in flight, and this
+//    and every later wait() return at once with the cause `cancelled`.
 //  - The helper threads touch nothing but the requests and answers held here:
 //    the players list stays with the caller's thread.
 #pragma once
@@ -29,6 +33,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,6 +46,10 @@ namespace quillfen::export_players {
 // The in-flight bound when the caller names none; exports pass the
 // QUILLFEN_API_REQUESTS_IN_FLIGHT setting (library/src/lib/settings.h).
 inline constexpr std::size_t max_requests_in_flight = 8;
+
+// The caller's question "is the export abandoned?", asked only on its own thread.
+using CancelCheck = std::function<bool()>;
+inline constexpr std::chrono::milliseconds cancel_poll_interval{20};
 
 struct ApiRequest {
   std::string url;             // with the application id itself
@@ -79,15 +88,24 @@ class ApiRequestRunner {
   // counts from 0 in the order of adding.
   std::size_t add(ApiRequest request);
 
-  // Blocks until request `index` has its answer (or was stopped before it).
+  // Blocks until request `index` has its answer (or was stopped before it, or
+  // the export was cancelled).
   ApiAnswer wait(std::size_t index);
 
   void stop();
+
+  // Makes wait() ask `is_cancelled` while it waits. Call before the first wait.
+  void watch_for_cancel(CancelCheck is_cancelled);
+
+  // True once the cancel check answered yes (or `is_cancelled` does now), on the
+  // caller's thread only.
+  bool cancelled();
 
  private:
   void work();
   ApiAnswer run(const ApiRequest& request);
   bool pause(const ApiRequest& request, std::chrono::milliseconds span);
+  void abandon();
 
   net::HttpClient& client_;
   const int requests_per_second_;
@@ -103,6 +121,8 @@ class ApiRequestRunner {
   std::size_t next_ = 0;                     // guarded by mutex_: first request not started
   bool stopping_ = false;                    // guarded by mutex_
   std::vector<std::thread> workers_;         // used by the owning thread only
+  CancelCheck is_cancelled_;                 // used by the owning thread only
+  bool cancelled_ = false;                   // used by the owning thread only
 };
 
 }  // namespace quillfen::export_players

@@ -19,10 +19,11 @@ namespace {
 
 // The packets live only as long as the roster needs them. The tank attributes
 // come later: the tank data may still be loading.
-data::Result<PlayersList> read_roster(const std::filesystem::path& input) {
+data::Result<PlayersList> read_roster(const std::filesystem::path& input,
+                                      std::string_view author_hint) {
   auto stream = read_recording(input);
   if (!stream) return data::fail(stream.error());
-  PlayersList players = build_roster(stream.value(), {});
+  PlayersList players = build_roster(stream.value(), {}, author_hint);
   if (players.empty()) {
     if (auto refusal = unread_old_version(stream.value())) {
       library::log_line("[export] " + *refusal);
@@ -50,6 +51,13 @@ class LinesAfterTankData {
     } catch (...) {
       // Only a broken mutex throws; the lines then come as they are.
     }
+    write_now();
+  }
+
+  // Writes the lines held so far without waiting: a cancelled export must not
+  // wait for the tank data.
+  void write_now() noexcept {
+    if (!capture_) return;
     std::vector<std::string> lines = capture_->take();
     capture_.reset();
     library::write_log_lines(lines);
@@ -83,9 +91,17 @@ bool recording_holds_roster(const std::filesystem::path& input) {
 
 StepResult run_export(const ExportRequest& request) {
   LinesAfterTankData held_lines;
-  auto roster = read_roster(request.input);
+  const auto cancelled = [&request] { return request.is_cancelled && request.is_cancelled(); };
+  const auto cancelled_result = [&held_lines] {
+    held_lines.write_now();
+    library::log_line("[export] cancelled by the caller");
+    return StepResult::failure("the export was cancelled", FailureCause::cancelled);
+  };
+  if (cancelled()) return cancelled_result();
+  auto roster = read_roster(request.input, request.author_hint);
   if (!roster) return StepResult::failure(roster.error());
   PlayersList& players = roster.value();
+  if (cancelled()) return cancelled_result();
 
   if (request.output.has_parent_path()) {
     std::error_code ec;
@@ -94,7 +110,7 @@ StepResult run_export(const ExportRequest& request) {
   }
 
   const bool lesta = (request.kind & 0xFF) != 0;
-  const auto await_test_tanks = [&held_lines, &request](PlayersList& records) {
+  const auto await_test_tanks = [&held_lines, &request, &cancelled](PlayersList& records) {
     held_lines.release();
     std::vector<std::uint16_t> tank_ids;
     for (const PlayerRecord& record : records) {
@@ -102,14 +118,18 @@ StepResult run_export(const ExportRequest& request) {
     }
     refresh_for_unknown_tanks(tank_ids);
     fill_tank_attributes(records, &lookup_tank);
-    if (request.on_roster) request.on_roster(format_players_file(records));
+    // Not after a cancel: the caller gets no callback once it asked to stop.
+    if (request.on_roster && !cancelled()) request.on_roster(format_players_file(records));
     return test_tank_ids();
   };
   if (auto fetched = fetch_statistics_and_mark_testers(players, lesta, await_test_tanks,
-                                                       request.tank_statistics);
+                                                       request.tank_statistics,
+                                                       request.is_cancelled);
       !fetched) {
+    if (fetched.cause == FailureCause::cancelled) return cancelled_result();
     return fetched;
   }
+  if (cancelled()) return cancelled_result();
 
   if (!write_players_file(request.output, players)) {
     return StepResult::failure("cannot write the players file");

@@ -29,6 +29,13 @@ struct ExportRequest {
   // their statistics are on the way. Not called when the recording cannot be read
   // or no request can be made.
   std::function<void(const std::string& roster_players_file)> on_roster;
+  // Asked on the calling thread between the steps and while answers are awaited;
+  // once true, the export ends at once with the cause `cancelled` and writes
+  // nothing. Empty: never cancelled.
+  std::function<bool()> is_cancelled;
+  // The name of the recording folder the input came from (the game names it after
+  // the player); used to find the author when the recording holds no login packet.
+  std::string author_hint;
 };
 
 // True when the recording reads and its roster names at least one player (an

@@ -19,6 +19,7 @@ enum class FailureCause : std::int32_t {
   request_limit = 4,           // the API's request limit was exceeded
   api_unreachable = 5,         // no answer at all: no network, refused, time-out
   api_error = 6,               // the API answered, but with 5xx, garbage or a fault
+  cancelled = 7,               // the caller abandoned the export
 };
 
 // The cause named by an answer whose `status` is not "ok": its error.message

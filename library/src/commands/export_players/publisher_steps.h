@@ -12,12 +12,18 @@
 // are applied after the statistics and before the tester check, so a failed
 // tester check (which stops the runner) never costs them.
 //
+// With `is_cancelled`, the caller's thread asks it while it waits for answers and
+// before each step; once it answers yes, the requests in flight are abandoned,
+// nothing more is sent, the records are left as they are and the result's cause
+// is `cancelled`.
+//
 // Contract: the same requests, records, log lines (in the same order) and result
 // as running fetch_statistics and then run_tester_check (without tank statistics). When the statistics
 // fail, the tester check writes nothing, and of its requests only those already
 // in flight were sent.
 #pragma once
 
+#include "library/src/commands/export_players/api_request_runner.h"
 #include "library/src/commands/export_players/api_timing.h"
 #include "library/src/commands/export_players/player_record.h"
 #include "library/src/commands/export_players/step_result.h"
@@ -33,12 +39,14 @@ using AwaitTestTanks = std::function<std::vector<std::uint16_t>(PlayersList&)>;
 // With the default timings.
 StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
                                              const AwaitTestTanks& await_test_tanks,
-                                             bool tank_statistics = false);
+                                             bool tank_statistics = false,
+                                             const CancelCheck& is_cancelled = {});
 
 StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
                                              const AwaitTestTanks& await_test_tanks,
                                              const ApiTiming& statistics_timing,
                                              const ApiTiming& tester_timing,
-                                             bool tank_statistics = false);
+                                             bool tank_statistics = false,
+                                             const CancelCheck& is_cancelled = {});
 
 }  // namespace quillfen::export_players

@@ -1,7 +1,9 @@
 // The publishers allow each application id a number of requests per second and
-// answer REQUEST_LIMIT_EXCEEDED beyond it. Every request of the export first
-// takes a token of its id from this process-wide limiter, so that exports that
-// run at once (the manual and the automatic flow) share one budget per id.
+// answer REQUEST_LIMIT_EXCEEDED beyond it. Every request of an export first
+// takes a token of its id from this process-wide limiter. One export runs at a
+// time, but the budget outlives it: the requests of an export that was just
+// abandoned (a new battle began) still count at the publisher when the next
+// export sends its first ones a moment later.
 //
 // Each id has `per_second` tokens; a request takes one, and the token comes back
 // one second (plus a little slack for the way to the server) after it was taken.

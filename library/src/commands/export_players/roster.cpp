@@ -1,5 +1,6 @@
 #include "library/src/commands/export_players/roster.h"
 
+#include "library/src/commands/export_players/recording_folder_name.h"
 #include "library/src/commands/export_players/unicode_lower.h"
 #include "library/src/lib/library_log.h"
 
@@ -228,13 +229,14 @@ void fill_tank_attributes(PlayersList& players, const TankLookup& lookup) {
   for (PlayerRecord& record : players) fill_tank_attributes(record, lookup);
 }
 
-PlayersList build_roster(const data::DecodedStream& stream, const TankLookup& lookup) {
+PlayersList build_roster(const data::DecodedStream& stream, const TankLookup& lookup,
+                         std::string_view author_hint) {
   Collected c = collect(stream);
   apply_team_fallback(c);
   PlayersList records;
   records.reserve(c.accounts.size());
   for (const AccountId id : c.accounts) records.push_back(make_record(c, id, lookup));
-  mark_author(records, c.author);
+  mark_author(records, c.author ? c.author : nickname_in_recording_folder_name(author_hint));
   sort_records(records, c.ordered_ids);
   assign_platoon_mates(records, c);
   return records;

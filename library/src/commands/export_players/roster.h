@@ -10,8 +10,11 @@
 //  - Records are ordered by team (1, 2, then any other or none), then by the
 //    account's first position in the login packet's account list (unlisted
 //    accounts last), then by account id: a total order.
-//  - The first record (by account id) whose nickname equals the author's after
-//    full Unicode lower-casing gets is_author; no other record is marked.
+//  - The author is the login packet's nickname; only when the recording holds no
+//    login packet, the nickname in `author_hint`, a recording folder's name
+//    (recording_folder_name.h). The first record (by account id) whose nickname
+//    equals the author's after full Unicode lower-casing gets is_author; no other
+//    record is marked.
 //  - Platoon mates come from the accounts that share the record's final team and
 //    platoon id; a platoon of one gets no mate list.
 //  - Tank attributes come from `lookup` for every known tank id.
@@ -28,12 +31,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillfen::export_players {
 
 using TankLookup = std::function<std::optional<TankInfo>(std::uint16_t)>;
 
-PlayersList build_roster(const data::DecodedStream& stream, const TankLookup& lookup);
+PlayersList build_roster(const data::DecodedStream& stream, const TankLookup& lookup,
+                         std::string_view author_hint = {});
 
 // Tier, short name, class and test flag of each record's tank from `lookup`, for
 // a roster built before the tank data was there (build_roster does the same).

@@ -91,6 +91,9 @@ StepResult apply_statistics(PlayersList& players, bool lesta, const PlannedReque
   for (std::size_t i = 0; i < plan.requests.size(); ++i) {
     library::log_line(plan.get_lines[i]);
     const ApiAnswer answer = runner.wait(first + i);
+    if (answer.failure == FailureCause::cancelled) {
+      return StepResult::failure("the export was cancelled", FailureCause::cancelled);
+    }
     library::write_log_lines(answer.log_lines);
     if (!answer.json) {
       return StepResult::failure(step_name(lesta) + " api retries exhausted", answer.failure);

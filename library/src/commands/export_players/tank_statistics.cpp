@@ -105,6 +105,7 @@ void apply_tank_statistics(PlayersList& players, bool lesta, const TankStatistic
     try {
       library::log_line(plan.requests.get_lines[i]);
       const ApiAnswer answer = runner.wait(first + i);
+      if (runner.cancelled()) return;  // nothing of it counts any more
       library::write_log_lines(answer.log_lines);
       const std::string tank = std::to_string(plan.tank_of_request[i]);
       if (!answer.json) {

@@ -122,6 +122,7 @@ StepResult apply_unguarded(PlayersList& players, const Form& form, const TesterC
     for (std::size_t batch = 0; batch < plan.batches; ++batch, ++index) {
       library::log_line(plan.requests.get_lines[index]);
       const ApiAnswer answer = runner.wait(first + index);
+      if (runner.cancelled()) return StepResult::success();  // nothing of it counts any more
       library::write_log_lines(answer.log_lines);
       if (!answer.json) {
         library::log_line(form.prefix + "Failed to get valid response for tank_id=" +
