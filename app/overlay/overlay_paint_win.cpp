@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/config/log_severity.h"
+#include "app/i18n/failure_texts.h"
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_icons_win.h"
@@ -18,6 +19,17 @@
 namespace quillfen::overlay {
 
 namespace {
+
+// TRANSITION, to be deleted when the battle session sets status_severity through
+// set_status: its status lines still arrive as bare texts, so a failure cause's
+// text counts as an error here too.
+bool status_is_error(const OverlaySnapshot& snapshot) {
+  if (snapshot.status_severity == config::Severity::error) return true;
+  for (std::wstring_view key : i18n::failure_status_keys) {
+    if (i18n::localized(key) == snapshot.status_text) return true;
+  }
+  return false;
+}
 
 COLORREF colorref(Rgb c) { return RGB(c.r, c.g, c.b); }
 
@@ -254,9 +266,8 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     y += S(40);
   };
   if (!snapshot.status_text.empty()) {
-    draw_message(snapshot.status_text, snapshot.status_severity == config::Severity::error
-                                           ? palette::red
-                                           : palette::message_grey);
+    draw_message(snapshot.status_text, status_is_error(snapshot) ? palette::red
+                                                                 : palette::message_grey);
   } else if (table.rows.empty() && table.other_window_rows > 0) {
     // The other team's window carries the battle; this one stays a bare title.
   } else if (!table.rows.empty()) {
