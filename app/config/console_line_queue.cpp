@@ -10,7 +10,7 @@ namespace quillfen::config {
 struct ConsoleLineQueue::Shared {
   struct Line {
     std::wstring message;
-    LogColour colour;
+    Severity severity;
   };
 
   std::mutex mutex;
@@ -49,14 +49,14 @@ ConsoleLineQueue::~ConsoleLineQueue() {
   }
 }
 
-void ConsoleLineQueue::push(std::wstring message, LogColour colour) {
+void ConsoleLineQueue::push(std::wstring message, Severity severity) {
   {
     std::lock_guard lock(shared_->mutex);
     if (shared_->lines.size() >= shared_->capacity) {
       shared_->lines.pop_front();
       ++shared_->skipped;
     }
-    shared_->lines.push_back({std::move(message), colour});
+    shared_->lines.push_back({std::move(message), severity});
   }
   shared_->changed.notify_all();
 }
@@ -87,8 +87,8 @@ void ConsoleLineQueue::run(const std::shared_ptr<Shared>& shared) {
     lock.unlock();
     // The console may block here for minutes; nobody else waits for it.
     if (writer) {
-      if (!note.empty()) writer(note, LogColour::yellow);
-      writer(line.message, line.colour);
+      if (!note.empty()) writer(note, Severity::warning);
+      writer(line.message, line.severity);
     }
     lock.lock();
     shared->writing = false;

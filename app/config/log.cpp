@@ -63,17 +63,29 @@ void append_line(std::wstring_view line) {
 
 }  // namespace
 
-void log_message(std::wstring_view message) noexcept {
+void log_message(std::wstring_view message, Severity severity) noexcept {
   try {
     const std::wstring line = stamped(message);
     write_debugger_output(line + L"\n");
     if (!has_standard_output()) return;
     std::lock_guard order(order_mutex);
-    console_queue().push(std::wstring(message), message_colour(message));
+    console_queue().push(std::wstring(message), severity);
     std::lock_guard file(file_mutex);
     append_line(line);
   } catch (...) {
     // A line that cannot be built or written is lost; the caller goes on.
+  }
+}
+
+void log_screen_line(std::wstring_view text) noexcept {
+  try {
+    const std::wstring line = stamped(text);
+    write_debugger_output(line + L"\n");
+    if (!has_standard_output()) return;
+    std::lock_guard order(order_mutex);
+    std::lock_guard file(file_mutex);
+    append_line(line);
+  } catch (...) {
   }
 }
 

@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 class BlockingConsole {
  public:
   ConsoleWriter writer() {
-    return [this](std::wstring_view message, LogColour) {
+    return [this](std::wstring_view message, Severity) {
       std::unique_lock lock(mutex_);
       ++waiting_;
       changed_.notify_all();
@@ -116,10 +116,10 @@ TEST(LogConsoleQueue, ALongBlockGivesWayToTheNewestLinesAndSaysHowManyWereMissed
   BlockingConsole console;
   {
     ConsoleLineQueue queue(console.writer(), 3);
-    queue.push(L"first", LogColour::unchanged);
+    queue.push(L"first", Severity::info);
     ASSERT_TRUE(console.held());
     for (const wchar_t* line : {L"a", L"b", L"c", L"d", L"e"}) {
-      queue.push(line, LogColour::unchanged);
+      queue.push(line, Severity::info);
     }
     EXPECT_FALSE(queue.wait_until_written(0ms));
     console.release();

@@ -24,17 +24,17 @@ TEST(LogConsole, MessageAloneInItsColourThenTheOldColourAgain) {
   ASSERT_TRUE(::SetConsoleTextAttribute(console.handle(), 0x17));  // white on blue
   reset_log_file();
 
-  log_message(L"\u274C Ошибка: нет сети");
-  log_message(L"\u26A0 Предупреждение");
-  log_message(L"Найдена папка");
-  log_message(L"Failed to fetch players");
+  log_message(L"\u274C Ошибка: нет сети", Severity::error);
+  log_message(L"\u26A0 Предупреждение", Severity::warning);
+  log_message(L"Failed to fetch players", Severity::error);
+  log_message(L"Found replays folder: D:\\replays");
   ASSERT_TRUE(wait_for_console_log(std::chrono::seconds(5)));  // the console writer's thread
 
   EXPECT_EQ(console.row(0), L"\u274C Ошибка: нет сети");
-  EXPECT_EQ(console.row(3), L"Failed to fetch players");
+  EXPECT_EQ(console.row(2), L"Failed to fetch players");
   EXPECT_EQ(console.attribute(0), 0x1C);
   EXPECT_EQ(console.attribute(1), 0x1E);
-  EXPECT_EQ(console.attribute(2), 0x1A);
+  EXPECT_EQ(console.attribute(2), 0x1C);
   EXPECT_EQ(console.attribute(3), 0x17);
   EXPECT_EQ(console.current_attribute(), 0x17);
 

@@ -1,5 +1,7 @@
-// The pure parts of the log: line layout, colour choice, UTF-8 encoding.
+// The pure parts of the log: line layout, colour, UTF-8 encoding.
 #pragma once
+
+#include "app/config/log_severity.h"
 
 #include <cstdint>
 #include <string>
@@ -7,15 +9,10 @@
 
 namespace quillfen::config {
 
-enum class LogColour { unchanged, light_red, yellow, light_green };
-
-// Colour of a message by its words (exact, case-sensitive substrings): any error
-// word wins over any warning word, which wins over any success word.
-LogColour message_colour(std::wstring_view message);
-
-// A console attribute with the background half of `current` kept and the
-// foreground replaced by the colour's (0x0C, 0x0E, 0x0A); `current` when unchanged.
-std::uint16_t coloured_attribute(std::uint16_t current, LogColour colour);
+// The console attribute of a line of `severity`: the background half of `current`
+// kept and the foreground replaced by light red (0x0C) for an error or yellow (0x0E)
+// for a warning; `current` itself for info.
+std::uint16_t coloured_attribute(std::uint16_t current, Severity severity);
 
 // "[hh:mm:ss] message".
 std::wstring format_log_line(unsigned hour, unsigned minute, unsigned second,

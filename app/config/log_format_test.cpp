@@ -5,38 +5,13 @@
 namespace quillfen::config {
 namespace {
 
-TEST(LogColour, WordListsDecideInOrderErrorWarningSuccess) {
-  struct Case {
-    const wchar_t* message;
-    LogColour expected;
-  };
-  const Case cases[] = {
-      // The lists are case-sensitive and hold "failed" in lower case only.
-      {L"Failed to fetch players", LogColour::unchanged},
-      {L"Request error: timeout", LogColour::light_red},
-      {L"\u274C done \u2705", LogColour::light_red},
-      {L"Ошибка чтения", LogColour::light_red},
-      {L"Не удалось открыть", LogColour::light_red},
-      {L"\u26A0 Предупреждение", LogColour::yellow},
-      {L"\u26A0 but \u2705", LogColour::yellow},
-      {L"Найдена папка", LogColour::light_green},
-      {L"Готово", LogColour::light_green},
-      {L"\u2705 Players file written", LogColour::light_green},
-      {L"Initializing tank databases...", LogColour::unchanged},
-      {L"", LogColour::unchanged},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(message_colour(c.message), c.expected) << to_utf8(c.message);
-  }
-}
-
-TEST(LogColour, ForegroundReplacedBackgroundKept) {
-  EXPECT_EQ(coloured_attribute(0x17, LogColour::light_red), 0x1C);
-  EXPECT_EQ(coloured_attribute(0x07, LogColour::yellow), 0x0E);
-  EXPECT_EQ(coloured_attribute(0xF0, LogColour::light_green), 0xFA);
-  EXPECT_EQ(coloured_attribute(0x8F07, LogColour::light_red), 0x8F0C);  // high flag bits kept
-  EXPECT_EQ(coloured_attribute(0x1E, LogColour::unchanged), 0x1E);
-  EXPECT_EQ(coloured_attribute(0, LogColour::light_green), 0x0A);  // unreadable attribute
+TEST(LogColour, ForegroundOfTheSeverityBackgroundKept) {
+  EXPECT_EQ(coloured_attribute(0x17, Severity::error), 0x1C);
+  EXPECT_EQ(coloured_attribute(0x07, Severity::warning), 0x0E);
+  EXPECT_EQ(coloured_attribute(0xF0, Severity::error), 0xFC);
+  EXPECT_EQ(coloured_attribute(0x8F07, Severity::error), 0x8F0C);  // high flag bits kept
+  EXPECT_EQ(coloured_attribute(0x1E, Severity::info), 0x1E);
+  EXPECT_EQ(coloured_attribute(0, Severity::warning), 0x0E);  // unreadable attribute
 }
 
 TEST(LogLine, TimeStampThenSpaceThenMessage) {

@@ -25,14 +25,14 @@ void write_debugger_output(std::wstring_view text) noexcept;
 // True when the process has a standard output handle to write lines to.
 bool has_standard_output() noexcept;
 
-// Writes `message` and CRLF to the console, in `colour` when it is not unchanged,
-// and restores the previous attribute afterwards. Failures of the console calls
+// Writes `message` and CRLF to the console, in the colour of `severity` (none for
+// info), and restores the previous attribute afterwards. Failures of the console calls
 // themselves are ignored.
-void write_console_line(std::wstring_view message, LogColour colour) noexcept;
+void write_console_line(std::wstring_view message, Severity severity) noexcept;
 
 // What log_message uses to put a line on the console: write_console_line unless a
 // test has put something else in its place. Returns the one it replaces.
-using ConsoleWriter = std::function<void(std::wstring_view message, LogColour colour)>;
+using ConsoleWriter = std::function<void(std::wstring_view message, Severity severity)>;
 ConsoleWriter replace_console_writer(ConsoleWriter writer);
 
 }  // namespace quillfen::config

@@ -38,14 +38,14 @@ bool has_standard_output() noexcept {
   return out != nullptr && out != INVALID_HANDLE_VALUE;
 }
 
-void write_console_line(std::wstring_view message, LogColour colour) noexcept {
+void write_console_line(std::wstring_view message, Severity severity) noexcept {
   if (!has_standard_output()) return;
   const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
   WORD current = 0;  // an attribute that cannot be read counts as 0
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (::GetConsoleScreenBufferInfo(out, &info)) current = info.wAttributes;
-  const bool recolour = colour != LogColour::unchanged;
-  if (recolour) ::SetConsoleTextAttribute(out, coloured_attribute(current, colour));
+  const bool recolour = severity != Severity::info;
+  if (recolour) ::SetConsoleTextAttribute(out, coloured_attribute(current, severity));
   write_console(out, message);
   write_console(out, L"\r\n");
   if (recolour) ::SetConsoleTextAttribute(out, current);

@@ -1,11 +1,14 @@
 #include "app/config/log.h"
 
+#include "app/config/log_output.h"
+
 #include "app/config/paths.h"
 #include "library/src/lib/library_log.h"
 #include "test_support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <set>
 #include <string>
@@ -52,6 +55,29 @@ TEST(Log, LinesAreStampedUtf8WithCrLfAndResetEmptiesTheFile) {
 
   reset_log_file();
   EXPECT_EQ(log_text(), "");
+}
+
+// A screen's line (a menu title, a prompt) is drawn by the screen itself: log.txt
+// records it among the log lines, in call order, but the console queue never sees it.
+TEST(Log, AScreenLineReachesTheFileButNotTheConsoleQueue) {
+  reset_log_file();
+  ASSERT_TRUE(wait_for_console_log(std::chrono::seconds(5)));  // earlier tests' lines
+  std::vector<std::wstring> console;
+  const ConsoleWriter previous = replace_console_writer(
+      [&](std::wstring_view message, Severity) { console.emplace_back(message); });
+  log_message(L"before", Severity::warning);
+  log_screen_line(L"Main menu:");
+  log_message(L"after");
+  ASSERT_TRUE(wait_for_console_log(std::chrono::seconds(5)));
+  (void)replace_console_writer(previous);
+
+  EXPECT_EQ(console, (std::vector<std::wstring>{L"before", L"after"}));
+  const std::vector<std::string> lines = lines_of(log_text());
+  ASSERT_EQ(lines.size(), 3u) << log_text();
+  EXPECT_EQ(lines[0].substr(11), "before\r");
+  EXPECT_EQ(lines[1].substr(11), "Main menu:\r");
+  EXPECT_TRUE(std::regex_search(lines[1], stamp_pattern));
+  EXPECT_EQ(lines[2].substr(11), "after\r");
 }
 
 TEST(Log, TwoThreadsLoggingAtOnceLoseNoLineAndMixNone) {

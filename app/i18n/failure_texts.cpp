@@ -1,7 +1,5 @@
 #include "app/i18n/failure_texts.h"
 
-#include "app/i18n/localization.h"
-
 namespace quillfen::i18n {
 
 std::wstring_view failure_key(std::int32_t cause) {
@@ -14,14 +12,6 @@ std::wstring_view failure_key(std::int32_t cause) {
     case 6: return keys::failure_api_error;
     default: return keys::fetch_failed;
   }
-}
-
-bool is_failure_text(std::wstring_view text) {
-  if (text.empty()) return false;
-  for (std::wstring_view key : failure_status_keys) {
-    if (localized(key) == text) return true;
-  }
-  return false;
 }
 
 }  // namespace quillfen::i18n

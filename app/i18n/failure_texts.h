@@ -1,7 +1,8 @@
 // Which text names why a fetch failed. The causes are the library's
 // QUILLFEN_FAILURE_* values (last_export_failure); each kind a player can act on
-// has its own text, everything else keeps the plain fetch_failed text. All of
-// them are drawn in the overlay's error colour.
+// has its own text, everything else keeps the plain fetch_failed text. Every one
+// of them is an error row of the string table, so the console and the overlay show
+// it in their error colour.
 #pragma once
 
 #include <array>
@@ -21,8 +22,5 @@ inline constexpr std::array<std::wstring_view, 6> failure_status_keys = {
     keys::fetch_failed,          keys::failure_no_application_id,
     keys::failure_application_id_refused, keys::failure_request_limit,
     keys::failure_api_unreachable, keys::failure_api_error};
-
-// True when `text` is one of those texts in the current language.
-bool is_failure_text(std::wstring_view text);
 
 }  // namespace quillfen::i18n

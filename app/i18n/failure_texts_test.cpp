@@ -26,14 +26,14 @@ TEST(FailureTexts, EachCauseHasItsOwnShortTextInEveryLanguage) {
       EXPECT_TRUE(texts.insert(text).second) << cause;
       // One line of the overlay's narrowest window.
       EXPECT_LE(text.size(), 48u) << cause;
-      EXPECT_TRUE(is_failure_text(text));
     }
     const std::int32_t others[] = {QUILLFEN_FAILURE_NONE, QUILLFEN_FAILURE_OTHER, 7, -1};
     for (std::int32_t other : others) {
       EXPECT_EQ(failure_key(other), keys::fetch_failed) << other;
     }
-    EXPECT_FALSE(is_failure_text(localized(keys::not_in_battle)));
-    EXPECT_FALSE(is_failure_text(L""));
+  }
+  for (std::wstring_view key : failure_status_keys) {
+    EXPECT_EQ(severity_of(key), config::Severity::error) << std::string(key.begin(), key.end());
   }
 }
 

@@ -131,6 +131,7 @@ inline constexpr std::wstring_view menu_exit = L"menu_exit";
 inline constexpr std::wstring_view enter_choice_main = L"enter_choice_main";
 inline constexpr std::wstring_view enter_choice = L"enter_choice";
 inline constexpr std::wstring_view enter_choice_1_5 = L"enter_choice_1_5";
+inline constexpr std::wstring_view enter_choice_1_3 = L"enter_choice_1_3";
 inline constexpr std::wstring_view press_enter = L"press_enter";
 inline constexpr std::wstring_view press_to_select_language = L"press_to_select_language";
 inline constexpr std::wstring_view choose_region = L"choose_region";
@@ -207,5 +208,9 @@ inline constexpr std::wstring_view about_author_plain = L"about_author_plain";
 inline constexpr std::wstring_view tester_marks_off = L"tester_marks_off";
 // F1 on a battle whose players came with statistics already
 inline constexpr std::wstring_view players_fetched_already = L"players_fetched_already";
+
+// The notice above the main menu when a newer version exists
+inline constexpr std::wstring_view update_available = L"update_available";
+inline constexpr std::wstring_view update_download = L"update_download";
 
 }  // namespace quillfen::i18n::keys

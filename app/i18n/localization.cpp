@@ -16,7 +16,12 @@ struct KeyHash {
   }
 };
 
-using LocalizedTable = std::unordered_map<std::wstring, std::wstring, KeyHash, std::equal_to<>>;
+struct Entry {
+  std::wstring text;
+  config::Severity severity;
+};
+
+using LocalizedTable = std::unordered_map<std::wstring, Entry, KeyHash, std::equal_to<>>;
 
 // Written only on the main thread before any other thread exists (see the header).
 LocalizedTable& table() {
@@ -47,7 +52,13 @@ std::wstring_view text_of(const TableRow& row, int index) {
 const std::wstring& localized(std::wstring_view key) {
   const LocalizedTable& texts = table();
   auto it = texts.find(key);
-  return it == texts.end() ? fallback() : it->second;
+  return it == texts.end() ? fallback() : it->second.text;
+}
+
+config::Severity severity_of(std::wstring_view key) {
+  const LocalizedTable& texts = table();
+  auto it = texts.find(key);
+  return it == texts.end() ? config::Severity::info : it->second.severity;
 }
 
 std::wstring localized_with(std::wstring_view key, std::wstring_view tail) {
@@ -62,7 +73,7 @@ void load_language(int index) {
   LocalizedTable& texts = table();
   texts.clear();
   for (const TableRow& row : table_rows()) {
-    texts.emplace(std::wstring(row.key), std::wstring(text_of(row, index)));
+    texts.emplace(std::wstring(row.key), Entry{std::wstring(text_of(row, index)), row.severity});
   }
 }
 

@@ -5,6 +5,8 @@
 // afterwards the table is only read, from any thread, without a lock.
 #pragma once
 
+#include "app/config/log_severity.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +18,10 @@ enum Language : int { english = 0, russian = 1, ukrainian = 2 };
 // The text of `key` in the current language, or an empty text for a key the table
 // does not hold. The reference stays valid until the next load_language.
 const std::wstring& localized(std::wstring_view key);
+
+// The severity of `key`'s row, the same in every language; info for a key the
+// table does not hold.
+config::Severity severity_of(std::wstring_view key);
 
 // A status line that names something: the text of `key`, a space and `tail`
 // ("Wrote C:\...\players_1.json").

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -97,6 +98,33 @@ TEST(StringTable, OnlyNamesStayInEnglish) {
       EXPECT_NE(row.ukrainian, row.english) << key;
     }
   }
+}
+
+// A Cyrillic text written into a source file reaches the player in every language;
+// the table is the one place for shown texts. The language menu names each language
+// in its own words, so those two names are the only ones allowed.
+TEST(StringTable, NoShownTextLivesOutsideTheTable) {
+  const std::filesystem::path app = test::source_path("app");
+  const std::set<std::string> language_names = {"L\" Русский\"", "L\" Українська\""};
+  const std::regex cyrillic_literal("L\"[^\"]*(\xD0[\x80-\xBF]|\xD1[\x80-\xBF]|\xD2[\x80-\xBF]|\xD3[\x80-\xBF])[^\"]*\"");
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(app)) {
+    const std::string name = entry.path().filename().string();
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    if (name == "string_table.cpp" || name.find("_test") != std::string::npos ||
+        name.find("_fuzz") != std::string::npos) {
+      continue;
+    }
+    ++files;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (std::sregex_iterator it(text.begin(), text.end(), cyrillic_literal), end; it != end; ++it) {
+      EXPECT_TRUE(language_names.count(it->str()) != 0)
+          << entry.path().lexically_relative(app).string() << ": " << it->str();
+    }
+  }
+  EXPECT_GT(files, 100) << "app/ was not read";
 }
 
 TEST(Localization, LoadsTheChosenLanguageAndFallsBackToRussian) {

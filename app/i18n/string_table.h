@@ -1,6 +1,8 @@
 // The built-in texts of every key in the three languages.
 #pragma once
 
+#include "app/config/log_severity.h"
+
 #include <span>
 #include <string_view>
 
@@ -8,6 +10,9 @@ namespace quillfen::i18n {
 
 struct TableRow {
   std::wstring_view key;
+  // The colour of the text on the console and the overlay; the same in every
+  // language.
+  config::Severity severity;
   std::wstring_view english;
   std::wstring_view russian;
   std::wstring_view ukrainian;

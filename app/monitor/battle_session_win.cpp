@@ -13,6 +13,7 @@
 #include "app/config/log.h"
 #include "app/config/paths.h"
 #include "app/i18n/failure_texts.h"
+#include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/recording_capture_win.h"
@@ -42,10 +43,8 @@ constexpr auto kMinPollGap = 50ms;
 constexpr auto kRelistInterval = 5s;
 
 // The console and log.txt lines of the session, each kind through one place.
-void show(std::wstring_view key) { config::log_message(i18n::localized(key)); }
-void show_with(std::wstring_view key, std::wstring_view arg) {
-  config::log_message(i18n::localized_with(key, std::wstring(arg)));
-}
+void show(std::wstring_view key) { i18n::say(key); }
+void show_with(std::wstring_view key, std::wstring_view arg) { i18n::say_with(key, arg); }
 void note(std::wstring_view key) { config::log_to_file(i18n::localized(key)); }
 void note_with(std::wstring_view key, std::wstring_view arg) {
   config::log_to_file(i18n::localized_with(key, std::wstring(arg)));
@@ -86,7 +85,7 @@ std::uint32_t export_flags() {
 void show_failure_cause(std::int32_t cause) {
   const std::wstring_view key = i18n::failure_key(cause);
   if (key != i18n::keys::fetch_failed) {
-    config::log_message(L"\u274C " + i18n::localized(key));
+    config::log_message(L"\u274C " + i18n::localized(key), i18n::severity_of(key));
   }
 }
 
@@ -105,11 +104,18 @@ void delete_quietly(const fs::path& p) {
 }
 
 // Every snapshot the session hands the overlay is built here.
-overlay::OverlaySnapshot message_snapshot(std::wstring status_text, bool in_battle) {
+overlay::OverlaySnapshot message_snapshot(std::wstring status_text, config::Severity severity,
+                                          bool in_battle) {
   overlay::OverlaySnapshot snapshot;
   snapshot.status_text = std::move(status_text);
+  snapshot.status_severity = severity;
   snapshot.in_battle = in_battle;
   return snapshot;
+}
+
+// A status line named by its key, in the key's severity.
+overlay::OverlaySnapshot keyed_snapshot(std::wstring_view key, bool in_battle) {
+  return message_snapshot(i18n::localized(key), i18n::severity_of(key), in_battle);
 }
 
 overlay::OverlaySnapshot roster_snapshot(std::vector<overlay::OverlayPlayer> players,
@@ -123,7 +129,7 @@ overlay::OverlaySnapshot roster_snapshot(std::vector<overlay::OverlayPlayer> pla
 }
 
 overlay::OverlaySnapshot failure_snapshot(std::int32_t cause) {
-  return message_snapshot(i18n::localized(i18n::failure_key(cause)), true);
+  return keyed_snapshot(i18n::failure_key(cause), true);
 }
 
 overlay::OverlayStartParams start_params(const overlay::OverlaySnapshot& snapshot, bool lesta) {
@@ -199,7 +205,7 @@ void BattleSession::run() {
   // The overlay's first start (thread, windows, fonts, icons) costs far more than a
   // paint; made ahead of the battle, the first roster is on screen at once.
   (void)overlay_.prepare(
-      start_params(message_snapshot(L"", false), run_.is_lesta()));
+      start_params(message_snapshot(L"", config::Severity::info, false), run_.is_lesta()));
   const auto now = [] { return std::chrono::steady_clock::now(); };
   auto next_poll = now();
   auto last_poll = next_poll - kPollInterval;
@@ -302,7 +308,7 @@ void BattleSession::perform(const FlowAction& action) {
     case K::show_battle_over:
       players_file_.clear();
       players_file_read_.reset();
-      publish(message_snapshot(shown_.status_text, false), false);
+      publish(message_snapshot(shown_.status_text, shown_.status_severity, false), false);
       break;
     case K::refresh_presence: refresh_presence(action.present); break;
     case K::say:
@@ -421,7 +427,7 @@ void BattleSession::poll_battle() {
 void BattleSession::refresh_presence(bool present) {
   if (!present) {
     if (shown_.in_battle || !shown_.players.empty()) {
-      publish(message_snapshot(shown_.status_text, false), false);
+      publish(message_snapshot(shown_.status_text, shown_.status_severity, false), false);
       players_file_read_.reset();  // read again when the recording is back
     }
     return;
@@ -449,7 +455,7 @@ void BattleSession::show_players(bool new_battle) {
     snapshot.in_battle = true;
     publish(std::move(snapshot), new_battle);
   } else {
-    publish(message_snapshot(i18n::localized(i18n::keys::user_blocked), true), new_battle);
+    publish(keyed_snapshot(i18n::keys::user_blocked, true), new_battle);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/config/log.h"
+#include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/archive_entry_scan.h"
@@ -30,7 +31,6 @@ constexpr DWORD kPollMs = 100;
 constexpr DWORD kContentPollMs = 20;
 constexpr std::uint64_t kEnoughToStart = 8;
 
-void show(std::wstring_view text) { config::log_message(text); }
 void note(std::wstring_view text) { config::log_to_file(text); }
 
 bool regular_file_exists(const fs::path& p) {
@@ -102,7 +102,7 @@ void wait_for_content(UniqueFileHandle& source, fs::path& source_path, const fs:
       if (candidate && file_size(candidate.get()).value_or(0) >= kEnoughToStart) {
         source = std::move(candidate);
         source_path = other;
-        show(i18n::localized_with(i18n::keys::switched_to_file, other.wstring()));
+        i18n::say_with(i18n::keys::switched_to_file, other.wstring());
         return;
       }
     }
@@ -155,7 +155,7 @@ std::optional<fs::path> capture_from_folder(const fs::path& folder, const fs::pa
     source = open_recording_shared(source_path);
   }
   if (!source) {
-    show(i18n::localized_with(i18n::keys::open_recording_failed, std::to_wstring(::GetLastError())));
+    i18n::say_with(i18n::keys::open_recording_failed, std::to_wstring(::GetLastError()));
     return std::nullopt;
   }
   note(i18n::localized(i18n::keys::file_opened_for_read));
@@ -174,24 +174,24 @@ std::optional<fs::path> capture_from_folder(const fs::path& folder, const fs::pa
 
   if (copied.write_failed) {
     // A full disk or a vanished working folder: the copy is not the recording.
-    show(i18n::localized(i18n::keys::finalize_error));
+    i18n::say(i18n::keys::finalize_error);
     delete_file(temporary);
     return std::nullopt;
   }
   if (copied.head_size < 4) {
-    show(i18n::localized(i18n::keys::insufficient_data_for_magic));
+    i18n::say(i18n::keys::insufficient_data_for_magic);
     delete_file(temporary);
     return std::nullopt;
   }
   note(i18n::localized(i18n::keys::magic_number) + hex(leading_u32(copied.head)));
   if (!copied.has_magic()) {
-    show(i18n::localized(i18n::keys::invalid_magic));
+    i18n::say(i18n::keys::invalid_magic);
     delete_file(temporary);
     return std::nullopt;
   }
   note(i18n::localized(i18n::keys::magic_number_ok));
   if (!finalize_capture(temporary, destination)) {
-    show(i18n::localized(i18n::keys::finalize_error));
+    i18n::say(i18n::keys::finalize_error);
     delete_file(temporary);
     return std::nullopt;
   }
@@ -242,13 +242,13 @@ std::optional<fs::path> capture_recording(const fs::path& source, const fs::path
                                           const std::atomic<bool>* abandoned) {
   const fs::path destination = working_folder / (L"data_" + timestamp_ms_string() + L".wotreplay");
   if (!create_folder(working_folder)) {
-    show(i18n::localized_with(i18n::keys::cannot_create_working_folder, working_folder.wstring()));
+    i18n::say_with(i18n::keys::cannot_create_working_folder, working_folder.wstring());
     return std::nullopt;
   }
   std::error_code ec;
   const fs::file_status status = fs::status(source, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) {
-    show(i18n::localized_with(i18n::keys::cannot_read_recording_status, source.wstring()));
+    i18n::say_with(i18n::keys::cannot_read_recording_status, source.wstring());
     return std::nullopt;
   }
   if (fs::is_directory(status)) return capture_from_folder(source, destination, abandoned);

@@ -171,7 +171,7 @@ TEST_F(OverlayFixture, IconsAreLoadedOnceWithTheirTrace) {
   }
   const std::string log = read_file(config::log_path());
   EXPECT_EQ(count_of(log, "GDI+ started for PNG icons"), 1u);
-  EXPECT_EQ(count_of(log, "Loaded squad icon from resource"), 3u);
+  EXPECT_EQ(count_of(log, "Loaded platoon icon from resource"), 3u);
   EXPECT_EQ(count_of(log, "Loaded gunmark icon from resource"), 3u);
   EXPECT_EQ(count_of(log, "Platoon icons loaded: 3/3"), 1u);
   EXPECT_EQ(count_of(log, "Gunmark icons loaded: 3/3"), 1u);

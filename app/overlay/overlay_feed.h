@@ -6,8 +6,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/config/log_severity.h"
 #include "app/overlay/overlay_player.h"
 
 namespace quillfen::overlay {
@@ -15,6 +17,8 @@ namespace quillfen::overlay {
 struct OverlaySnapshot {
   std::vector<OverlayPlayer> players;
   std::wstring status_text;  // drawn instead of the tables; empty for none
+  // An error's status is drawn in the failure colour, anything else in grey.
+  config::Severity status_severity = config::Severity::info;
   // Whether a battle recording is present: without players and status the windows
   // say "Failed to fetch players" in a battle and "You are not in battle" outside.
   bool in_battle = true;
@@ -24,6 +28,10 @@ struct OverlaySnapshot {
   bool statistics_pending = false;
   std::wstring statistics_failure;
 };
+
+// Puts the text of the string-table `key` in the snapshot's status line, with the
+// key's severity.
+void set_status(OverlaySnapshot& snapshot, std::wstring_view key);
 
 // A one-place mailbox: a newer snapshot replaces one not yet taken.
 class OverlayFeed {

@@ -56,10 +56,10 @@ struct SmallIconTexts {
   const wchar_t* loaded;
 };
 
-constexpr SmallIconTexts kSquadTexts{
-    L"Squad icon resource not found", L"LoadResource failed for squad icon",
-    L"Squad icon resource empty", L"GDI+ failed to decode squad icon",
-    L"Loaded squad icon from resource"};
+constexpr SmallIconTexts kPlatoonTexts{
+    L"Platoon icon resource not found", L"LoadResource failed for platoon icon",
+    L"Platoon icon resource empty", L"GDI+ failed to decode platoon icon",
+    L"Loaded platoon icon from resource"};
 constexpr SmallIconTexts kGunmarkTexts{
     L"Gunmark icon resource not found", L"LoadResource failed for gunmark icon",
     L"Gunmark icon resource empty", L"GDI+ failed to decode gunmark icon",
@@ -224,7 +224,7 @@ void ensure_overlay_icons() {
   }
 
   for (int i = 0; i < 3; ++i) {
-    if (!t.platoon[i]) load_small_icon(IDR_PLATOON_ICON_1 + i, t.platoon[i], kSquadTexts);
+    if (!t.platoon[i]) load_small_icon(IDR_PLATOON_ICON_1 + i, t.platoon[i], kPlatoonTexts);
   }
   for (int i = 0; i < 3; ++i) {
     if (!t.gunmark[i]) load_small_icon(IDR_GUNMARK_ICON_1 + i, t.gunmark[i], kGunmarkTexts);

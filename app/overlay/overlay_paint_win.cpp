@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/i18n/failure_texts.h"
+#include "app/config/log_severity.h"
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_icons_win.h"
@@ -254,7 +254,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
     y += S(40);
   };
   if (!snapshot.status_text.empty()) {
-    draw_message(snapshot.status_text, i18n::is_failure_text(snapshot.status_text)
+    draw_message(snapshot.status_text, snapshot.status_severity == config::Severity::error
                                            ? palette::red
                                            : palette::message_grey);
   } else if (table.rows.empty() && table.other_window_rows > 0) {

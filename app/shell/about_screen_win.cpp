@@ -1,4 +1,3 @@
-#include "app/config/log.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/shell/console.h"
@@ -14,7 +13,7 @@ void show_about() {
   clear_console();
   print_banner();
   print_credits();
-  const auto show = [](std::wstring_view text) { config::log_message(text); };
+  const auto show = [](std::wstring_view text) { print_line(text); };
   show(localized(keys::about_description));
   show(L"");
   show(localized(keys::about_usage_header));
@@ -23,7 +22,7 @@ void show_about() {
   show(localized(keys::about_usage_3));
   const std::wstring& warning = localized(keys::about_replay_warning);
   if (!warning.empty()) {
-    // Straight to the console in yellow: it is advice, not a status line for the log.
+    // In yellow: it is advice that the player must not miss.
     write_console_colored(warning, kYellow);
     write_console(L"\r\n");
   }
@@ -43,7 +42,7 @@ void show_about() {
 }
 
 void wait_for_enter() {
-  config::log_message(i18n::localized(i18n::keys::press_enter));
+  print_line(i18n::localized(i18n::keys::press_enter));
   (void)read_console_line();
 }
 

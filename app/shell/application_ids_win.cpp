@@ -12,6 +12,7 @@
 #include "app/config/config_store.h"
 #include "app/config/log.h"
 #include "app/i18n/failure_texts.h"
+#include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/shell/console.h"
@@ -25,9 +26,8 @@ namespace quillfen::shell {
 namespace {
 
 using i18n::localized;
+using i18n::say;
 namespace keys = i18n::keys;
-
-void show(std::wstring_view text) { config::log_message(text); }
 
 int32_t kind_of(bool lesta) { return lesta ? 1 : 0; }
 
@@ -63,7 +63,7 @@ void redraw_header() {
 
 // Checks every typed id; the first failure's cause, or QUILLFEN_FAILURE_NONE.
 int32_t check_ids(bool lesta, const std::vector<std::string>& ids) {
-  show(localized(keys::app_id_checking));
+  say(keys::app_id_checking);
   for (const std::string& id : ids) {
     const int32_t cause = check_application_id(kind_of(lesta), id.c_str());
     if (cause != QUILLFEN_FAILURE_NONE) return cause;
@@ -73,9 +73,13 @@ int32_t check_ids(bool lesta, const std::vector<std::string>& ids) {
 
 void show_check_failure(int32_t cause) {
   switch (cause) {
-    case QUILLFEN_FAILURE_APPLICATION_ID_REFUSED: show(localized(keys::app_id_refused)); break;
-    case QUILLFEN_FAILURE_API_UNREACHABLE: show(localized(keys::app_id_network)); break;
-    default: show(L"\u274C " + localized(i18n::failure_key(cause))); break;
+    case QUILLFEN_FAILURE_APPLICATION_ID_REFUSED: say(keys::app_id_refused); break;
+    case QUILLFEN_FAILURE_API_UNREACHABLE: say(keys::app_id_network); break;
+    default: {
+      const std::wstring_view key = i18n::failure_key(cause);
+      config::log_message(L"\u274C " + localized(key), i18n::severity_of(key));
+      break;
+    }
   }
 }
 
@@ -83,7 +87,7 @@ void show_check_failure(int32_t cause) {
 // line. True when ids were stored.
 bool ask_and_store(bool lesta) {
   for (;;) {
-    show(localized(keys::app_id_prompt));
+    print_line(localized(keys::app_id_prompt));
     const std::vector<std::string> ids =
         config::split_application_ids(unicode::utf16_to_utf8(
             std::wstring_view(read_console_line()), unicode::LoneSurrogates::replace));
@@ -93,8 +97,8 @@ bool ask_and_store(bool lesta) {
     if (cause == QUILLFEN_FAILURE_NONE) {
       const std::string joined = config::joined_application_ids(ids);
       store_ids(lesta, joined);
-      show(localized(keys::app_id_accepted) + L" " + publisher_name(lesta) + L" " +
-           config::masked_application_ids(joined));
+      i18n::say_with(keys::app_id_accepted, std::wstring(publisher_name(lesta)) + L" " +
+                                                config::masked_application_ids(joined));
       return true;
     }
     show_check_failure(cause);
@@ -102,10 +106,10 @@ bool ask_and_store(bool lesta) {
 }
 
 void explain_where_to_get_one(bool lesta) {
-  show(localized(keys::app_id_missing_1));
-  show(localized(keys::app_id_missing_2) + L" " + developer_room(lesta));
-  show(localized(keys::app_id_missing_3));
-  show(localized(keys::app_id_missing_4));
+  print_line(localized(keys::app_id_missing_1));
+  print_line(localized(keys::app_id_missing_2) + L" " + developer_room(lesta));
+  print_line(localized(keys::app_id_missing_3));
+  print_line(localized(keys::app_id_missing_4));
 }
 
 }  // namespace
@@ -119,25 +123,25 @@ void hand_stored_application_ids_to_library() {
 void ensure_application_id(bool lesta) {
   if (has_application_ids(kind_of(lesta)) != 0) return;
   explain_where_to_get_one(lesta);
-  if (!ask_and_store(lesta)) show(localized(keys::app_id_skipped));
+  if (!ask_and_store(lesta)) say(keys::app_id_skipped);
 }
 
 void application_ids_screen() {
   for (;;) {
     redraw_header();
-    show(localized(keys::app_id_title));
+    print_line(localized(keys::app_id_title));
     for (bool lesta : {false, true}) {
       const std::wstring masked = config::masked_application_ids(stored_ids(lesta));
-      show(std::wstring(L"  ") + publisher_name(lesta) + L": " +
-           (masked.empty() ? localized(keys::app_id_not_set) : masked));
-      if (environment_overrides(lesta)) show(localized(keys::app_id_env_note));
+      print_line(std::wstring(L"  ") + publisher_name(lesta) + L": " +
+                 (masked.empty() ? localized(keys::app_id_not_set) : masked));
+      if (environment_overrides(lesta)) print_line(localized(keys::app_id_env_note));
     }
     print_menu_option(1, localized(keys::app_id_change) + L" Wargaming");
     print_menu_option(2, localized(keys::app_id_change) + L" Lesta");
     print_menu_option(3, localized(keys::app_id_remove) + L" Wargaming");
     print_menu_option(4, localized(keys::app_id_remove) + L" Lesta");
     print_menu_option(5, localized(keys::settings_back));
-    show(localized(keys::enter_choice_1_5));
+    print_line(localized(keys::enter_choice_1_5));
     const int choice = exact_choice(read_console_line(), 5);
     if (choice == 5) return;
     if (choice == 1 || choice == 2) {
@@ -145,8 +149,7 @@ void application_ids_screen() {
       redraw_header();
       explain_where_to_get_one(lesta);
       if (!ask_and_store(lesta)) continue;
-      show(localized(keys::press_enter));
-      (void)read_console_line();
+      wait_for_enter();
     } else if (choice == 3 || choice == 4) {
       store_ids(choice == 4, "");
     }

@@ -3,9 +3,12 @@
 //
 // Everything is written as UTF-16 with WriteConsoleW, so Cyrillic needs no code
 // page. Each routine uses the process's standard handles and does nothing when
-// there is no console; the row routines then pass the row as one text to the log,
-// which still reaches the debugger output. Coloured parts keep the background of
-// the current attribute; the attribute read first is always restored.
+// there is no console; the row routines then pass the row as one text to
+// config::log_screen_line, which still reaches the debugger output. Coloured parts
+// keep the background of the current attribute; the attribute read first is always
+// restored. Screens are not log lines: status lines go through the log
+// (i18n::say), these routines only draw. Before drawing, each lets the log lines
+// queued so far reach the console, so the order on screen is the order of calls.
 #pragma once
 
 #include <string>
@@ -18,6 +21,11 @@ bool has_console_output();
 
 // Writes text as it is, without a line break or colour.
 void write_console(std::wstring_view text);
+
+// One line of a screen (a title, a prompt, a paragraph of the about screen) and
+// CRLF, in the current colours; also recorded by config::log_screen_line, so that
+// log.txt shows what the player was asked.
+void print_line(std::wstring_view text);
 
 // Writes text in `foreground` (background kept) and restores the attribute.
 void write_console_colored(std::wstring_view text, unsigned short foreground);
@@ -39,9 +47,6 @@ void print_menu_option(int n, std::wstring_view text);
 // "[n] label - ON" with the state word in light green (ON) or light red (OFF); the
 // words come from the string table.
 void print_toggle_row(int n, std::wstring_view label, bool on);
-// The same with the fixed words "ВКЛ" and "ВЫКЛ", used by the font-style screen in
-// every language.
-void print_toggle_row_fixed_words(int n, std::wstring_view label, bool on);
 
 // "[n] text" where text loses its own numbering; the current mode's text is green.
 void print_sort_option(int n, std::wstring_view text, int current_mode);

@@ -60,24 +60,6 @@ void write_colored(HANDLE out, WORD saved, std::wstring_view text, WORD foregrou
   ::SetConsoleTextAttribute(out, saved);
 }
 
-void toggle_row(int n, std::wstring_view label, bool on, std::wstring_view on_word,
-                std::wstring_view off_word) {
-  HANDLE out = output_handle();
-  const std::wstring_view state = on ? on_word : off_word;
-  if (out == nullptr) {
-    config::log_message(toggle_row_text(n, label, state));
-    return;
-  }
-  const WORD saved = current_attribute(out);
-  write(out, L"  ");
-  write_colored(out, saved, bracketed(n), kLightGreen);
-  write(out, L" ");
-  write(out, label);
-  write(out, L" - ");
-  write_colored(out, saved, state, on ? kLightGreen : kLightRed);
-  write(out, L"\r\n");
-}
-
 // Wine's console host (conhost in terminal mode) dies on SetCurrentConsoleFontEx,
 // taking the program's console with it; its terminal decides the font anyway.
 bool console_font_is_fixed_by_host() {
@@ -91,6 +73,14 @@ bool has_console_output() { return output_handle() != nullptr; }
 
 void write_console(std::wstring_view text) {
   if (HANDLE out = output_handle()) write(out, text);
+}
+
+void print_line(std::wstring_view text) {
+  if (HANDLE out = output_handle()) {
+    write(out, text);
+    write(out, L"\r\n");
+  }
+  config::log_screen_line(text);
 }
 
 void write_console_colored(std::wstring_view text, unsigned short foreground) {
@@ -135,7 +125,7 @@ void print_credits() {
 void print_menu_option(std::wstring_view tag, std::wstring_view text) {
   HANDLE out = output_handle();
   if (out == nullptr) {
-    config::log_message(menu_row_text(tag, text));
+    config::log_screen_line(menu_row_text(tag, text));
     return;
   }
   const WORD saved = current_attribute(out);
@@ -149,19 +139,28 @@ void print_menu_option(std::wstring_view tag, std::wstring_view text) {
 void print_menu_option(int n, std::wstring_view text) { print_menu_option(bracketed(n), text); }
 
 void print_toggle_row(int n, std::wstring_view label, bool on) {
-  toggle_row(n, label, on, i18n::localized(i18n::keys::display_field_enabled),
-             i18n::localized(i18n::keys::display_field_disabled));
-}
-
-void print_toggle_row_fixed_words(int n, std::wstring_view label, bool on) {
-  toggle_row(n, label, on, L"ВКЛ", L"ВЫКЛ");
+  HANDLE out = output_handle();
+  const std::wstring_view state = i18n::localized(on ? i18n::keys::display_field_enabled
+                                                     : i18n::keys::display_field_disabled);
+  if (out == nullptr) {
+    config::log_screen_line(toggle_row_text(n, label, state));
+    return;
+  }
+  const WORD saved = current_attribute(out);
+  write(out, L"  ");
+  write_colored(out, saved, bracketed(n), kLightGreen);
+  write(out, L" ");
+  write(out, label);
+  write(out, L" - ");
+  write_colored(out, saved, state, on ? kLightGreen : kLightRed);
+  write(out, L"\r\n");
 }
 
 void print_sort_option(int n, std::wstring_view text, int current_mode) {
   const std::wstring_view shown = strip_sort_numbering(text);
   HANDLE out = output_handle();
   if (out == nullptr) {
-    config::log_message(menu_row_text(bracketed(n), shown));
+    config::log_screen_line(menu_row_text(bracketed(n), shown));
     return;
   }
   const WORD saved = current_attribute(out);

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app/config/log.h"
+#include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/shell/console.h"
@@ -31,19 +31,19 @@ void main_menu(monitor::RunContext& run) {
     print_banner();
     print_credits();
     update::show_update_notice(update);
-    config::log_message(localized(keys::main_menu_title));
+    print_line(localized(keys::main_menu_title));
     print_menu_option(L"[1]", localized(keys::menu_run));
     print_menu_option(L"[2]", localized(keys::menu_settings));
     print_menu_option(L"[3]", localized(keys::menu_about));
     print_menu_option(L"[4]", localized(keys::menu_exit));
-    config::log_message(localized(keys::enter_choice_main));
+    print_line(localized(keys::enter_choice_main));
     switch (exact_choice(read_console_line(), 4)) {
       case 1:
         clear_console();
         print_banner();
         print_credits();
         if (run_setup(run)) return;
-        config::log_message(localized(keys::critical_replay_path_error));
+        i18n::say(keys::critical_replay_path_error);
         wait_for_enter();
         break;
       case 2:

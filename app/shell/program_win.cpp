@@ -13,6 +13,7 @@
 #include "app/config/config_store.h"
 #include "app/config/log.h"
 #include "app/config/paths.h"
+#include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/battle_session_win.h"
@@ -67,8 +68,8 @@ void dispatch_hotkey(WPARAM id, monitor::BattleSession& session,
     case kScaleUpHotkey:
     case kScaleUpPadHotkey: post_to_overlay(overlay::WM_OVERLAY_SCALE, 1); break;
     case kStreamerHotkey:
-      config::log_message(i18n::localized(toggle_streamer_mode().on ? i18n::keys::streamer_mode_on
-                                                                    : i18n::keys::streamer_mode_off));
+      i18n::say(toggle_streamer_mode().on ? i18n::keys::streamer_mode_on
+                                          : i18n::keys::streamer_mode_off);
       break;
     default: break;
   }
@@ -101,7 +102,7 @@ int run_program() {
   if (!input_is_console()) {
     // Every menu reads the console; without one each read returns at once, and the
     // menus would redraw and log their prompts without end.
-    config::log_message(i18n::localized(i18n::keys::input_not_console));
+    i18n::say(i18n::keys::input_not_console);
     return 1;
   }
   if (config::has_language_setting()) {
@@ -110,8 +111,7 @@ int run_program() {
     choose_language();
   }
   if (kept_settings) {
-    config::log_message(
-        i18n::localized_with(i18n::keys::config_unreadable_kept, kept_settings->wstring()));
+    i18n::say_with(i18n::keys::config_unreadable_kept, kept_settings->wstring());
     // The main menu clears the screen next; the player reads this first.
     wait_for_enter();
   }
@@ -119,13 +119,13 @@ int run_program() {
   apply_stored_streamer_mode();
   run.sort_mode = startup_sort_mode_setting();
   hand_stored_application_ids_to_library();
-  config::log_message(i18n::localized(i18n::keys::initializing_tank_databases));
+  i18n::say(i18n::keys::initializing_tank_databases);
   tank_db_init_all();
 
   main_menu(run);
   if (run.watched_path.empty()) {
-    config::log_message(i18n::localized(i18n::keys::critical_replay_path_error));
-    config::log_message(i18n::localized(i18n::keys::closing_in_10s));
+    i18n::say(i18n::keys::critical_replay_path_error);
+    i18n::say(i18n::keys::closing_in_10s);
     ::Sleep(10000);
     return 1;
   }
@@ -133,15 +133,14 @@ int run_program() {
   std::vector<HotkeyRegistration> hotkeys;
   hotkeys.reserve(9);
   if (!register_capture_hotkeys(hotkeys)) {
-    config::log_message(i18n::localized(i18n::keys::failed_register_hotkeys));
+    i18n::say(i18n::keys::failed_register_hotkeys);
   }
   register_overlay_hotkeys(hotkeys);
   // The hint block named F5; say so when the key had to fall back or found none.
   if (const UINT streamer_key = register_streamer_hotkey(hotkeys); streamer_key == 0) {
-    config::log_message(i18n::localized(i18n::keys::streamer_hotkey_none));
+    i18n::say(i18n::keys::streamer_hotkey_none);
   } else if (streamer_key != VK_F5) {
-    config::log_message(
-        i18n::localized_with(i18n::keys::streamer_hotkey_moved, function_key_name(streamer_key)));
+    i18n::say_with(i18n::keys::streamer_hotkey_moved, function_key_name(streamer_key));
   }
   // The overlay outlives the session it is lent to, and is stopped after it.
   overlay::OverlayThread overlay_thread;

@@ -7,6 +7,7 @@
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
 #include "app/config/log.h"
+#include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/recording_folders.h"
@@ -25,28 +26,28 @@ namespace {
 
 using i18n::localized;
 using i18n::localized_with;
+using i18n::say;
 namespace keys = i18n::keys;
 
-void show(std::wstring_view text) { config::log_message(text); }
 void note(std::wstring_view text) { config::log_to_file(text); }
 
 monitor::GameClient ask_game_client() {
-  show(localized(keys::choose_client));
+  print_line(localized(keys::choose_client));
   const std::wstring_view names[] = {keys::client1, keys::client2, keys::client3};
   const std::wstring_view lines[] = {keys::client1_line, keys::client2_line, keys::client3_line};
   for (int i = 0; i < 3; ++i) {
     if (has_console_output()) {
       print_menu_option(bracketed(i + 1), localized(names[i]));
     } else {
-      show(localized(lines[i]));
+      print_line(localized(lines[i]));
     }
   }
   for (;;) {
-    show(localized(keys::enter_123));
+    print_line(localized(keys::enter_123));
     if (const int choice = exact_choice(read_console_line(), 3)) {
       return static_cast<monitor::GameClient>(choice);
     }
-    show(localized(keys::invalid_input_try_again));
+    say(keys::invalid_input_try_again);
   }
 }
 
@@ -67,14 +68,14 @@ bool directory_exists(const fs::path& p) {
 // Asks until the user types an existing folder; the text is used exactly as typed.
 fs::path ask_replays_folder() {
   for (;;) {
-    show(localized(keys::cannot_auto_find_replays_dir));
-    show(localized(keys::enter_replays_path_manually));
+    say(keys::cannot_auto_find_replays_dir);
+    print_line(localized(keys::enter_replays_path_manually));
     const std::wstring typed = read_console_line();
     if (!typed.empty() && directory_exists(fs::path(typed))) {
       note(localized_with(keys::accepted_path, typed));
       return fs::path(typed);
     }
-    show(localized(keys::folder_not_exists_try_again));
+    say(keys::folder_not_exists_try_again);
   }
 }
 
@@ -99,7 +100,7 @@ bool run_setup(monitor::RunContext& run) {
   ensure_application_id(lesta);
   tank_db_init_all();
 
-  show(localized(keys::search_replays));
+  say(keys::search_replays);
   fs::path replays = search_replays(run.client);
   if (replays.empty()) replays = ask_replays_folder();
   note(localized_with(keys::found_replays_dir, replays.wstring()));
@@ -109,9 +110,9 @@ bool run_setup(monitor::RunContext& run) {
     note(localized_with(keys::found_active_recording_folder, active->filename().wstring()));
   } else {
     run.watched_path = replays;
-    show(localized(keys::active_folder_not_found));
-    show(localized(keys::normal_if_not_in_battle));
-    show(localized(keys::will_monitor));
+    say(keys::active_folder_not_found);
+    say(keys::normal_if_not_in_battle);
+    say(keys::will_monitor);
   }
 
   std::error_code ec;
@@ -122,12 +123,12 @@ bool run_setup(monitor::RunContext& run) {
 
   for (const std::wstring_view key : {keys::hotkeys, keys::get_players, keys::overlay_toggle,
                                       keys::opacity, keys::scale}) {
-    show(localized(key));
+    say(key);
   }
   // Named like F1 and F2 whatever was registered; the main loop says where it went
   // when F5 was taken.
-  show(localized_with(keys::streamer_hotkey_hint, L"F5"));
-  show(localized(keys::exit));
+  i18n::say_with(keys::streamer_hotkey_hint, L"F5");
+  say(keys::exit);
   return true;
 }
 

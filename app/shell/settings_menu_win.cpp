@@ -4,7 +4,6 @@
 
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
-#include "app/config/log.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/overlay/overlay_messages.h"
@@ -35,21 +34,21 @@ constexpr const char* kRegions[] = {"eu", "na", "asia"};
 // Reads lines until one is exactly 1, 2 or 3, showing the prompt before each.
 int read_one_of_three() {
   for (;;) {
-    config::log_message(localized(keys::enter_123));
+    print_line(localized(keys::enter_123));
     if (const int choice = exact_choice(read_console_line(), 3)) return choice;
   }
 }
 
 void sort_mode_screen(monitor::RunContext& run) {
   redraw_header();
-  config::log_message(localized(keys::sort_mode_title));
+  print_line(localized(keys::sort_mode_title));
   const std::wstring_view texts[] = {keys::sort_mode_client, keys::sort_mode_lesta,
                                      keys::sort_mode_winrate, keys::sort_mode_avg,
                                      keys::sort_mode_battles};
   for (int mode = 1; mode <= 5; ++mode) {
     print_sort_option(mode, localized(texts[mode - 1]), run.sort_mode);
   }
-  config::log_message(localized(keys::enter_choice_1_5));
+  print_line(localized(keys::enter_choice_1_5));
   const int mode = exact_choice(read_console_line(), 5);
   if (mode == 0) return;
   run.sort_mode = mode;
@@ -59,7 +58,7 @@ void sort_mode_screen(monitor::RunContext& run) {
 
 void nick_length_screen() {
   redraw_header();
-  config::log_message(localized(keys::nick_length_prompt));
+  print_line(localized(keys::nick_length_prompt));
   const std::optional<int> typed = config::parse_config_int(
       unicode::utf16_to_utf8(std::wstring_view(read_console_line()), unicode::LoneSurrogates::replace));
   if (!typed) return;
@@ -82,7 +81,7 @@ void apply_region_setting() {
 }
 
 void choose_region() {
-  config::log_message(localized(keys::choose_region));
+  print_line(localized(keys::choose_region));
   print_menu_option(L"[1]", localized(keys::region_eu));
   print_menu_option(L"[2]", localized(keys::region_na));
   print_menu_option(L"[3]", localized(keys::region_asia));
@@ -107,7 +106,7 @@ void choose_language() {
 void edit_display_fields() {
   for (;;) {
     redraw_header();
-    config::log_message(localized(keys::display_fields_title));
+    print_line(localized(keys::display_fields_title));
     config::DisplayFields fields = stored_display_fields();
     const bool smart = fields.smart;
     if (!smart) {
@@ -121,7 +120,7 @@ void edit_display_fields() {
     print_toggle_row(7, localized(keys::display_field_averages), fields.averages);
     print_toggle_row(8, localized(keys::display_field_tank_stats), fields.tank_stats);
     print_menu_option(9, localized(keys::settings_back));
-    config::log_message(localized(keys::display_fields_instructions));
+    print_line(localized(keys::display_fields_instructions));
 
     const int choice = exact_choice(read_console_line(), 9);
     if (choice == 9) return;
@@ -148,12 +147,12 @@ void choose_font_style() {
   print_banner();
   print_credits();
   const bool bold = config::bold_font(config::read_config_string("font_style"));
-  config::log_message(localized(keys::font_style_title));
-  print_toggle_row_fixed_words(1, localized(keys::font_style_bold), bold);
-  print_toggle_row_fixed_words(2, localized(keys::font_style_normal), !bold);
+  print_line(localized(keys::font_style_title));
+  print_toggle_row(1, localized(keys::font_style_bold), bold);
+  print_toggle_row(2, localized(keys::font_style_normal), !bold);
   print_menu_option(3, localized(keys::settings_back));
   for (;;) {
-    config::log_message(L"Введите 1-3 и нажмите Enter:");
+    print_line(localized(keys::enter_choice_1_3));
     switch (exact_choice(read_console_line(), 3)) {
       case 1:
         config::write_config_string("font_style", "bold");
@@ -174,7 +173,7 @@ void choose_font_style() {
 void settings_menu(monitor::RunContext& run) {
   for (;;) {
     redraw_header();
-    config::log_message(localized(keys::settings_title));
+    print_line(localized(keys::settings_title));
     const std::wstring_view rows[] = {
         keys::settings_change_region, keys::settings_change_language,
         keys::settings_change_sort_mode, keys::settings_nick_length,
@@ -182,7 +181,7 @@ void settings_menu(monitor::RunContext& run) {
     for (int i = 0; i < 7; ++i) print_menu_option(i + 1, localized(rows[i]));
     print_toggle_row(8, localized(keys::settings_streamer_mode), overlay::streamer_mode_on());
     print_menu_option(9, localized(keys::settings_back));
-    config::log_message(localized(keys::enter_choice));
+    print_line(localized(keys::enter_choice));
     switch (exact_choice(read_console_line(), 9)) {
       case 1:
         clear_console();

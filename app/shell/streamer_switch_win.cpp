@@ -4,10 +4,9 @@
 
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
-#include "app/config/log.h"
 #include "app/config/paths.h"
+#include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
-#include "app/i18n/localization.h"
 #include "app/overlay/overlay_messages.h"
 #include "app/overlay/streamer_state.h"
 #include "app/shell/overlay_posts_win.h"
@@ -30,7 +29,7 @@ StreamerSwitch toggle_streamer_mode(const std::filesystem::path& config_file) {
 
 StreamerSwitch toggle_streamer_mode() {
   const StreamerSwitch result = toggle_streamer_mode(config::config_path());
-  if (!result.saved) config::log_message(i18n::localized(i18n::keys::streamer_mode_not_saved));
+  if (!result.saved) i18n::say(i18n::keys::streamer_mode_not_saved);
   return result;
 }
 

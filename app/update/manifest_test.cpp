@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/i18n/localization.h"
 #include "app/update/manifest.h"
 #include "app/update/update_notice.h"
 #include "app/update/update_record.h"
@@ -118,8 +119,14 @@ TEST(UpdateNotice, LinesOnlyWhenANewerVersionExists) {
 
   info.update_available = true;
   const std::wstring rule(40, L'=');
+  i18n::load_language(i18n::russian);
   EXPECT_EQ(update_notice_lines(info),
             (std::vector<std::wstring>{L"", rule, L"  Доступна новая версия: v1.8.0", rule, L""}));
+  // The notice speaks the player's language.
+  i18n::load_language(i18n::english);
+  EXPECT_EQ(update_notice_lines(info),
+            (std::vector<std::wstring>{L"", rule, L"  A new version is available: v1.8.0", rule, L""}));
+  i18n::load_language(i18n::russian);
 
   info.download_url = "https://example.invalid/d\xC3\xA9";
   info.version = "2.0\xFF";  // malformed UTF-8 shows as a replacement character

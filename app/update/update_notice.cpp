@@ -1,5 +1,7 @@
 #include "app/update/update_notice.h"
 
+#include "app/i18n/keys.h"
+#include "app/i18n/localization.h"
 #include "common/utf16.h"
 
 #include <string_view>
@@ -19,8 +21,11 @@ std::wstring widen_utf8(std::string_view text) {
 std::vector<std::wstring> update_notice_lines(const UpdateInfo& info) {
   if (!info.update_available) return {};
   const std::wstring rule(40, L'=');
-  std::vector<std::wstring> lines{L"", rule, L"  Доступна новая версия: v" + widen_utf8(info.version)};
-  if (!info.download_url.empty()) lines.push_back(L"  Скачать: " + widen_utf8(info.download_url));
+  std::vector<std::wstring> lines{
+      L"", rule, i18n::localized_with(i18n::keys::update_available, L"v" + widen_utf8(info.version))};
+  if (!info.download_url.empty()) {
+    lines.push_back(i18n::localized_with(i18n::keys::update_download, widen_utf8(info.download_url)));
+  }
   lines.push_back(rule);
   lines.push_back(L"");
   return lines;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/i18n/localization.h"
 #include "app/update/update_notice.h"
 #include "test_support/console_buffer_win.h"
 
@@ -24,6 +25,7 @@ TEST(UpdateNoticeConsole, RedLinesThenThePreviousColour) {
   info.version = "1.8.0";
   info.download_url = "https://example.invalid/q.zip";
   info.update_available = true;
+  i18n::load_language(i18n::russian);
   show_update_notice(info);
 
   EXPECT_EQ(console.row(0), L"");

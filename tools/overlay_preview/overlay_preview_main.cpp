@@ -4,7 +4,8 @@
 //   overlay_preview [options] PLAYERS_FILE
 //     --config PATH     config.json to read and store to (default: the application's)
 //     --watch PATH      watched recording path (default: none, a battle is always on)
-//     --status TEXT     status line shown instead of the tables
+//     --status KEY      the string-table text shown instead of the tables, in
+//                       its severity's colour (fetch_failed is red)
 //     --sort N          sort mode 1..5 (default 1)
 //     --nick N          maximum nickname length (default 24)
 //     --lesta           the Lesta client
@@ -50,7 +51,7 @@ using namespace quillfen::overlay;
 
 int usage() {
   std::fwprintf(stderr,
-                L"usage: overlay_preview [--config PATH] [--watch PATH] [--status TEXT] "
+                L"usage: overlay_preview [--config PATH] [--watch PATH] [--status KEY] "
                 L"[--sort N] [--nick N] [--lesta] [--seconds N] [--report PATH] "
                 L"[--statistics-pending] [--statistics-failed TEXT] "
                 L"[--post MSG:W]... PLAYERS_FILE\n");
@@ -125,7 +126,7 @@ void print_cpu_time(HANDLE thread, int seconds) {
 
 int wmain(int argc, wchar_t** argv) {
   OverlayStartParams params;
-  std::wstring players_path, watch_path, status_text, statistics_failure;
+  std::wstring players_path, watch_path, status_key, statistics_failure;
   bool statistics_pending = false;
   int sort_mode = 0, max_nick_chars = 0;
   int seconds = 10;
@@ -148,7 +149,7 @@ int wmain(int argc, wchar_t** argv) {
     } else if (arg == L"--watch") {
       watch_path = v;
     } else if (arg == L"--status") {
-      status_text = v;
+      status_key = v;
     } else if (arg == L"--statistics-failed") {
       statistics_failure = v;
     } else if (arg == L"--sort") {
@@ -195,10 +196,10 @@ int wmain(int argc, wchar_t** argv) {
     if (parsed.ok) {
       params.snapshot.players = std::move(parsed.players);
     } else {
-      params.snapshot.status_text = quillfen::i18n::localized(quillfen::i18n::keys::user_blocked);
+      set_status(params.snapshot, quillfen::i18n::keys::user_blocked);
     }
   }
-  if (!status_text.empty()) params.snapshot.status_text = status_text;
+  if (!status_key.empty()) set_status(params.snapshot, status_key);
   params.snapshot.statistics_pending = statistics_pending;
   params.snapshot.statistics_failure = statistics_failure;
   params.snapshot.in_battle =

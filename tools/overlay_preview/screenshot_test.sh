@@ -52,7 +52,7 @@ run_case battle_scaled '{"overlay_positions":{"opacity":1.0,"scale":1.5}}' "$bat
 run_case battle_placed '{"overlay_positions":{"opacity":1.0,"left":{"x":100,"y":300},"right":{"x":900,"y":400}}}' "$battle"
 run_case no_columns '{"overlay_positions":{"opacity":1.0},"display_fields":"0000000"}' "$battle"
 run_case tank_for_nick '{"overlay_positions":{"opacity":1.0},"display_fields":"0111101"}' "$battle"
-run_case status_text "$opaque" "$work/empty.json" --status "Failed to fetch players"
+run_case status_text "$opaque" "$work/empty.json" --status fetch_failed
 run_case not_in_battle "$opaque" "$work/empty.json" --watch "$(win "$work/no_such_folder")"
 run_case fetch_failed "$opaque" "$work/empty.json"
 run_case sort_by_win_rate "$opaque" "$battle" --post 0x8005:3
