@@ -1,7 +1,8 @@
 // The battle export library's only public interface: plain functions with
-// unmangled names, linked into quillfen.exe and quillfen-export. The first six
-// (tank_db_init_all to http_free_string) are the export's core; the others let a
-// front end say why an export failed and hand over what the player chose: the
+// unmangled names, linked into quillfen.exe and quillfen-export. The functions
+// from tank_db_init_all to http_free_string are the export's core (one export
+// entry, quillfen_export_players, and the older ones that wrap it); the others let
+// a front end say why an export failed and hand over what the player chose: the
 // application ids and the Wargaming region.
 //
 // Rules of the boundary:
