@@ -1,6 +1,5 @@
 #include "app/monitor/recording_capture_win.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -11,9 +10,9 @@
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
-#include "app/monitor/archive_entry_scan.h"
 #include "app/monitor/working_files.h"
 #include "common/file_write.h"
+#include "library/include/quillfen/library.h"
 
 namespace quillfen::monitor {
 
@@ -255,56 +254,25 @@ std::optional<fs::path> capture_recording(const fs::path& source, const fs::path
 
   UniqueFileHandle archive = open_recording_shared(source);
   if (!archive) return std::nullopt;
-  if (!extract_from_archive(archive.get(), destination)) return std::nullopt;
+  if (!copy_finished_archive(archive.get(), destination, abandoned)) return std::nullopt;
   return destination;
 }
 
-bool extract_from_archive(HANDLE archive, const fs::path& destination) {
-  LARGE_INTEGER position{};
-  if (!::SetFilePointerEx(archive, position, nullptr, FILE_BEGIN)) return false;
-  const ArchiveBlockReader read = [archive](std::span<std::byte> into) -> std::size_t {
-    DWORD got = 0;
-    if (!::ReadFile(archive, into.data(), static_cast<DWORD>(into.size()), &got, nullptr)) return 0;
-    return got;
-  };
-  const std::optional<ArchiveEntry> entry = find_archive_entry(read, "data.wotreplay", kBlockSize);
-  if (!entry) return false;
-
+bool copy_finished_archive(HANDLE archive, const fs::path& destination,
+                           const std::atomic<bool>* abandoned) {
   if (!create_folder(destination.parent_path())) return false;
   const fs::path temporary = temporary_of(destination);
-  // Only stored members are copied; the game stores its data stream uncompressed.
-  if (entry->method != 0) return false;
   UniqueFileHandle target = create_temporary(temporary);
   if (!target) return false;
-  position.QuadPart = static_cast<LONGLONG>(entry->data_offset);
-  if (!::SetFilePointerEx(archive, position, nullptr, FILE_BEGIN)) {
-    target.reset();
-    delete_file(temporary);
-    return false;
-  }
-
-  CopyResult copied;
-  std::vector<char> buffer(kBlockSize);
-  const bool bounded = entry->compressed_size != 0;
-  std::uint64_t left = entry->compressed_size;
-  while (!bounded || left > 0) {
-    const std::size_t want = bounded ? static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlockSize))
-                                     : kBlockSize;
-    DWORD got = 0;
-    if (!::ReadFile(archive, buffer.data(), static_cast<DWORD>(want), &got, nullptr) || got == 0) {
-      break;
-    }
-    copied.keep_head(buffer.data(), got);
-    if (!write_all(target.get(), std::string_view(buffer.data(), got))) {
-      copied.write_failed = true;
-      break;
-    }
-    copied.bytes += got;
-    if (bounded) left -= got;
-  }
+  const CopyResult copied = copy_snapshot(archive, target.get(), abandoned);
   ::FlushFileBuffers(target.get());
   target.reset();
-  if (copied.write_failed || !copied.has_magic() || !finalize_capture(temporary, destination)) {
+  // The library reads the copy as the export will. An archive the game is still
+  // writing has no end record yet: it reads as no recording, and the capture is
+  // tried again later rather than handing on half an archive.
+  if (copied.write_failed || is_set(abandoned) ||
+      recording_has_roster(temporary.u16string().c_str()) != 1 ||
+      !finalize_capture(temporary, destination)) {
     delete_file(temporary);
     return false;
   }

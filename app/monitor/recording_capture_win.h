@@ -36,19 +36,22 @@ UniqueFileHandle open_recording_shared(const std::filesystem::path& path);
 // Copies the recording at `source` into `working_folder` as data_{n}.wotreplay and
 // returns its path. `source` is a recording folder (its data.wotreplay, else
 // data.replay, copied as far as the game has written it, after waiting up to 15 s
-// for the first 8 bytes) or a finished archive (its stored data.wotreplay member).
-// The copy must begin with the recording magic; a failed capture leaves no
-// data_{n}.wotreplay behind and says why on the console (archives fail silently).
-// Once `abandoned` (may be null) is set, the waits for the first bytes and for a
-// readable file end at once and the capture fails.
+// for the first 8 bytes; the copy must begin with the recording magic) or a
+// finished archive (copied whole; see copy_finished_archive). A failed capture
+// leaves no data_{n}.wotreplay behind and, for a folder, says why on the console
+// (archives fail silently). Once `abandoned` (may be null) is set, the waits for the
+// first bytes and for a readable file end at once and the capture fails.
 std::optional<std::filesystem::path> capture_recording(const std::filesystem::path& source,
                                                        const std::filesystem::path& working_folder,
                                                        const std::atomic<bool>* abandoned = nullptr);
 
-// Copies the stored (not compressed) data.wotreplay member of the open archive to
-// `destination`, through destination + ".tmp". False when there is no such member,
-// it is compressed, it does not start with the magic, or a file operation fails.
-bool extract_from_archive(HANDLE archive, const std::filesystem::path& destination);
+// Copies the open archive file as it is to `destination`, through destination +
+// ".tmp", and keeps the copy only when the library reads a roster out of it as the
+// export reads it (recording_has_roster): the export reads the archive itself. An
+// archive the game is still writing has no end record and is refused. False when it
+// is refused, `abandoned` (may be null) is set, or a file operation fails.
+bool copy_finished_archive(HANDLE archive, const std::filesystem::path& destination,
+                           const std::atomic<bool>* abandoned = nullptr);
 
 // Moves `temporary` over `destination` (copying and deleting when a move is refused).
 bool finalize_capture(const std::filesystem::path& temporary,

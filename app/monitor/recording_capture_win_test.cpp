@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/monitor/working_files.h"
+#include "test_support/battle_recording.h"
+#include "test_support/recording_builder.h"
 #include "test_support/temp_dir.h"
 
 namespace quillfen::monitor {
@@ -26,15 +29,6 @@ std::vector<std::wstring> names_in(const fs::path& folder) {
   std::vector<std::wstring> names;
   for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().wstring());
   return names;
-}
-
-std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-std::string le32(unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); }
-
-std::string zip_member(const std::string& name, const std::string& data, unsigned method) {
-  return le32(0x04034b50) + le16(20) + le16(0) + le16(method) + le32(0) + le32(0) +
-         le32(static_cast<unsigned>(data.size())) + le32(static_cast<unsigned>(data.size())) +
-         le16(static_cast<unsigned>(name.size())) + le16(0) + name + data;
 }
 
 // The data file of a recording folder (data.wotreplay, else data.replay) is copied
@@ -94,18 +88,43 @@ TEST(CaptureRecording, WaitsForTheGameToWriteTheHeaderWhileItHoldsTheFile) {
   EXPECT_EQ(read_file(*captured), kStream);
 }
 
-TEST(CaptureRecording, ExtractsTheStoredMemberOfAFinishedArchive) {
-  TempDir dir;
-  write_file(dir / "replay.wotbreplay",
-             zip_member("meta.json", "{}", 0) + zip_member("data.wotreplay", kStream, 0) + "PK\x01\x02");
-  const auto captured = capture_recording(dir / "replay.wotbreplay", dir / "work");
-  ASSERT_TRUE(captured.has_value());
-  EXPECT_EQ(read_file(*captured), kStream);
-
-  write_file(dir / "deflated.wotbreplay", zip_member("data.wotreplay", kStream, 8));
-  EXPECT_FALSE(capture_recording(dir / "deflated.wotbreplay", dir / "work").has_value());
-  EXPECT_FALSE(capture_recording(dir / "missing.wotbreplay", dir / "work").has_value());
-  EXPECT_EQ(names_in(dir / "work").size(), 1u);
+// A finished archive is copied as it is, for the export to read; the library
+// decides whether it is one. An archive the game is still writing (no end record
+// yet), one without a readable recording and a missing file leave nothing behind.
+TEST(CaptureRecording, CopiesAFinishedArchiveOnlyWhenTheLibraryReadsItsRoster) {
+  const std::string recording = test::two_player_recording();
+  const std::string stored =
+      test::zip_archive({{"meta.json", "{}"}, {"data.wotreplay", recording, test::ZipMethod::stored}});
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;  // none: no such file
+    bool copied;
+  };
+  const Case cases[] = {
+      {"stored", stored, true},
+      {"deflated", test::zip_archive({{"data.wotreplay", recording}}), true},
+      // Everything up to the central directory: the member is whole, the end is not.
+      {"being written", stored.substr(0, stored.find(std::string("PK\x01\x02", 4))), false},
+      {"no roster", test::zip_archive({{"data.wotreplay", kStream, test::ZipMethod::stored}}), false},
+      {"member in a folder",
+       test::zip_archive({{"replay/data.wotreplay", recording, test::ZipMethod::stored}}), false},
+      {"missing", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path archive = dir / "recording_Me.wotbreplay";
+    if (c.bytes) write_file(archive, *c.bytes);
+    const auto captured = capture_recording(archive, dir / "work");
+    ASSERT_EQ(captured.has_value(), c.copied);
+    if (!c.copied) {
+      EXPECT_TRUE(!fs::exists(dir / "work") || names_in(dir / "work").empty());
+      continue;
+    }
+    EXPECT_TRUE(is_captured_recording_name(captured->filename().wstring()));
+    EXPECT_EQ(read_file(*captured), *c.bytes);
+    EXPECT_EQ(names_in(dir / "work").size(), 1u) << "no temporary file is left";
+  }
 }
 
 TEST(WorkingFolder, PurgeKeepsOnlyTheNamedPlayersFileAndCopiesAreRemoved) {
