@@ -412,7 +412,9 @@ BattleSession::Sighting BattleSession::look_for_recording() {
   listing_ = {ec ? std::nullopt : std::optional(written), now, {}};
   ReplaysFolderScan scan = scan_replays_folder(run_.watched_path);
   if (scan.active) listing_.active = *scan.active;
-  // The cleanup of stale folders changed the time: the next poll lists again.
+  // Folders that crashed or aborted battles left behind; deleting them changes the
+  // folder's time, so the next poll lists again.
+  if (!scan.stale.empty()) remove_stale_recording_folders(scan.stale);
   return {scan.active ? *std::move(scan.active) : run_.watched_path, scan.present};
 }
 

@@ -52,13 +52,11 @@ bool list_recording_folders(const fs::path& folder, std::vector<fs::path>& out) 
   return complete;
 }
 
-// The game leaves folders of crashed or aborted battles behind; only the one
-// written closest to now can belong to the battle that is loading. Removes the
-// others from the disk and from `folders`, except those that could not be removed.
-void remove_stale_recording_folders(std::vector<fs::path>& folders) {
-  if (folders.size() < 2) return;
+// The folder written closest to now: the only one that can belong to the battle
+// that is loading. Nothing when `folders` is empty.
+std::optional<std::size_t> freshest(const std::vector<fs::path>& folders) {
+  std::optional<std::size_t> keep;
   const long long now = now_ms();
-  std::size_t keep = 0;
   long long best = -1;
   for (std::size_t i = 0; i < folders.size(); ++i) {
     const long long distance = std::llabs(last_write_ms(folders[i]) - now);
@@ -67,18 +65,7 @@ void remove_stale_recording_folders(std::vector<fs::path>& folders) {
       keep = i;
     }
   }
-  std::vector<fs::path> left;
-  for (std::size_t i = 0; i < folders.size(); ++i) {
-    if (i != keep) {
-      config::log_to_file(L"Cleanup extra recording folder: deleting '" + folders[i].wstring() +
-                          L"'");
-      std::error_code ec;
-      fs::remove_all(folders[i], ec);
-      if (!fs::exists(folders[i], ec)) continue;
-    }
-    left.push_back(std::move(folders[i]));
-  }
-  folders = std::move(left);
+  return keep;
 }
 
 }  // namespace
@@ -107,21 +94,26 @@ ReplaysFolderScan scan_replays_folder(const fs::path& replays_folder) {
   if (replays_folder.empty()) return scan;
   // One listing: the folder itself not being one ends it as well.
   std::vector<fs::path> folders;
-  if (list_recording_folders(replays_folder, folders)) remove_stale_recording_folders(folders);
-  long long newest_ms = 0;
-  for (const fs::path& folder : folders) {
-    if (holds_data_file(folder)) {
-      scan.active = folder;
-      scan.present = true;
-      return scan;
-    }
-    const long long written = last_write_ms(folder);
-    if (written > newest_ms) {
-      newest_ms = written;
-      scan.active = folder;
-    }
+  const bool complete = list_recording_folders(replays_folder, folders);
+  const std::optional<std::size_t> keep = freshest(folders);
+  if (!keep) return scan;
+  scan.active = folders[*keep];
+  scan.present = holds_data_file(folders[*keep]);
+  // A listing cut short may have missed the freshest folder: nothing is called
+  // stale on its word.
+  if (!complete) return scan;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (i != *keep) scan.stale.push_back(std::move(folders[i]));
   }
   return scan;
+}
+
+void remove_stale_recording_folders(const std::vector<fs::path>& stale) {
+  for (const fs::path& folder : stale) {
+    config::log_to_file(L"Cleanup extra recording folder: deleting '" + folder.wstring() + L"'");
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
 }
 
 std::optional<fs::path> find_active_recording_folder(const fs::path& replays_folder) {

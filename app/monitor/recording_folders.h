@@ -1,6 +1,6 @@
 // The game's recording folders: recognising them by name, choosing the active one
-// among several (and removing stale ones), and telling whether a battle recording
-// is present under a watched path.
+// among several, removing stale ones when asked, and telling whether a battle
+// recording is present under a watched path.
 //
 // All operations are safe to call from several threads at once; none takes a lock.
 // Failures of the file system (missing folders, entries that cannot be read) are
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace quillfen::monitor {
 
@@ -20,26 +21,30 @@ namespace quillfen::monitor {
 //   "recording_<nick>.tbreplay"          (at least 20 bytes).
 bool is_recording_folder_name(std::string_view name);
 
-// The recording folder of the battle in progress inside `replays_folder`, if any.
-// When several recording folders exist, every one but the one written most
-// recently (closest to now) is deleted with its content first; the game leaves
-// stale ones behind after crashes. A folder holding a data file is preferred;
-// otherwise the most recently written one is returned.
-std::optional<std::filesystem::path> find_active_recording_folder(
-    const std::filesystem::path& replays_folder);
-
-// What one listing of a replays folder finds: the recording folder of the battle
-// in progress (as find_active_recording_folder chooses it, stale folders removed)
-// and whether it holds a data file. Nothing found when the folder is missing.
+// What one listing of a replays folder finds, touching nothing: the recording
+// folder of the battle in progress and whether it holds a data file, and the stale
+// recording folders beside it. The game leaves folders of crashed or aborted
+// battles behind; of several, only the one written most recently (closest to now)
+// can belong to the battle that is loading, and the others are stale (none when
+// the listing failed part-way). Nothing found when the folder is missing.
 struct ReplaysFolderScan {
   std::optional<std::filesystem::path> active;
   bool present = false;
+  std::vector<std::filesystem::path> stale;
 };
 ReplaysFolderScan scan_replays_folder(const std::filesystem::path& replays_folder);
 
+// scan_replays_folder's active folder.
+std::optional<std::filesystem::path> find_active_recording_folder(
+    const std::filesystem::path& replays_folder);
+
+// Deletes the stale folders a scan found, with their content, and says so in
+// log.txt. A folder that cannot be deleted now is found stale again by a later scan.
+void remove_stale_recording_folders(const std::vector<std::filesystem::path>& stale);
+
 // Whether a battle recording exists under `watched`, which is a finished recording
-// archive (a regular file), one recording folder, or the replays folder (searched
-// with find_active_recording_folder, cleanup included).
+// archive (a regular file), one recording folder, or the replays folder (as
+// scan_replays_folder finds it).
 bool recording_present(const std::filesystem::path& watched);
 
 // Milliseconds since 1970-01-01 UTC of the path's last write, 0 when unreadable.

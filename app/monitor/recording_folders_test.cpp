@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/monitor/recording_candidates.h"
 #include "test_support/temp_dir.h"
@@ -37,7 +38,9 @@ TEST(RecordingFolderName, Shapes) {
   for (const Case& c : cases) EXPECT_EQ(is_recording_folder_name(c.name), c.expected) << c.name;
 }
 
-TEST(ActiveRecordingFolder, StaleFoldersAreDeletedAndTheFreshOneFound) {
+// A look at the folder (every poll makes one) deletes nothing; the stale folders it
+// names go only when the session removes them.
+TEST(ActiveRecordingFolder, TheFreshOneIsFoundAndStaleOnesGoOnlyWhenRemoved) {
   TempDir dir;
   const fs::path old_one = dir / "recording_Old.wotbreplay";
   const fs::path new_one = dir / "recording_New.wotbreplay";
@@ -53,7 +56,16 @@ TEST(ActiveRecordingFolder, StaleFoldersAreDeletedAndTheFreshOneFound) {
   write_file(dir / "recording_Saved.wotbreplay", "PK");
 
   EXPECT_EQ(find_active_recording_folder(dir.path()), new_one);
+  EXPECT_TRUE(recording_present(dir.path()));
+  const ReplaysFolderScan scan = scan_replays_folder(dir.path());
+  EXPECT_EQ(scan.active, new_one);
+  EXPECT_TRUE(scan.present);
+  EXPECT_EQ(scan.stale, std::vector<fs::path>{old_one});
+  EXPECT_TRUE(fs::exists(old_one)) << "a look deleted a folder";
+
+  remove_stale_recording_folders(scan.stale);
   EXPECT_FALSE(fs::exists(old_one));
+  EXPECT_TRUE(fs::exists(new_one));
   EXPECT_TRUE(fs::exists(dir / "not_a_recording"));
   EXPECT_TRUE(fs::exists(dir / "Recording_Case.wotbreplay"));
   EXPECT_TRUE(fs::exists(dir / "recording_Saved.wotbreplay"));
