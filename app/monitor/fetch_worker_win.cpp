@@ -10,6 +10,7 @@
 #include "app/config/log.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
+#include "app/monitor/folder_watch_win.h"
 #include "app/monitor/players_statistics.h"
 #include "app/monitor/recording_capture_win.h"
 #include "app/monitor/recording_folders.h"
@@ -31,10 +32,14 @@ constexpr auto kRosterWait = 15s;
 // A wait for the roster is said in the console once it lasts this long: most
 // battles write it within a blink of the data file's creation.
 constexpr auto kTellRosterWaitAfter = 1s;
-// The data file's size is looked at this often while the roster is awaited, and a
-// file written in a burst of appends is copied at most once per step: the roster
-// is shown as soon as a copy holds it, and a loading battle's file is small.
+// While the roster is awaited, a file written in a burst of appends is copied at
+// most once per step: the roster is shown as soon as a copy holds it, and a
+// loading battle's file is small. Without change notifications the data file's
+// size is looked at this often, too.
 constexpr DWORD kRosterStepMs = 20;
+// With change notifications, the game's next write wakes the wait at once; this is
+// only the safety net for a notification that never comes.
+constexpr DWORD kRosterSafetyStepMs = 300;
 
 std::string utf8_name(const fs::path& p) {
   const std::u8string name = p.filename().u8string();
@@ -92,6 +97,16 @@ void FetchWorker::abandon() {
 
 bool FetchWorker::pause(DWORD milliseconds) {
   ::WaitForSingleObject(abandon_event_.get(), milliseconds);
+  return !abandoned();
+}
+
+bool FetchWorker::wait_for_write(FolderWatch& watch) {
+  const HANDLE change = watch.open() ? watch.handle() : nullptr;
+  if (change == nullptr) return pause(kRosterStepMs);
+  const HANDLE handles[] = {abandon_event_.get(), change};
+  if (::WaitForMultipleObjects(2, handles, FALSE, kRosterSafetyStepMs) == WAIT_OBJECT_0 + 1) {
+    watch.rearm();
+  }
   return !abandoned();
 }
 
@@ -176,9 +191,21 @@ bool FetchWorker::await_roster(fs::path& captured) {
   const auto now = [] { return std::chrono::steady_clock::now(); };
   const auto started = now();
   std::uintmax_t copied_size = size_of(captured);
+  auto copied_at = started;
   bool told = false;
+  // The worker's own watch: the session's belongs to the session's thread.
+  FolderWatch watch(job_.recording);
+  (void)watch.open();
   for (;;) {
-    if (!pause(kRosterStepMs)) return false;
+    // Waits only while nothing new is there: a write made before the watch was
+    // open, or during the last copy, is taken at once.
+    if (data_file_size(job_.recording) == copied_size && !wait_for_write(watch)) return false;
+    // A burst of appends is copied once per step.
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now() - copied_at);
+    if (since.count() < kRosterStepMs &&
+        !pause(kRosterStepMs - static_cast<DWORD>(since.count()))) {
+      return false;
+    }
     if (!told && now() - started >= kTellRosterWaitAfter) {
       told = true;
       report(FlowEvent::of(FlowEvent::Kind::roster_slow));
@@ -189,6 +216,7 @@ bool FetchWorker::await_roster(fs::path& captured) {
     if (data_file_size(job_.recording) == copied_size) continue;
     std::optional<fs::path> again =
         capture_recording(job_.recording, job_.working_folder, &abandoned_);
+    copied_at = now();
     if (!again) continue;
     copies_.push_back(*again);
     copied_size = size_of(*again);

@@ -25,6 +25,8 @@
 
 namespace quillfen::monitor {
 
+class FolderWatch;
+
 struct FetchJob {
   FetchId id = 0;
   std::filesystem::path recording;
@@ -61,6 +63,9 @@ class FetchWorker {
   void run();
   // False when abandoned.
   bool pause(DWORD milliseconds);
+  // Until the game writes below the recording's folder (or, without notifications,
+  // a short step). False when abandoned.
+  bool wait_for_write(FolderWatch& watch);
   bool abandoned() const { return abandoned_.load(); }
   void report(FlowEvent event, std::vector<overlay::OverlayPlayer> roster = {});
   // Copies again at each growth of the data file until a copy holds the roster,
