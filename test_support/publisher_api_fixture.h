@@ -4,8 +4,8 @@
 // recorded instead of slept.
 #pragma once
 
-#include "library/src/commands/export_players/api_timing.h"
-#include "library/src/commands/export_players/player_record.h"
+#include "library/src/publisher_api/api_timing.h"
+#include "library/src/export/player_record.h"
 
 #include "test_support/environment.h"
 #include "test_support/library_log_capture.h"
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace quillfen::export_players {
+namespace quillfen::publisher_api {
 
 class PublisherApiTest : public ::testing::Test {
  protected:
@@ -45,4 +45,4 @@ class PublisherApiTest : public ::testing::Test {
   }
 };
 
-}  // namespace quillfen::export_players
+}  // namespace quillfen::publisher_api

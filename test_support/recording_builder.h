@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "library/src/models/data/packet/update_arena.h"
+#include "library/src/recording/packet/update_arena.h"
 
 namespace quillfen::test {
 
-using data::packet::GunMarks;
-using data::packet::Player;
+using recording::packet::GunMarks;
+using recording::packet::Player;
 
 // ---- little-endian pieces
 std::string le16(std::uint16_t v);
@@ -109,7 +109,7 @@ struct GameCategory {
 };
 
 // The arguments in the shapes the game's Python 2 server writes (as
-// library/src/models/data/packet/testdata/make_pickles.py does with CPython's check):
+// library/src/recording/packet/testdata/make_pickles.py does with CPython's check):
 // a protocol-2 dict keyed by byte strings, every string and container memoised, 2-tuples
 // as TUPLE2, floats in avgMmr, playerWaitTimes and a plain-dict turboBattlesStats.
 struct GameArgsContent {

@@ -3,7 +3,7 @@
 #include "app/config/log_output.h"
 
 #include "app/config/paths.h"
-#include "library/src/lib/library_log.h"
+#include "library/src/context/library_log.h"
 #include "test_support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST(Log, LinesAreStampedUtf8WithCrLfAndResetEmptiesTheFile) {
 
   log_to_file(L"Найдена папка \u2705");
   log_message(L"Failed to fetch players");
-  library::log_line("[tank_db] loaded 3 tanks");  // the library's own line, between ours
+  context::log_line("[tank_db] loaded 3 tanks");  // the library's own line, between ours
   log_to_file(L"after");
 
   const std::vector<std::string> lines = lines_of(log_text());

@@ -2,7 +2,7 @@
 // overlay's reader, whatever numbers the statistics hold: one number the reader
 // refuses would blank both tables.
 #include "app/overlay/players_file.h"
-#include "library/src/commands/export_players/players_file.h"
+#include "library/src/export/players_file.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ namespace {
 TEST(PlayersFileFromExport, ExtremeStatisticsReadBack) {
   const float values[] = {0.0001f, 100000.0f, 1e20f, std::numeric_limits<float>::max(),
                           std::numeric_limits<float>::denorm_min(), 0.0f, 48.25f, 1e-7f, 16777216.0f};
-  export_players::PlayersList records;
+  exporting::PlayersList records;
   for (const float v : values) {
-    export_players::PlayerRecord r;
+    exporting::PlayerRecord r;
     r.account_id = static_cast<std::uint32_t>(records.size() + 1);
     r.nickname = "p";
     r.team_number = 1;
@@ -29,7 +29,7 @@ TEST(PlayersFileFromExport, ExtremeStatisticsReadBack) {
     r.platoon_mate_ids = std::vector<std::uint32_t>{1, 2};
     records.push_back(r);
   }
-  const std::string text = export_players::format_players_file(records);
+  const std::string text = exporting::format_players_file(records);
   const PlayersParse parsed = parse_players_text(text, [](std::uint32_t) { return false; });
   ASSERT_TRUE(parsed.ok) << text;
   ASSERT_EQ(parsed.players.size(), std::size(values));

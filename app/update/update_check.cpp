@@ -4,7 +4,7 @@
 
 #include "app/update/update_record.h"
 #include "app/update/version.h"
-#include "library/src/lib/settings.h"
+#include "library/src/context/settings.h"
 #include "quillfen/library.h"
 
 namespace quillfen::update {
@@ -42,6 +42,6 @@ UpdateInfo check_for_update_at(const std::string& url) {
   return info;
 }
 
-UpdateInfo check_for_update() { return check_for_update_at(library::manifest_url_setting()); }
+UpdateInfo check_for_update() { return check_for_update_at(context::manifest_url_setting()); }
 
 }  // namespace quillfen::update

@@ -1,9 +1,9 @@
 // The export's own work, without the network: reading the recording (bare stream
 // and archive), building the roster, and formatting and writing the players file,
 // for a normal battle (14 players) and a very large roster (1000).
-#include "library/src/commands/export_players/read_recording.h"
-#include "library/src/commands/export_players/players_file.h"
-#include "library/src/commands/export_players/roster.h"
+#include "library/src/recording/read_recording.h"
+#include "library/src/export/players_file.h"
+#include "library/src/export/roster.h"
 #include "test_support/recording_builder.h"
 #include "tools/quillfen-export/bench_roster.h"
 
@@ -40,9 +40,9 @@ std::string recording(int players) {
   return rec.bytes();
 }
 
-export_players::TankLookup bench_tanks() {
+exporting::TankLookup bench_tanks() {
   return [](std::uint16_t id) {
-    return std::optional<export_players::TankInfo>({std::uint8_t(id % 11), "Tank", "mediumTank", false});
+    return std::optional<tanks::TankInfo>({std::uint8_t(id % 11), "Tank", "mediumTank", false});
   };
 }
 
@@ -64,33 +64,33 @@ struct Files {
 void BM_ReadRoster(benchmark::State& state, bool archive) {
   const Files files(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto stream = export_players::read_recording(archive ? files.archive : files.stream);
+    auto stream = recording::read_recording(archive ? files.archive : files.stream);
     if (!stream) state.SkipWithError(stream.error().c_str());
-    auto players = export_players::build_roster(stream.value(), bench_tanks());
+    auto players = exporting::build_roster(stream.value(), bench_tanks());
     benchmark::DoNotOptimize(players.data());
   }
 }
 
 void BM_WritePlayersFile(benchmark::State& state) {
   const Files files(static_cast<int>(state.range(0)));
-  auto stream = export_players::read_recording(files.stream);
-  auto players = export_players::build_roster(stream.value(), bench_tanks());
+  auto stream = recording::read_recording(files.stream);
+  auto players = exporting::build_roster(stream.value(), bench_tanks());
   for (auto& p : players) {
     p.battles = 12345;
     p.win_rate = 51.234f;
     p.avg_damage = 1234.5678f;
   }
   for (auto _ : state) {
-    if (!export_players::write_players_file(files.output, players)) state.SkipWithError("write failed");
+    if (!exporting::write_players_file(files.output, players)) state.SkipWithError("write failed");
   }
 }
 
 void BM_ExportOwnWork(benchmark::State& state) {
   const Files files(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto stream = export_players::read_recording(files.stream);
-    auto players = export_players::build_roster(stream.value(), bench_tanks());
-    if (!export_players::write_players_file(files.output, players)) state.SkipWithError("write failed");
+    auto stream = recording::read_recording(files.stream);
+    auto players = exporting::build_roster(stream.value(), bench_tanks());
+    if (!exporting::write_players_file(files.output, players)) state.SkipWithError("write failed");
   }
 }
 

@@ -3,7 +3,7 @@
 // the export already runs (the program loads them once, at start-up).
 #include "common/environment.h"
 #include "quillfen/library.h"
-#include "library/src/lib/tank_db_entry.h"
+#include "library/src/context/tank_db_entry.h"
 #include "tools/quillfen-export/command_line.h"
 
 #include <cstdio>
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   set_wg_region(quillfen::environment_utf8("QUILLFEN_WG_REGION").value_or("").c_str());
   // The tank lists download while the export reads the recording and sends its
   // statistics requests; the export waits for them before it needs tank data.
-  std::thread tank_loading = quillfen::library::tank_db_init_all_in_background();
+  std::thread tank_loading = quillfen::context::tank_db_init_all_in_background();
   set_client_kind(kind);
   quillfen_export_options options{};
   options.flags = request.tank_statistics ? QUILLFEN_EXPORT_TANK_STATISTICS : 0;

@@ -34,7 +34,7 @@ Player make_player(std::uint32_t account, std::string nick, std::uint32_t team,
 // API does not know and one without battles.
 //
 // `game_shaped`: the login packet as the game writes it, with the arguments that
-// library/src/models/data/packet/testdata/make_pickles.py wrote for these six accounts
+// library/src/recording/packet/testdata/make_pickles.py wrote for these six accounts
 // (protocol 2, byte-string keys, battle categories as pairs, floats) and six bytes
 // after the pickle. The players file is the same.
 std::string battle_recording(bool game_shaped = false) {
@@ -59,7 +59,7 @@ std::string battle_recording(bool game_shaped = false) {
   if (game_shaped) {
     rec.game_base_player_create(
         "author_ONE",
-        read_file(source_path("library/src/models/data/packet/testdata/args_game_battle.pickle")));
+        read_file(source_path("library/src/recording/packet/testdata/args_game_battle.pickle")));
   } else {
     rec.base_player_create("author_ONE", pickle_base_player_create_args(args));
   }
@@ -121,7 +121,7 @@ TEST_F(QuillfenExport, StreamBareStreamAndArchiveGiveTheGoldenFile) {
   write_file(dir_ / "game_battle.wotbreplay", archive(game_recording));
   write_file(dir_ / "data_1700000000001.wotreplay", game_recording);
   const std::string golden = read_file(
-      source_path("library/src/commands/export_players/testdata/players_golden.json"));
+      source_path("library/src/export/testdata/players_golden.json"));
   ASSERT_NE(golden.find("\"is_author\": true"), std::string::npos);
 
   for (const fs::path& input :
@@ -183,7 +183,7 @@ TEST_F(QuillfenExport, TankStatisticsOnRequestGiveTheirGoldenFile) {
   const fs::path output = dir_ / "players.json";
   ASSERT_EQ(run({"--tank-stats", dir_ / "data.wotreplay", output}), 0);
   EXPECT_EQ(read_file(output), read_file(source_path(
-                                   "library/src/commands/export_players/testdata/players_golden_tank_stats.json")));
+                                   "library/src/export/testdata/players_golden_tank_stats.json")));
 
   std::vector<std::string> asked;  // tank: accounts, of the tank-statistics requests
   for (const auto& request : api_.requests()) {
@@ -218,7 +218,7 @@ TEST_F(QuillfenExport, TankListsLoadWhileTheStatisticsAreAskedWithTheSameFileAnd
 
   EXPECT_EQ(read_file(dir_ / "slow.json"), read_file(dir_ / "quick.json"));
   const std::string golden = read_file(
-      source_path("library/src/commands/export_players/testdata/players_golden.json"));
+      source_path("library/src/export/testdata/players_golden.json"));
   EXPECT_EQ(read_file(dir_ / "slow.json"), golden);
   // The same lines in the same order, the session's address aside.
   std::string slow_log = read_file(log_file);

@@ -2,7 +2,7 @@
 // way the export does and prints what the decoder found (see recording_summary.h).
 #include <iostream>
 
-#include "library/src/commands/export_players/read_recording.h"
+#include "library/src/recording/read_recording.h"
 #include "tools/recording_dump/recording_summary.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: recording_dump FILE\n";
     return 2;
   }
-  const auto read = quillfen::export_players::read_recording_traced(argv[1]);
+  const auto read = quillfen::recording::read_recording_traced(argv[1]);
   if (!read) {
     std::cout << "cannot read " << argv[1] << ": " << read.error() << "\n";
     return 1;

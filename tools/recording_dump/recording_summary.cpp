@@ -7,18 +7,18 @@
 namespace quillfen::recording_dump {
 namespace {
 
-std::string route(const export_players::RecordingRead& read) {
+std::string route(const recording::RecordingRead& read) {
   std::string out = read.from_archive ? "archive member data.wotreplay, " : "";
-  return out + (read.stream.reader == data::ReaderKind::strict ? "strict reader" : "lenient reader");
+  return out + (read.stream.reader == recording::ReaderKind::strict ? "strict reader" : "lenient reader");
 }
 
-std::string tank_id(const data::packet::Player& p) {
+std::string tank_id(const recording::packet::Player& p) {
   if (!p.serialized_veh_data || p.serialized_veh_data->size() < 2) return "none";
   const auto& v = *p.serialized_veh_data;
   return std::to_string(v[0] | v[1] << 8);
 }
 
-void describe_login(std::ostream& out, const data::packet::BasePlayerCreatePayload& login) {
+void describe_login(std::ostream& out, const recording::packet::BasePlayerCreatePayload& login) {
   if (login.arguments_problem) out << "arguments partly read: " << *login.arguments_problem << "\n";
   if (login.args.account_database_ids) {
     out << "accounts:";
@@ -36,8 +36,8 @@ void describe_login(std::ostream& out, const data::packet::BasePlayerCreatePaylo
 
 }  // namespace
 
-std::string describe_recording(const export_players::RecordingRead& read) {
-  const data::DecodedStream& s = read.stream;
+std::string describe_recording(const recording::RecordingRead& read) {
+  const recording::DecodedStream& s = read.stream;
   std::ostringstream out;
   out << "read by: " << route(read) << "\n";
   if (read.strict_refusal) out << "strict reader refused: " << *read.strict_refusal << "\n";
@@ -45,7 +45,7 @@ std::string describe_recording(const export_players::RecordingRead& read) {
   out << "packets: " << s.packets.size() << "\n";
 
   bool author_seen = false;
-  std::map<std::uint32_t, data::packet::Player> players;  // latest entry per account
+  std::map<std::uint32_t, recording::packet::Player> players;  // latest entry per account
   for (const auto& packet : s.packets) {
     if (const auto* login = s.base_player_create(packet)) {
       if (!author_seen) out << "author: " << login->author_nickname << "\n";

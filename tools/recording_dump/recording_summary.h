@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "library/src/commands/export_players/read_recording.h"
+#include "library/src/recording/read_recording.h"
 
 namespace quillfen::recording_dump {
 
-std::string describe_recording(const export_players::RecordingRead& read);
+std::string describe_recording(const recording::RecordingRead& read);
 
 }  // namespace quillfen::recording_dump

@@ -11,7 +11,7 @@ namespace {
 std::string dump(const std::string& name, const std::string& bytes) {
   test::TempDir dir;
   test::write_file(dir / name, bytes);
-  const auto read = export_players::read_recording_traced(dir / name);
+  const auto read = recording::read_recording_traced(dir / name);
   EXPECT_TRUE(read) << read.error();
   return read ? describe_recording(read.value()) : "";
 }

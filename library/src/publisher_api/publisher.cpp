@@ -1,0 +1,67 @@
+#include "library/src/publisher_api/publisher.h"
+
+namespace quillfen::publisher_api {
+namespace {
+
+constexpr Publisher wargaming_row{
+    .kind = 0,
+    .name = "wg",
+    .api_base_variable = "QUILLFEN_WG_API_BASE",
+    .application_ids_variable = "QUILLFEN_WG_APPLICATION_IDS",
+    .origin_rule = OriginRule::regional_hosts,
+    .regional_hosts = {{{Region::europe, "https://api.wotblitz.eu"},
+                        {Region::north_america, "https://api.wotblitz.com"},
+                        {Region::asia, "https://api.wotblitz.asia"}}},
+    .status_rule = StatusRule::fails_on_other_text,
+    .fills_missing_nicknames = false,
+    .unknown_account_nickname = "",
+    .tester_prefix = "[tester_check] ",
+    .tester_failure_prefix = "tester check",
+    .no_test_tanks_text = "No test tanks found in database, skipping tester check",
+    .test_tanks_found_suffix = " test tanks in database",
+    .logs_refused_status_text = true,
+    .tester_first_id_position = 6,
+    .tank_statistics_prefix = "[tank_stats] ",
+    .display_name = "WG",
+    .tank_list_file = "tanks_wargaming.json",
+    .tank_cache_file = "tanks_wargaming_cache.json",
+};
+
+constexpr Publisher lesta_row{
+    .kind = 1,
+    .name = "lesta",
+    .api_base_variable = "QUILLFEN_LESTA_API_BASE",
+    .application_ids_variable = "QUILLFEN_LESTA_APPLICATION_IDS",
+    .origin_rule = OriginRule::configured_base,
+    .regional_hosts = {},
+    .status_rule = StatusRule::must_be_ok,
+    .fills_missing_nicknames = true,
+    .unknown_account_nickname = "Press Acc/Error",
+    .tester_prefix = "[tester_check_lesta] ",
+    .tester_failure_prefix = "tester check lesta",
+    .no_test_tanks_text = "No test tanks found in database",
+    .test_tanks_found_suffix = " test tanks",
+    .logs_refused_status_text = false,
+    .tester_first_id_position = 0,
+    .tank_statistics_prefix = "[tank_stats_lesta] ",
+    .display_name = "Lesta",
+    .tank_list_file = "tanks_lesta.json",
+    .tank_cache_file = "tanks_lesta_cache.json",
+};
+
+}  // namespace
+
+const Publisher& wargaming() { return wargaming_row; }
+
+const Publisher& lesta() { return lesta_row; }
+
+std::array<const Publisher*, 2> publishers() { return {&wargaming_row, &lesta_row}; }
+
+const Publisher* find_publisher(std::int32_t kind) {
+  for (const Publisher* row : publishers()) {
+    if (row->kind == kind) return row;
+  }
+  return nullptr;
+}
+
+}  // namespace quillfen::publisher_api

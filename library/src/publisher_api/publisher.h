@@ -1,0 +1,88 @@
+// Everything in which the two publishers' web APIs differ, as one row each.
+// Code that talks to a publisher takes its row and branches on the row's fields,
+// never on which publisher it is: a third publisher (or a region with its own
+// rules) is one more row and its tests.
+//
+// The texts are the log's and the failure messages' own words; the log of an
+// export must stay the same byte for byte, so they are copied here unchanged.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace quillfen::publisher_api {
+
+// Where a publisher's API lives when no API base is configured.
+// Either way a configured API base (environment, else build) is used as it is.
+enum class OriginRule {
+  configured_base,  // the configured base is the origin (its build value is the host)
+  regional_hosts,   // without a configured base: the chosen region's host
+};
+
+// How the top-level "status" of an answer decides whether its data counts.
+enum class StatusRule {
+  must_be_ok,         // only the string "ok" passes; missing or not a string fails
+  fails_on_other_text,  // only a string other than "ok" fails; missing passes
+};
+
+// The regions of a publisher with regional hosts, in the order of RegionHost.
+enum class Region { europe, north_america, asia };
+
+struct RegionHost {
+  Region region;
+  std::string_view origin;  // "https://..." without a trailing slash
+};
+
+struct Publisher {
+  // The number the C interface and the front end use for it (0, 1, ...).
+  std::int32_t kind;
+  // Short name: statistics log lines start "[" + name + "] ", failures
+  // "<name> api ...".
+  std::string_view name;
+
+  // Settings of the environment and of the build (CMake cache values of the
+  // same names).
+  std::string_view api_base_variable;         // e.g. QUILLFEN_WG_API_BASE
+  std::string_view application_ids_variable;  // e.g. QUILLFEN_WG_APPLICATION_IDS
+
+  OriginRule origin_rule;
+  std::array<RegionHost, 3> regional_hosts{};  // regional_hosts only; Europe first
+
+  StatusRule status_rule;
+  // Whether the account answer's nickname fills a record without one, and a
+  // null account names such a record `unknown_account_nickname`.
+  bool fills_missing_nicknames;
+  std::string_view unknown_account_nickname;
+
+  // The tester check's log prefix, its failure messages' prefix, and its texts
+  // for the number of test tanks found.
+  std::string_view tester_prefix;          // "[tester_check] "
+  std::string_view tester_failure_prefix;  // "tester check"
+  std::string_view no_test_tanks_text;     // after the prefix
+  std::string_view test_tanks_found_suffix;  // after "Found N"
+  // Whether a refused tankstats status is logged with its text.
+  bool logs_refused_status_text;
+  // The tester check alternates the application ids at this position of the
+  // list and the next (each modulo the list's length).
+  std::size_t tester_first_id_position;
+
+  std::string_view tank_statistics_prefix;  // "[tank_stats] "
+
+  // Tank data.
+  std::string_view display_name;      // "WG" / "Lesta" in "[tank_db] ..." lines
+  std::string_view tank_list_file;    // under QUILLFEN_TANKS_DB_BASE
+  std::string_view tank_cache_file;   // in the data folder
+};
+
+const Publisher& wargaming();
+const Publisher& lesta();
+
+// Every row, Wargaming first (the order tank data is loaded in).
+std::array<const Publisher*, 2> publishers();
+
+// The row whose `kind` is `kind`, or null when there is none.
+const Publisher* find_publisher(std::int32_t kind);
+
+}  // namespace quillfen::publisher_api
