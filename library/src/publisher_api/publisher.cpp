@@ -22,6 +22,7 @@ constexpr Publisher wargaming_row{
     .logs_refused_status_text = true,
     .tester_first_id_position = 6,
     .tank_statistics_prefix = "[tank_stats] ",
+    .encyclopedia_path = "/wotb/encyclopedia/vehicles/",
     .display_name = "WG",
     .tank_list_file = "tanks_wargaming.json",
     .tank_cache_file = "tanks_wargaming_cache.json",
@@ -44,12 +45,32 @@ constexpr Publisher lesta_row{
     .logs_refused_status_text = false,
     .tester_first_id_position = 0,
     .tank_statistics_prefix = "[tank_stats_lesta] ",
+    .encyclopedia_path = "/wotb/encyclopedia/vehicles/",
     .display_name = "Lesta",
     .tank_list_file = "tanks_lesta.json",
     .tank_cache_file = "tanks_lesta_cache.json",
 };
 
 }  // namespace
+
+std::string api_origin_for(const Publisher& publisher, std::string_view configured_base,
+                           Region region) {
+  if (!configured_base.empty()) {
+    if (configured_base.back() == '/') configured_base.remove_suffix(1);
+    return std::string(configured_base);
+  }
+  if (publisher.origin_rule != OriginRule::regional_hosts) return {};
+  for (const RegionHost& host : publisher.regional_hosts) {
+    if (host.region == region) return std::string(host.origin);
+  }
+  return std::string(publisher.regional_hosts.front().origin);
+}
+
+Region region_named(std::string_view name) {
+  if (name == "na") return Region::north_america;
+  if (name == "asia") return Region::asia;
+  return Region::europe;
+}
 
 const Publisher& wargaming() { return wargaming_row; }
 

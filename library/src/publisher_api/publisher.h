@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quillfen::publisher_api {
@@ -70,6 +71,9 @@ struct Publisher {
 
   std::string_view tank_statistics_prefix;  // "[tank_stats] "
 
+  // The encyclopedia method that lists the tanks, on the API origin.
+  std::string_view encyclopedia_path;  // "/wotb/encyclopedia/vehicles/"
+
   // Tank data.
   std::string_view display_name;      // "WG" / "Lesta" in "[tank_db] ..." lines
   std::string_view tank_list_file;    // under QUILLFEN_TANKS_DB_BASE
@@ -78,6 +82,15 @@ struct Publisher {
 
 const Publisher& wargaming();
 const Publisher& lesta();
+
+// The origin of the publisher's API without a trailing slash: the configured
+// base when there is one (a trailing slash removed), else for regional hosts the
+// host of `region` (Europe's for a region the row does not list), else "".
+std::string api_origin_for(const Publisher& publisher, std::string_view configured_base,
+                           Region region);
+
+// "na" and "asia" name their regions, compared exactly; anything else is Europe.
+Region region_named(std::string_view name);
 
 // Every row, Wargaming first (the order tank data is loaded in).
 std::array<const Publisher*, 2> publishers();
