@@ -16,6 +16,7 @@
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
+#include "app/monitor/library_contexts.h"
 #include "app/monitor/recording_capture_win.h"
 #include "app/monitor/recording_folders.h"
 #include "app/overlay/manifest_lookup.h"
@@ -340,6 +341,7 @@ void BattleSession::start_fetch(const FlowAction& action) {
   job.capture_attempts = action.capture_attempts;
   job.working_folder = run_.working_folder;
   job.publisher = run_.publisher();
+  job.library = run_.library != nullptr ? run_.library->of(run_.publisher()) : nullptr;
   job.export_flags = export_flags();
   roster_.clear();
   worker_ = std::make_unique<FetchWorker>(

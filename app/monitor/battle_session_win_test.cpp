@@ -1,6 +1,7 @@
 // The battle session under Wine with a real overlay: it alone ends a battle and
 // deletes its players file, whatever the overlay is doing. Needs a display (Xvfb).
 #include "app/monitor/battle_session_win.h"
+#include "app/monitor/library_contexts.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,12 @@ TEST(BattleSession, BattleEndDeletesThePlayersFileDuringADrag) {
   test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", api.base_url());
   test::ScopedEnvironment tanks("QUILLFEN_TANKS_DB_BASE", api.base_url() + "/");
   test::ScopedEnvironment ids("QUILLFEN_WG_APPLICATION_IDS", "test-id");
+  const LibraryContexts library;
   TempDir dir;
   const fs::path recording = test::write_recording_folder(dir.path());
 
   RunContext run;
+  run.library = &library;
   run.watched_path = recording;
   run.working_folder = dir / "work";
   overlay::OverlayThread overlay_thread;

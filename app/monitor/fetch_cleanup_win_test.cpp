@@ -15,7 +15,7 @@
 #include "app/monitor/battle_session_win.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_thread_win.h"
-#include "library/include/quillfen/library.h"
+#include "app/monitor/library_contexts.h"
 #include "test_support/battle_recording.h"
 #include "test_support/environment.h"
 #include "test_support/standin_api.h"
@@ -83,10 +83,12 @@ TEST(FetchCleanup, NoCopyOutlivesAFetchWhateverItsOutcome) {
                           outcome.application_ids
                               ? std::optional<std::string>(outcome.application_ids)
                               : std::nullopt);
-    set_application_ids(0, nullptr);
+    // Made after the settings above: a context reads the environment once.
+    const LibraryContexts library;
     TempDir dir;
 
     RunContext run;
+    run.library = &library;
     run.watched_path = dir / "replays";
     run.working_folder = dir / "work";
     fs::create_directories(run.working_folder);

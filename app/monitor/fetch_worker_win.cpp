@@ -69,7 +69,7 @@ std::uintmax_t data_file_size(const fs::path& recording_folder) {
 }
 
 bool holds_roster(const fs::path& copy) {
-  return recording_has_roster(copy.u16string().c_str()) == 1;
+  return quillfen_recording_has_roster(copy.u16string().c_str()) == 1;
 }
 
 fs::path new_players_file(const fs::path& working_folder) {
@@ -151,8 +151,6 @@ void FetchWorker::run() {
   report(FlowEvent::of(FlowEvent::Kind::roster_in_copy));
 
   players_file = new_players_file(job_.working_folder);
-  const std::int32_t kind = library_kind(job_.publisher);
-  set_client_kind(kind);
   const std::u16string input = captured->u16string();
   const std::u16string output = players_file.u16string();
   // The library decides who the author is; the folder's name is what we know of
@@ -166,8 +164,8 @@ void FetchWorker::run() {
   options.cancel_context = this;
   options.author_hint = folder_name.c_str();
   std::int32_t cause = QUILLFEN_FAILURE_NONE;
-  if (quillfen_export_players(input.c_str(), output.c_str(), kind, &options) != 0) {
-    cause = last_export_failure();
+  if (quillfen_export(job_.library, input.c_str(), output.c_str(), &options) != 0) {
+    cause = quillfen_last_export_failure();
     if (cause == QUILLFEN_FAILURE_NONE) cause = QUILLFEN_FAILURE_OTHER;
   }
   if (abandoned()) return;

@@ -20,6 +20,7 @@
 
 #include "app/monitor/battle_flow.h"
 #include "app/monitor/run_context.h"
+#include "library/include/quillfen/library.h"
 #include "app/overlay/overlay_player.h"
 #include "common/owners.h"
 
@@ -33,6 +34,7 @@ struct FetchJob {
   int capture_attempts = 1;
   std::filesystem::path working_folder;
   Publisher publisher = Publisher::wargaming;
+  quillfen_context* library = nullptr;  // the publisher's; null exports nothing
   std::uint32_t export_flags = 0;
 };
 

@@ -271,7 +271,7 @@ bool copy_finished_archive(HANDLE archive, const fs::path& destination,
   // writing has no end record yet: it reads as no recording, and the capture is
   // tried again later rather than handing on half an archive.
   if (copied.write_failed || is_set(abandoned) ||
-      recording_has_roster(temporary.u16string().c_str()) != 1 ||
+      quillfen_recording_has_roster(temporary.u16string().c_str()) != 1 ||
       !finalize_capture(temporary, destination)) {
     delete_file(temporary);
     return false;

@@ -47,7 +47,7 @@ std::optional<std::filesystem::path> capture_recording(const std::filesystem::pa
 
 // Copies the open archive file as it is to `destination`, through destination +
 // ".tmp", and keeps the copy only when the library reads a roster out of it as the
-// export reads it (recording_has_roster): the export reads the archive itself. An
+// export reads it (quillfen_recording_has_roster): the export reads the archive itself. An
 // archive the game is still writing has no end record and is refused. False when it
 // is refused, `abandoned` (may be null) is set, or a file operation fails.
 bool copy_finished_archive(HANDLE archive, const std::filesystem::path& destination,

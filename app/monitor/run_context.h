@@ -22,12 +22,12 @@ inline Publisher publisher_of(GameClient client) {
   return client == GameClient::lesta_center ? Publisher::lesta : Publisher::wargaming;
 }
 
-// The library's number for the publisher (its "kind"): 1 for Lesta, 0 for Wargaming.
-inline std::int32_t library_kind(Publisher publisher) {
-  return publisher == Publisher::lesta ? 1 : 0;
-}
+class LibraryContexts;
 
 struct RunContext {
+  // The library's contexts of this program run (library_contexts.h); null in tests
+  // that export nothing.
+  const LibraryContexts* library = nullptr;
   // The active recording folder found at Run time, else the replays folder.
   std::filesystem::path watched_path;
   // Where captured recordings and players files are written (the app data folder).

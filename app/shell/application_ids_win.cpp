@@ -19,6 +19,7 @@
 #include "app/shell/console_format.h"
 #include "app/shell/menus_win.h"
 #include "common/utf16.h"
+#include "app/monitor/library_contexts.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
@@ -29,7 +30,9 @@ using i18n::localized;
 using i18n::say;
 namespace keys = i18n::keys;
 
-int32_t kind_of(bool lesta) { return lesta ? 1 : 0; }
+quillfen_context* context_of(const monitor::LibraryContexts& library, bool lesta) {
+  return library.of(lesta ? monitor::Publisher::lesta : monitor::Publisher::wargaming);
+}
 
 const wchar_t* developer_room(bool lesta) {
   return lesta ? L"https://developers.lesta.ru/applications/"
@@ -50,9 +53,9 @@ std::string stored_ids(bool lesta) {
       .value_or("");
 }
 
-void store_ids(bool lesta, const std::string& ids) {
+void store_ids(const monitor::LibraryContexts& library, bool lesta, const std::string& ids) {
   config::write_config_string(std::string(config::application_ids_member(lesta)), ids);
-  set_application_ids(kind_of(lesta), ids.c_str());
+  quillfen_set_application_ids(context_of(library, lesta), ids.c_str());
 }
 
 void redraw_header() {
@@ -62,10 +65,10 @@ void redraw_header() {
 }
 
 // Checks every typed id; the first failure's cause, or QUILLFEN_FAILURE_NONE.
-int32_t check_ids(bool lesta, const std::vector<std::string>& ids) {
+int32_t check_ids(const monitor::LibraryContexts& library, bool lesta, const std::vector<std::string>& ids) {
   say(keys::app_id_checking);
   for (const std::string& id : ids) {
-    const int32_t cause = check_application_id(kind_of(lesta), id.c_str());
+    const int32_t cause = quillfen_check_application_id(context_of(library, lesta), id.c_str());
     if (cause != QUILLFEN_FAILURE_NONE) return cause;
   }
   return QUILLFEN_FAILURE_NONE;
@@ -85,18 +88,18 @@ void show_check_failure(int32_t cause) {
 
 // Asks until the API accepts what the player types or the player gives an empty
 // line. True when ids were stored.
-bool ask_and_store(bool lesta) {
+bool ask_and_store(const monitor::LibraryContexts& library, bool lesta) {
   for (;;) {
     print_line(localized(keys::app_id_prompt));
     const std::vector<std::string> ids =
         config::split_application_ids(unicode::utf16_to_utf8(
             std::wstring_view(read_console_line()), unicode::LoneSurrogates::replace));
     if (ids.empty()) return false;
-    const int32_t cause = check_ids(lesta, ids);
+    const int32_t cause = check_ids(library, lesta, ids);
     redraw_header();  // the typed id leaves the screen
     if (cause == QUILLFEN_FAILURE_NONE) {
       const std::string joined = config::joined_application_ids(ids);
-      store_ids(lesta, joined);
+      store_ids(library, lesta, joined);
       i18n::say_with(keys::app_id_accepted, std::wstring(publisher_name(lesta)) + L" " +
                                                 config::masked_application_ids(joined));
       return true;
@@ -114,19 +117,19 @@ void explain_where_to_get_one(bool lesta) {
 
 }  // namespace
 
-void hand_stored_application_ids_to_library() {
+void hand_stored_application_ids_to_library(const monitor::LibraryContexts& library) {
   for (bool lesta : {false, true}) {
-    set_application_ids(kind_of(lesta), stored_ids(lesta).c_str());
+    quillfen_set_application_ids(context_of(library, lesta), stored_ids(lesta).c_str());
   }
 }
 
-void ensure_application_id(bool lesta) {
-  if (has_application_ids(kind_of(lesta)) != 0) return;
+void ensure_application_id(const monitor::LibraryContexts& library, bool lesta) {
+  if (quillfen_has_application_ids(context_of(library, lesta)) != 0) return;
   explain_where_to_get_one(lesta);
-  if (!ask_and_store(lesta)) say(keys::app_id_skipped);
+  if (!ask_and_store(library, lesta)) say(keys::app_id_skipped);
 }
 
-void application_ids_screen() {
+void application_ids_screen(const monitor::LibraryContexts& library) {
   for (;;) {
     redraw_header();
     print_line(localized(keys::app_id_title));
@@ -148,10 +151,10 @@ void application_ids_screen() {
       const bool lesta = choice == 2;
       redraw_header();
       explain_where_to_get_one(lesta);
-      if (!ask_and_store(lesta)) continue;
+      if (!ask_and_store(library, lesta)) continue;
       wait_for_enter();
     } else if (choice == 3 || choice == 4) {
-      store_ids(choice == 4, "");
+      store_ids(library, choice == 4, "");
     }
   }
 }

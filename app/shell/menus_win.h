@@ -15,14 +15,15 @@ void main_menu(monitor::RunContext& run);
 // Settings menu; returns on its Back item. The sort-mode screen updates run.sort_mode.
 void settings_menu(monitor::RunContext& run);
 
-// Region menu: stores wg_region and hands it to the library (set_wg_region).
-void choose_region();
+// Region menu: stores wg_region and hands it to the Wargaming context
+// (quillfen_set_region).
+void choose_region(const monitor::LibraryContexts& library);
 
 // Language menu: stores lang and reloads the string table.
 void choose_language();
 
 // Passes a stored, valid wg_region ("eu", "na", "asia") to the library.
-void apply_region_setting();
+void apply_region_setting(const monitor::LibraryContexts& library);
 
 void edit_display_fields();
 void choose_font_style();
@@ -35,12 +36,12 @@ void show_about();
 bool run_setup(monitor::RunContext& run);
 
 // Hands the application ids stored in config.json to the library (start-up).
-void hand_stored_application_ids_to_library();
+void hand_stored_application_ids_to_library(const monitor::LibraryContexts& library);
 // On Run: when no id is configured for the publisher, explains where to get one
 // and asks until the API accepts a typed id (stored) or the player skips.
-void ensure_application_id(bool lesta);
+void ensure_application_id(const monitor::LibraryContexts& library, bool lesta);
 // Settings screen: both publishers' ids masked, change or remove them.
-void application_ids_screen();
+void application_ids_screen(const monitor::LibraryContexts& library);
 
 // "Press Enter to continue..." and one line of input, whose text is ignored.
 void wait_for_enter();

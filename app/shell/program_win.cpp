@@ -18,6 +18,7 @@
 #include "app/i18n/localization.h"
 #include "app/monitor/battle_session_win.h"
 #include "app/monitor/recording_capture_win.h"
+#include "app/monitor/library_contexts.h"
 #include "app/monitor/run_context.h"
 #include "app/overlay/overlay_messages.h"
 #include "app/overlay/overlay_thread_win.h"
@@ -90,6 +91,9 @@ int run_program() {
   const LastLinesOnConsole last_lines;
   monitor::RunContext run;
   run.working_folder = config::app_data_dir();
+  // Made from the environment once, before any menu hands them a choice.
+  const monitor::LibraryContexts library;
+  run.library = &library;
   (void)monitor::enable_backup_privileges();
   prepare_console_font();
   config::reset_log_file();
@@ -98,7 +102,7 @@ int run_program() {
   const std::optional<std::filesystem::path> kept_settings = config::keep_unreadable_config();
   print_banner();
   i18n::select_language_at_start();
-  apply_region_setting();
+  apply_region_setting(library);
   if (!input_is_console()) {
     // Every menu reads the console; without one each read returns at once, and the
     // menus would redraw and log their prompts without end.
@@ -118,9 +122,9 @@ int run_program() {
   // The running state, which the settings row and F5 show and flip.
   apply_stored_streamer_mode();
   run.sort_mode = startup_sort_mode_setting();
-  hand_stored_application_ids_to_library();
+  hand_stored_application_ids_to_library(library);
   i18n::say(i18n::keys::initializing_tank_databases);
-  tank_db_init_all();
+  library.load_tank_data();
 
   main_menu(run);
   if (run.watched_path.empty()) {

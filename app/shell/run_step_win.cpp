@@ -16,6 +16,7 @@
 #include "app/shell/console_format.h"
 #include "app/shell/credits_settings.h"
 #include "app/shell/menus_win.h"
+#include "app/monitor/library_contexts.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
@@ -90,15 +91,15 @@ bool run_setup(monitor::RunContext& run) {
 
   if (!lesta) {
     if (config::valid_region(config::read_config_string("wg_region"))) {
-      apply_region_setting();
+      apply_region_setting(*run.library);
     } else {
-      choose_region();
+      choose_region(*run.library);
     }
   }
   // The region is settled, so the id check asks the right host. Tank data that
   // waited for an id is loaded now.
-  ensure_application_id(lesta);
-  tank_db_init_all();
+  ensure_application_id(*run.library, lesta);
+  run.library->load_tank_data();
 
   say(keys::search_replays);
   fs::path replays = search_replays(run.client);

@@ -14,6 +14,7 @@
 #include "app/shell/overlay_posts_win.h"
 #include "app/shell/streamer_switch_win.h"
 #include "common/utf16.h"
+#include "app/monitor/library_contexts.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
@@ -73,21 +74,21 @@ config::DisplayFields stored_display_fields() {
 
 }  // namespace
 
-void apply_region_setting() {
+void apply_region_setting(const monitor::LibraryContexts& library) {
   if (const std::optional<std::string> region =
           config::valid_region(config::read_config_string("wg_region"))) {
-    set_wg_region(region->c_str());
+    quillfen_set_region(library.of(monitor::Publisher::wargaming), region->c_str());
   }
 }
 
-void choose_region() {
+void choose_region(const monitor::LibraryContexts& library) {
   print_line(localized(keys::choose_region));
   print_menu_option(L"[1]", localized(keys::region_eu));
   print_menu_option(L"[2]", localized(keys::region_na));
   print_menu_option(L"[3]", localized(keys::region_asia));
   const char* region = kRegions[read_one_of_three() - 1];
   config::write_config_string("wg_region", region);
-  set_wg_region(region);
+  quillfen_set_region(library.of(monitor::Publisher::wargaming), region);
   redraw_header();
 }
 
@@ -185,7 +186,7 @@ void settings_menu(monitor::RunContext& run) {
     switch (exact_choice(read_console_line(), 9)) {
       case 1:
         clear_console();
-        choose_region();
+        choose_region(*run.library);
         break;
       case 2:
         clear_console();
@@ -206,7 +207,7 @@ void settings_menu(monitor::RunContext& run) {
         choose_font_style();
         break;
       case 7:
-        application_ids_screen();
+        application_ids_screen(*run.library);
         break;
       case 8:
         (void)toggle_streamer_mode();  // the row shows the new state when redrawn

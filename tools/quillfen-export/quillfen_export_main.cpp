@@ -3,14 +3,12 @@
 // the export already runs (the program loads them once, at start-up).
 #include "common/environment.h"
 #include "quillfen/library.h"
-#include "library/src/context/tank_db_entry.h"
 #include "tools/quillfen-export/command_line.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <variant>
 
 namespace {
@@ -62,24 +60,30 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& request = std::get<ExportArguments>(parsed);
-  const int32_t kind = request.lesta ? 1 : 0;
+  // Both publishers' contexts, as the program makes them: its log shows both tank
+  // loads, whichever publisher this export asks.
+  quillfen_context* const contexts[] = {
+      quillfen_context_from_environment(QUILLFEN_PUBLISHER_WARGAMING),
+      quillfen_context_from_environment(QUILLFEN_PUBLISHER_LESTA)};
+  quillfen_context* const chosen = contexts[request.lesta ? 1 : 0];
   // The program passes the region the player chose; here the environment holds it.
-  set_wg_region(quillfen::environment_utf8("QUILLFEN_WG_REGION").value_or("").c_str());
+  quillfen_set_region(contexts[0],
+                      quillfen::environment_utf8("QUILLFEN_WG_REGION").value_or("").c_str());
   // The tank lists download while the export reads the recording and sends its
   // statistics requests; the export waits for them before it needs tank data.
-  std::thread tank_loading = quillfen::context::tank_db_init_all_in_background();
-  set_client_kind(kind);
+  quillfen_tank_data_load* const tank_loading = quillfen_start_tank_data_load(contexts, 2);
   quillfen_export_options options{};
   options.flags = request.tank_statistics ? QUILLFEN_EXPORT_TANK_STATISTICS : 0;
   // A data file still in the game's recording folder: the folder names its author.
   const std::string folder = folder_name_of(request.input);
   options.author_hint = folder.c_str();
   const int32_t result =
-      quillfen_export_players(request.input.c_str(), request.output.c_str(), kind, &options);
-  if (tank_loading.joinable()) tank_loading.join();
+      quillfen_export(chosen, request.input.c_str(), request.output.c_str(), &options);
+  quillfen_finish_tank_data_load(tank_loading);
+  for (quillfen_context* context : contexts) quillfen_context_free(context);
   if (result != 0) {
-    const std::string why = last_export_failure_message();
-    const int32_t cause = last_export_failure();
+    const std::string why = quillfen_last_export_failure_message();
+    const int32_t cause = quillfen_last_export_failure();
     std::fprintf(stderr, "quillfen-export: the export failed: %s\n",
                  cause == QUILLFEN_FAILURE_OTHER && !why.empty() ? why.c_str()
                                                                  : failure_text(cause));

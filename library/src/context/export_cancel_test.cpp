@@ -1,9 +1,10 @@
-// Cancelling an export through quillfen_export_players: wherever the export
+// Cancelling an export through quillfen_export: wherever the export
 // waits, it returns soon after the caller's check says so, sends nothing more and
 // writes nothing.
 #include "quillfen/library.h"
 
 #include "test_support/environment.h"
+#include "test_support/library_context.h"
 #include "test_support/recording_builder.h"
 #include "test_support/standin_api.h"
 #include "test_support/temp_dir.h"
@@ -87,30 +88,31 @@ TEST(ExportCancel, ReturnsSoonSendsNothingMoreAndWritesNothing) {
     const char* name;
     const char* faults;
     std::optional<milliseconds> cancel_after;  // past the roster; none: from the start
-    const char* per_second;
+    int per_second;
     std::uint32_t flags;
     std::size_t most_requests;  // that the stand-in may have seen
   } cases[] = {
       {"an answer that never comes (in flight)",
        R"([{"kind": "timeout", "seconds": 30, "path": "/wotb/account/info/", "times": -1}])",
-       milliseconds(300), "20", 0, 1},
+       milliseconds(300), 20, 0, 1},
       {"in the pause after a failed attempt",
        R"([{"kind": "status", "code": 502, "path": "/wotb/account/info/", "times": -1}])",
-       milliseconds(900), "20", 0, 2},
-      {"while the request limit holds requests back", "[]", milliseconds(300), "1",
+       milliseconds(900), 20, 0, 2},
+      {"while the request limit holds requests back", "[]", milliseconds(300), 1,
        QUILLFEN_EXPORT_TANK_STATISTICS, 1},
-      {"before anything was read", "[]", std::nullopt, "20", 0, 0},
+      {"before anything was read", "[]", std::nullopt, 20, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     quillfen::test::StandinApi api;
     quillfen::test::TempDir dir;
-    const quillfen::test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", api.base_url());
-    // Its own id per case: the request limit is the process's.
-    const quillfen::test::ScopedEnvironment ids("QUILLFEN_WG_APPLICATION_IDS",
-                                                std::string("cancel-") + c.name);
-    const quillfen::test::ScopedEnvironment rate("QUILLFEN_API_REQUESTS_PER_SECOND", c.per_second);
     const quillfen::test::ScopedEnvironment log("LOCALAPPDATA", (dir / "appdata").string());
+    // A context per case: the request limit is the context's.
+    const auto context = quillfen::test::make_test_context(
+        quillfen::publisher_api::wargaming(),
+        quillfen::test::TestContextSettings{.api_base = api.base_url(),
+                                            .application_ids = "cancel-id",
+                                            .requests_per_second = c.per_second});
     api.add_faults(c.faults);
     quillfen::test::write_file(dir / "data.wotreplay", recording_with_players(10));
     const std::u16string input = (dir / "data.wotreplay").u16string();
@@ -125,9 +127,9 @@ TEST(ExportCancel, ReturnsSoonSendsNothingMoreAndWritesNothing) {
     options.is_cancelled = &is_cancelled;
     options.cancel_context = &caller;
     const auto started = Clock::now();
-    EXPECT_EQ(quillfen_export_players(input.c_str(), output.c_str(), 0, &options), 1);
+    EXPECT_EQ(quillfen_export(context.get(), input.c_str(), output.c_str(), &options), 1);
     const auto returned = Clock::now();
-    EXPECT_EQ(last_export_failure(), QUILLFEN_FAILURE_CANCELLED);
+    EXPECT_EQ(quillfen_last_export_failure(), QUILLFEN_FAILURE_CANCELLED);
     ASSERT_TRUE(caller.first_yes.has_value());
     EXPECT_LT(returned - *caller.first_yes, milliseconds(1000))
         << "returned " << std::chrono::duration_cast<milliseconds>(returned - started).count()

@@ -1,10 +1,11 @@
-// The export's C entry points: argument checks, path conversion and the guarantee
-// that nothing thrown inside ever crosses into the caller. The older entry points
-// are quillfen_export_players with fewer options.
+// The export's C entry points: argument checks, path conversion, the context's
+// log sink for the length of the call, and the guarantee that nothing thrown
+// inside ever crosses into the caller.
 #include "quillfen/library.h"
 
-#include "library/src/export/export_pipeline.h"
+#include "library/src/context/context_handle.h"
 #include "library/src/context/utf16_path.h"
+#include "library/src/export/export_pipeline.h"
 
 #include <cstdint>
 #include <string>
@@ -21,35 +22,41 @@ thread_local std::string last_failure_message;
 
 }  // namespace
 
-extern "C" int32_t last_export_failure(void) { return last_failure; }
+extern "C" int32_t quillfen_last_export_failure(void) { return last_failure; }
 
-extern "C" const char* last_export_failure_message(void) { return last_failure_message.c_str(); }
+extern "C" const char* quillfen_last_export_failure_message(void) {
+  return last_failure_message.c_str();
+}
 
-extern "C" int32_t quillfen_export_players(const quillfen_utf16* input_path,
-                                           const quillfen_utf16* output_path, int32_t kind,
-                                           const quillfen_export_options* options) {
+extern "C" int32_t quillfen_export(quillfen_context* handle, const quillfen_utf16* input_path,
+                                   const quillfen_utf16* output_path,
+                                   const quillfen_export_options* options) {
   last_failure = QUILLFEN_FAILURE_OTHER;
   last_failure_message.clear();
-  if (input_path == nullptr || output_path == nullptr) return -1;
+  if (handle == nullptr || input_path == nullptr || output_path == nullptr) return -1;
   const quillfen_export_options chosen = options != nullptr ? *options : quillfen_export_options{};
   try {
     using quillfen::context::path_from_utf16;
     using quillfen::context::utf16_until_nul;
+    quillfen::context::Context& context = handle->context;
+    const quillfen::context::ScopedLogSink sink(context.environment().log);
     quillfen::exporting::ExportRequest request;
     request.input = path_from_utf16(utf16_until_nul(input_path));
     request.output = path_from_utf16(utf16_until_nul(output_path));
-    request.kind = kind;
+    request.api = context.api_target();
+    request.tanks = &context.tanks();
+    request.tank_source = context.tank_source();
     request.tank_statistics = (chosen.flags & QUILLFEN_EXPORT_TANK_STATISTICS) != 0;
     if (chosen.on_roster != nullptr) {
       request.on_roster = [on_roster = chosen.on_roster,
-                           context = chosen.roster_context](const std::string& roster) {
-        on_roster(roster.c_str(), context);
+                           roster_context = chosen.roster_context](const std::string& roster) {
+        on_roster(roster.c_str(), roster_context);
       };
     }
     if (chosen.is_cancelled != nullptr) {
       request.is_cancelled = [is_cancelled = chosen.is_cancelled,
-                              context = chosen.cancel_context] {
-        return is_cancelled(context) != 0;
+                              cancel_context = chosen.cancel_context] {
+        return is_cancelled(cancel_context) != 0;
       };
     }
     if (chosen.author_hint != nullptr) request.author_hint = chosen.author_hint;
@@ -62,19 +69,7 @@ extern "C" int32_t quillfen_export_players(const quillfen_utf16* input_path,
   }
 }
 
-extern "C" int32_t export_players_with_roster(const quillfen_utf16* input_path,
-                                              const quillfen_utf16* output_path, int32_t kind,
-                                              uint32_t options,
-                                              quillfen_roster_callback on_roster,
-                                              void* context) {
-  quillfen_export_options chosen{};
-  chosen.flags = options;
-  chosen.on_roster = on_roster;
-  chosen.roster_context = context;
-  return quillfen_export_players(input_path, output_path, kind, &chosen);
-}
-
-extern "C" int32_t recording_has_roster(const quillfen_utf16* input_path) {
+extern "C" int32_t quillfen_recording_has_roster(const quillfen_utf16* input_path) {
   if (input_path == nullptr) return 0;
   try {
     using quillfen::context::path_from_utf16;
@@ -86,15 +81,4 @@ extern "C" int32_t recording_has_roster(const quillfen_utf16* input_path) {
   } catch (...) {
     return 0;
   }
-}
-
-extern "C" int32_t export_players_with_options(const quillfen_utf16* input_path,
-                                               const quillfen_utf16* output_path, int32_t kind,
-                                               uint32_t options) {
-  return export_players_with_roster(input_path, output_path, kind, options, nullptr, nullptr);
-}
-
-extern "C" int32_t export_players(const quillfen_utf16* input_path,
-                                  const quillfen_utf16* output_path, int32_t kind) {
-  return export_players_with_options(input_path, output_path, kind, 0);
 }

@@ -1,6 +1,7 @@
 #include "quillfen/library.h"
 
 #include "test_support/environment.h"
+#include "test_support/library_context.h"
 #include "test_support/recording_builder.h"
 #include "test_support/standin_api.h"
 #include "test_support/temp_dir.h"
@@ -21,24 +22,39 @@ using quillfen::test::TempDir;
 // The path as the front end hands it over: UTF-16 code units.
 std::u16string utf16(const fs::path& path) { return path.u16string(); }
 
+// A Wargaming context asking `api_base` with `ids`.
+quillfen::context::ContextHandle wg_context(std::string api_base = "",
+                                            std::optional<std::string> ids = "test-id") {
+  return quillfen::test::make_test_context(
+      quillfen::publisher_api::wargaming(),
+      quillfen::test::TestContextSettings{.api_base = std::move(api_base),
+                                          .application_ids = std::move(ids)});
+}
+
+int32_t export_with(const quillfen::context::ContextHandle& context, const fs::path& input,
+                    const fs::path& output) {
+  return quillfen_export(context.get(), utf16(input).c_str(), utf16(output).c_str(), nullptr);
+}
+
 TEST(ExportPlayers, NullPathsReturnMinusOneAndTouchNothing) {
   TempDir dir;
   const std::u16string some = utf16(dir / "x.json");
-  EXPECT_EQ(export_players(nullptr, some.c_str(), 0), -1);
-  EXPECT_EQ(export_players(some.c_str(), nullptr, 1), -1);
-  EXPECT_EQ(export_players(nullptr, nullptr, 0), -1);
+  const auto context = wg_context();
+  EXPECT_EQ(quillfen_export(context.get(), nullptr, some.c_str(), nullptr), -1);
+  EXPECT_EQ(quillfen_export(context.get(), some.c_str(), nullptr, nullptr), -1);
+  EXPECT_EQ(quillfen_export(context.get(), nullptr, nullptr, nullptr), -1);
+  EXPECT_EQ(quillfen_export(nullptr, some.c_str(), some.c_str(), nullptr), -1);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 // A recording without players needs no request, so this runs without a server.
 TEST(ExportPlayers, WritesIntoAFolderChainThatDoesNotExistYet) {
-  const quillfen::test::ScopedEnvironment ids("QUILLFEN_WG_APPLICATION_IDS", "test-id");
   TempDir dir;
   quillfen::test::RecordingBuilder empty;
   empty.header();
   quillfen::test::write_file(dir / "data.wotreplay", empty.bytes());
   const fs::path output = dir.path() / fs::path(u8"новая") / "deeper" / "players_1.json";
-  EXPECT_EQ(export_players(utf16(dir / "data.wotreplay").c_str(), utf16(output).c_str(), 0), 0);
+  EXPECT_EQ(export_with(wg_context(), dir / "data.wotreplay", output), 0);
   EXPECT_EQ(quillfen::test::read_file(output), "[]\n");
 }
 
@@ -46,29 +62,24 @@ TEST(ExportPlayers, AFailedExportLeavesTheEarlierFile) {
   TempDir dir;
   quillfen::test::write_file(dir / "short.wotreplay", "abc");
   quillfen::test::write_file(dir / "players.json", "earlier");
-  EXPECT_EQ(export_players(utf16(dir / "short.wotreplay").c_str(),
-                           utf16(dir / "players.json").c_str(), 0),
-            1);
+  EXPECT_EQ(export_with(wg_context(), dir / "short.wotreplay", dir / "players.json"), 1);
   EXPECT_EQ(quillfen::test::read_file(dir / "players.json"), "earlier");
 }
 
 // A version whose roster is not read fails, naming the version; an empty
 // recording of a current version is still an empty battle (above).
 TEST(ExportPlayers, AnOldVersionWhoseRosterIsNotReadFailsNamingIt) {
-  const quillfen::test::ScopedEnvironment ids("QUILLFEN_WG_APPLICATION_IDS", "test-id");
   TempDir dir;
   quillfen::test::RecordingBuilder old;
   old.old_header("4.10.0", std::string(32, 'F'))
       .base_player_create("fwiff0", quillfen::test::pickle_base_player_create_args({}))
       .packet(8, std::string("\0\0\0\0\x2b\0\0\0", 8) + "roster as a pickle");
   quillfen::test::write_file(dir / "data.wotreplay", old.bytes());
-  EXPECT_EQ(export_players(utf16(dir / "data.wotreplay").c_str(),
-                           utf16(dir / "players.json").c_str(), 0),
-            1);
-  EXPECT_EQ(last_export_failure(), QUILLFEN_FAILURE_OTHER);
-  EXPECT_NE(std::string(last_export_failure_message()).find("game version 4.10.0"),
+  EXPECT_EQ(export_with(wg_context(), dir / "data.wotreplay", dir / "players.json"), 1);
+  EXPECT_EQ(quillfen_quillfen_last_export_failure(), QUILLFEN_FAILURE_OTHER);
+  EXPECT_NE(std::string(quillfen_last_export_failure_message()).find("game version 4.10.0"),
             std::string::npos)
-      << last_export_failure_message();
+      << quillfen_last_export_failure_message();
   EXPECT_FALSE(fs::exists(dir / "players.json"));
 }
 
@@ -120,10 +131,10 @@ TEST(RecordingHasRoster, OnlyOnceTheGameWroteThePlayers) {
   };
   for (const auto& c : cases) {
     quillfen::test::write_file(dir / "data.wotreplay", c.bytes);
-    EXPECT_EQ(recording_has_roster(utf16(dir / "data.wotreplay").c_str()), c.expected) << c.name;
+    EXPECT_EQ(quillfen_recording_has_roster(utf16(dir / "data.wotreplay").c_str()), c.expected) << c.name;
   }
-  EXPECT_EQ(recording_has_roster(utf16(dir / "missing.wotreplay").c_str()), 0);
-  EXPECT_EQ(recording_has_roster(nullptr), 0);
+  EXPECT_EQ(quillfen_recording_has_roster(utf16(dir / "missing.wotreplay").c_str()), 0);
+  EXPECT_EQ(quillfen_recording_has_roster(nullptr), 0);
 }
 
 struct RosterCalls {
@@ -145,25 +156,27 @@ class EarlyRoster : public ::testing::Test {
     calls_.output = dir_ / "players.json";
     const std::u16string input = utf16(dir_ / "data.wotreplay");
     const std::u16string output = utf16(calls_.output);
-    return export_players_with_roster(input.c_str(), output.c_str(), 0, 0, &on_roster, &calls_);
+    quillfen_export_options options{};
+    options.on_roster = &on_roster;
+    options.roster_context = &calls_;
+    return quillfen_export(context_.get(), input.c_str(), output.c_str(), &options);
   }
 
   quillfen::test::StandinApi api_;
   TempDir dir_;
-  quillfen::test::ScopedEnvironment base_{"QUILLFEN_WG_API_BASE", api_.base_url()};
-  quillfen::test::ScopedEnvironment ids_{"QUILLFEN_WG_APPLICATION_IDS", "early-id"};
   quillfen::test::ScopedEnvironment log_{"LOCALAPPDATA", (dir_ / "appdata").string()};
+  quillfen::context::ContextHandle context_ = wg_context(api_.base_url(), "early-id");
   RosterCalls calls_;
 };
 
 // The roster comes once, before the players file, with every player and no
-// statistics; the file at the end is the one export_players writes.
+// statistics; the file at the end is the one an export without it writes.
 TEST_F(EarlyRoster, ComesOnceBeforeTheStatisticsAndLeavesTheFileAsItWas) {
   api_.set_accounts(R"({"3001": {"statistics": {"all": {"battles": 50, "wins": 30,
                          "damage_dealt": 60000}}}, "3002": null})");
   api_.add_faults(R"([{"kind": "slow", "ms": 200, "times": -1}])");
   ASSERT_EQ(export_with_roster(two_player_recording()), 0);
-  EXPECT_EQ(last_export_failure(), QUILLFEN_FAILURE_NONE);
+  EXPECT_EQ(quillfen_last_export_failure(), QUILLFEN_FAILURE_NONE);
   ASSERT_EQ(calls_.texts.size(), 1u);
   EXPECT_FALSE(calls_.output_existed);
   const std::string& roster = calls_.texts.front();
@@ -176,7 +189,7 @@ TEST_F(EarlyRoster, ComesOnceBeforeTheStatisticsAndLeavesTheFileAsItWas) {
   EXPECT_NE(written.find("\"battles\": 50"), std::string::npos) << written;
 
   const fs::path again = dir_ / "again.json";
-  ASSERT_EQ(export_players(utf16(dir_ / "data.wotreplay").c_str(), utf16(again).c_str(), 0), 0);
+  ASSERT_EQ(export_with(context_, dir_ / "data.wotreplay", again), 0);
   EXPECT_EQ(quillfen::test::read_file(again), written);
 }
 
@@ -187,7 +200,7 @@ TEST_F(EarlyRoster, FailedStatisticsStillBroughtTheRosterAnUnreadableRecordingNo
   api_.add_faults(
       R"([{"kind": "api_error", "code": 407, "message": "INVALID_APPLICATION_ID", "times": -1}])");
   EXPECT_EQ(export_with_roster(two_player_recording()), 1);
-  EXPECT_EQ(last_export_failure(), QUILLFEN_FAILURE_APPLICATION_ID_REFUSED);
+  EXPECT_EQ(quillfen_last_export_failure(), QUILLFEN_FAILURE_APPLICATION_ID_REFUSED);
   EXPECT_EQ(calls_.texts.size(), 1u);
   EXPECT_FALSE(fs::exists(calls_.output));
 
@@ -264,9 +277,8 @@ TEST(ExportAuthor, OneRuleInTheRosterAndTheFile) {
     SCOPED_TRACE(c.name);
     quillfen::test::StandinApi api;
     TempDir dir;
-    const quillfen::test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", api.base_url());
-    const quillfen::test::ScopedEnvironment ids("QUILLFEN_WG_APPLICATION_IDS", "author-id");
     const quillfen::test::ScopedEnvironment log("LOCALAPPDATA", (dir / "appdata").string());
+    const auto context = wg_context(api.base_url(), "author-id");
     quillfen::test::write_file(dir / "data.wotreplay", recording(c.login, roster));
     const std::u16string input = utf16(dir / "data.wotreplay");
     const std::u16string output = utf16(dir / "players.json");
@@ -275,8 +287,8 @@ TEST(ExportAuthor, OneRuleInTheRosterAndTheFile) {
     options.on_roster = &keep_roster;
     options.roster_context = &early;
     options.author_hint = c.hint;
-    ASSERT_EQ(quillfen_export_players(input.c_str(), output.c_str(), 0, &options), 0)
-        << last_export_failure_message();
+    ASSERT_EQ(quillfen_export(context.get(), input.c_str(), output.c_str(), &options), 0)
+        << quillfen_last_export_failure_message();
     EXPECT_EQ(authors_in(early), c.expected);
     EXPECT_EQ(authors_in(quillfen::test::read_file(dir / "players.json")), c.expected);
   }

@@ -11,8 +11,44 @@ namespace quillfen::context {
 namespace {
 
 thread_local LogCapture* active_capture = nullptr;
+thread_local const LogSink* active_sink = nullptr;
+
+void append_line(const std::filesystem::path& folder, std::string_view text) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);  // a failure shows at the open
+  std::string line(text);
+  line.push_back('\n');
+  (void)append_to_file(folder / "log.txt", line);  // a failed append is dropped
+}
 
 }  // namespace
+
+LogSink file_log_sink(std::filesystem::path folder) {
+  if (folder.empty()) return [](std::string_view) {};
+  return [folder = std::move(folder)](std::string_view text) {
+    try {
+      append_line(folder, text);
+    } catch (...) {
+      // Logging never affects a result.
+    }
+  };
+}
+
+LogSink log_file_of_the_moment() {
+  return [](std::string_view text) {
+    try {
+      if (const auto folder = data_folder()) append_line(*folder, text);
+    } catch (...) {
+      // Logging never affects a result.
+    }
+  };
+}
+
+ScopedLogSink::ScopedLogSink(const LogSink& sink) : outer_(active_sink) { active_sink = &sink; }
+
+ScopedLogSink::~ScopedLogSink() { active_sink = outer_; }
+
+const LogSink* installed_log_sink() { return active_sink; }
 
 LogCapture::LogCapture() : outer_(active_capture) { active_capture = this; }
 
@@ -30,14 +66,11 @@ void log_line(std::string_view text) noexcept {
       active_capture->lines_.emplace_back(text);
       return;
     }
-    const auto folder_found = data_folder();
-    if (!folder_found) return;
-    const std::filesystem::path& folder = *folder_found;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);  // a failure shows at the open
-    std::string line(text);
-    line.push_back('\n');
-    (void)append_to_file(folder / "log.txt", line);  // a failed append is dropped
+    if (active_sink != nullptr) {
+      if (*active_sink) (*active_sink)(text);
+      return;
+    }
+    if (const auto folder = data_folder()) append_line(*folder, text);
   } catch (...) {
     // Logging never affects a result.
   }

@@ -1,16 +1,48 @@
 // The library's own log: every message of the library goes through log_line.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quillfen::context {
 
-// Appends `text` and a line feed to %LOCALAPPDATA%\Quillfen\log.txt, opening and
-// closing the file for this one line so that the front end's lines interleave
-// cleanly. Without LOCALAPPDATA, or when the file cannot be opened, nothing
-// happens; no failure reaches the caller. No time stamp or prefix is added.
+// Where the lines of one context go: one call per line, without its line feed.
+using LogSink = std::function<void(std::string_view line)>;
+
+// The log file log.txt in `folder`: each line appended and the file closed again,
+// so that the front end's lines interleave cleanly. An empty folder logs nothing.
+LogSink file_log_sink(std::filesystem::path folder);
+
+// The log file of %LOCALAPPDATA%\Quillfen as it is at each line, which is where the
+// library's own tests of its parts find their lines (test_support's
+// LibraryLogCapture points LOCALAPPDATA at a folder of the test's).
+LogSink log_file_of_the_moment();
+
+// While a sink is installed on a thread, log_line on that thread hands its lines
+// to it. Every entry of the C interface that works for a context installs the
+// context's sink for the length of the call, so that two contexts' lines never
+// mix. Sinks nest like captures.
+class ScopedLogSink {
+ public:
+  explicit ScopedLogSink(const LogSink& sink);
+  ~ScopedLogSink();
+  ScopedLogSink(const ScopedLogSink&) = delete;
+  ScopedLogSink& operator=(const ScopedLogSink&) = delete;
+
+ private:
+  const LogSink* outer_;
+};
+
+// The sink installed on this thread, or null.
+const LogSink* installed_log_sink();
+
+// Hands `text` to the capture of this thread, else to its installed sink. With
+// neither (the library's own tests of single parts) the line is appended to
+// %LOCALAPPDATA%\Quillfen\log.txt. No failure reaches the caller; no time stamp or
+// prefix is added.
 void log_line(std::string_view text) noexcept;
 
 // While a capture lives on a thread, log_line on that thread keeps its lines in

@@ -1,28 +1,19 @@
 #include "library/src/context/settings.h"
 
 #include "common/environment.h"
+#include "library/src/context/data_folder.h"
 
 #include <quillfen/build_settings.h>
 
-#include <atomic>
-#include <mutex>
 #include <string_view>
 
 namespace quillfen::context {
 namespace {
 
-std::string setting(std::string_view name, const char* built_in) {
+std::string setting(std::string_view name, std::string_view built_in) {
   if (auto value = environment_utf8(name)) return *value;
-  return built_in;
+  return std::string(built_in);
 }
-
-// The ids the player entered, handed over by the front end; read by the steps of
-// an export on its thread while the front end's settings menu may replace them.
-std::mutex player_ids_mutex;
-std::string player_ids_wg;     // guarded by player_ids_mutex
-std::string player_ids_lesta;  // guarded by player_ids_mutex
-
-std::atomic<WgRegion> wg_region{WgRegion::europe};
 
 std::string_view trim_blanks(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -59,41 +50,6 @@ std::vector<std::string> split_id_list(const std::string& text) {
   return ids;
 }
 
-std::string wg_api_base_setting() {
-  return setting("QUILLFEN_WG_API_BASE", build_settings::wg_api_base);
-}
-
-std::string lesta_api_base_setting() {
-  return setting("QUILLFEN_LESTA_API_BASE", build_settings::lesta_api_base);
-}
-
-void set_player_application_ids(bool lesta, const std::string& ids) {
-  const std::lock_guard<std::mutex> lock(player_ids_mutex);
-  (lesta ? player_ids_lesta : player_ids_wg) = ids;
-}
-
-std::vector<std::string> application_ids_setting(bool lesta) {
-  const char* variable = lesta ? "QUILLFEN_LESTA_APPLICATION_IDS" : "QUILLFEN_WG_APPLICATION_IDS";
-  if (auto value = environment_utf8(variable)) return split_id_list(*value);
-  {
-    const std::lock_guard<std::mutex> lock(player_ids_mutex);
-    auto ids = split_id_list(lesta ? player_ids_lesta : player_ids_wg);
-    if (!ids.empty()) return ids;
-  }
-  return split_id_list(lesta ? build_settings::lesta_application_ids
-                             : build_settings::wg_application_ids);
-}
-
-void set_wg_region_setting(WgRegion region) { wg_region.store(region); }
-
-WgRegion wg_region_setting() { return wg_region.load(); }
-
-WgRegion wg_region_named(std::string_view name) {
-  if (name == "na") return WgRegion::north_america;
-  if (name == "asia") return WgRegion::asia;
-  return WgRegion::europe;
-}
-
 std::string tanks_db_base_setting() {
   std::string base = setting("QUILLFEN_TANKS_DB_BASE", build_settings::tanks_db_base);
   // The file URL is base + "/tanks_....json"; a configured trailing slash would
@@ -102,20 +58,25 @@ std::string tanks_db_base_setting() {
   return base;
 }
 
-int api_requests_per_second_setting() {
-  return whole_number_setting("QUILLFEN_API_REQUESTS_PER_SECOND",
-                              build_settings::api_requests_per_second, 1000,
-                              default_api_requests_per_second);
-}
-
-int api_requests_in_flight_setting() {
-  return whole_number_setting("QUILLFEN_API_REQUESTS_IN_FLIGHT",
-                              build_settings::api_requests_in_flight, 64,
-                              default_api_requests_in_flight);
-}
-
-std::string manifest_url_setting() {
-  return setting("QUILLFEN_MANIFEST_URL", build_settings::manifest_url);
+Settings settings_from_environment(const publisher_api::Publisher& publisher) {
+  Settings settings;
+  settings.api_base = setting(publisher.api_base_variable, publisher.built_in_api_base);
+  if (auto ids = environment_utf8(publisher.application_ids_variable)) {
+    settings.application_ids_from_environment = split_id_list(*ids);
+  }
+  settings.built_in_application_ids =
+      split_id_list(std::string(publisher.built_in_application_ids));
+  settings.tanks_db_base = tanks_db_base_setting();
+  settings.requests_per_second =
+      whole_number_setting("QUILLFEN_API_REQUESTS_PER_SECOND",
+                           build_settings::api_requests_per_second, 1000,
+                           default_api_requests_per_second);
+  settings.requests_in_flight =
+      whole_number_setting("QUILLFEN_API_REQUESTS_IN_FLIGHT",
+                           build_settings::api_requests_in_flight, 64,
+                           default_api_requests_in_flight);
+  settings.data_folder = data_folder().value_or(std::filesystem::path());
+  return settings;
 }
 
 }  // namespace quillfen::context

@@ -1,57 +1,52 @@
-// Values that are ours to choose: a build-time default (CMake cache value of the
-// same name) that the environment variable of the same name replaces at run time.
-// A variable that is set wins even when it is empty, so a test or a user can
+// The settings of one context, read from the environment in one place
+// (settings_from_environment) when a context is made from it; tests make them
+// directly. Each value is ours to choose: a build-time default (CMake cache value
+// of the same name) that the environment variable of the same name replaces. A
+// variable that is set wins even when it is empty, so that a test or a user can
 // switch a built-in value off.
 #pragma once
 
+#include "library/src/publisher_api/publisher.h"
+
+#include <filesystem>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quillfen::context {
 
-// QUILLFEN_WG_API_BASE: origin of the Wargaming API; empty when not configured
-// (the public host of wg_region_setting() is used then).
-std::string wg_api_base_setting();
-// QUILLFEN_LESTA_API_BASE: origin of the Lesta API.
-std::string lesta_api_base_setting();
-// QUILLFEN_WG_APPLICATION_IDS / QUILLFEN_LESTA_APPLICATION_IDS: the comma-separated
-// application ids, blanks around each id trimmed, empty entries dropped. Between
-// the environment variable and the build-time value stand the ids the player
-// entered (set_player_application_ids).
-std::vector<std::string> application_ids_setting(bool lesta);
-// The ids the player entered for a publisher, as the front end stores them
-// (comma-separated); an empty text forgets them. Thread-safe.
-void set_player_application_ids(bool lesta, const std::string& ids);
-
-// The Wargaming region whose public API host serves the statistics when no
-// QUILLFEN_WG_API_BASE is set. Chosen by the front end through set_wg_region;
-// Europe until then. Thread-safe: the main thread may change it while a worker
-// exports.
-enum class WgRegion { europe, north_america, asia };
-void set_wg_region_setting(WgRegion region);
-WgRegion wg_region_setting();
-// "na" and "asia" name their regions, compared exactly; anything else is Europe.
-WgRegion wg_region_named(std::string_view name);
-
-// QUILLFEN_TANKS_DB_BASE: base URL of tanks_wargaming.json and tanks_lesta.json,
-// without a trailing slash (one is removed if configured). Empty: the tank data
-// comes from the publishers' encyclopedia instead.
-std::string tanks_db_base_setting();
-// QUILLFEN_API_REQUESTS_PER_SECOND: how many requests per second the export sends
-// with one application id, a whole number from 1 to 1000; anything else counts
-// as the publishers' published limit of 10.
-int api_requests_per_second_setting();
 inline constexpr int default_api_requests_per_second = 10;
-// QUILLFEN_API_REQUESTS_IN_FLIGHT: how many requests one export keeps in flight at
-// once, a whole number from 1 to 64; anything else counts as 8. More only helps
-// when the per-second limit leaves room for them.
-int api_requests_in_flight_setting();
 inline constexpr int default_api_requests_in_flight = 8;
-// QUILLFEN_MANIFEST_URL: URL of version.json.
-std::string manifest_url_setting();
 
-// Splits a comma-separated list as the application-id settings are read.
+struct Settings {
+  // The publisher's API base (its row's api_base_variable); empty: none, and a
+  // publisher with regional hosts asks the chosen region's host.
+  std::string api_base;
+  // The application ids of the row's application_ids_variable when it is set
+  // (even empty: it then switches every id off). It wins over the ids the player
+  // enters, which win over `built_in_application_ids`.
+  std::optional<std::vector<std::string>> application_ids_from_environment;
+  std::vector<std::string> built_in_application_ids;
+  // QUILLFEN_TANKS_DB_BASE: base URL of the tank lists with test flags, without a
+  // trailing slash. Empty: the tank data comes from the publisher's encyclopedia.
+  std::string tanks_db_base;
+  // QUILLFEN_API_REQUESTS_PER_SECOND: requests per second and application id, a
+  // whole number from 1 to 1000; anything else counts as the published 10.
+  int requests_per_second = default_api_requests_per_second;
+  // QUILLFEN_API_REQUESTS_IN_FLIGHT: requests one export keeps in flight, 1 to 64;
+  // anything else counts as 8.
+  int requests_in_flight = default_api_requests_in_flight;
+  // %LOCALAPPDATA%\Quillfen: the log file and the tank caches. Empty: neither.
+  std::filesystem::path data_folder;
+};
+
+Settings settings_from_environment(const publisher_api::Publisher& publisher);
+
+// Splits a comma-separated list as the application-id settings are read: blanks
+// around each id trimmed, empty entries dropped.
 std::vector<std::string> split_id_list(const std::string& text);
+
+// QUILLFEN_TANKS_DB_BASE with its trailing slash removed.
+std::string tanks_db_base_setting();
 
 }  // namespace quillfen::context

@@ -18,14 +18,8 @@ namespace quillfen::exporting {
 
 using publisher_api::FailureCause;
 using publisher_api::fetch_statistics_and_mark_testers;
-using tanks::lookup_tank;
-using tanks::refresh_for_unknown_tanks;
-using tanks::test_tank_ids;
-
 using publisher_api::StepResult;
-
 using recording::read_recording;
-using tanks::wait_for_tank_loading;
 namespace {
 
 // The packets live only as long as the roster needs them. The tank attributes
@@ -48,7 +42,7 @@ recording::Result<PlayersList> read_roster(const std::filesystem::path& input,
 // it, so that the log reads as if the load had ended before the export began.
 class LinesAfterTankData {
  public:
-  LinesAfterTankData() { capture_.emplace(); }
+  explicit LinesAfterTankData(tanks::TankDatabase& tanks) : tanks_(tanks) { capture_.emplace(); }
   ~LinesAfterTankData() { release(); }
   LinesAfterTankData(const LinesAfterTankData&) = delete;
   LinesAfterTankData& operator=(const LinesAfterTankData&) = delete;
@@ -58,7 +52,7 @@ class LinesAfterTankData {
   void release() noexcept {
     if (!capture_) return;
     try {
-      wait_for_tank_loading();
+      tanks_.wait_for_loading();
     } catch (...) {
       // Only a broken mutex throws; the lines then come as they are.
     }
@@ -75,6 +69,7 @@ class LinesAfterTankData {
   }
 
  private:
+  tanks::TankDatabase& tanks_;
   std::optional<context::LogCapture> capture_;
 };
 
@@ -101,7 +96,7 @@ bool recording_holds_roster(const std::filesystem::path& input) {
 }
 
 StepResult run_export(const ExportRequest& request) {
-  LinesAfterTankData held_lines;
+  LinesAfterTankData held_lines(*request.tanks);
   const auto cancelled = [&request] { return request.is_cancelled && request.is_cancelled(); };
   const auto cancelled_result = [&held_lines] {
     held_lines.write_now();
@@ -120,20 +115,21 @@ StepResult run_export(const ExportRequest& request) {
     if (ec) return StepResult::failure("cannot create the output folder: " + ec.message());
   }
 
-  const bool lesta = (request.kind & 0xFF) != 0;
   const auto await_test_tanks = [&held_lines, &request, &cancelled](PlayersList& records) {
     held_lines.release();
     std::vector<std::uint16_t> tank_ids;
     for (const PlayerRecord& record : records) {
       if (record.tank_id) tank_ids.push_back(*record.tank_id);
     }
-    refresh_for_unknown_tanks(tank_ids);
-    fill_tank_attributes(records, &lookup_tank);
+    request.tanks->refresh_for_unknown(tank_ids, request.tank_source);
+    fill_tank_attributes(records, [&request](std::uint16_t tank_id) {
+      return request.tanks->lookup(tank_id);
+    });
     // Not after a cancel: the caller gets no callback once it asked to stop.
     if (request.on_roster && !cancelled()) request.on_roster(format_players_file(records));
-    return test_tank_ids();
+    return request.tanks->test_tank_ids();
   };
-  if (auto fetched = fetch_statistics_and_mark_testers(players, lesta, await_test_tanks,
+  if (auto fetched = fetch_statistics_and_mark_testers(players, request.api, await_test_tanks,
                                                        request.tank_statistics,
                                                        request.is_cancelled);
       !fetched) {

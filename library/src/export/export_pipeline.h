@@ -5,8 +5,10 @@
 // A failed export leaves any earlier file at the output path untouched.
 #pragma once
 
+#include "library/src/publisher_api/api_target.h"
 #include "library/src/publisher_api/step_result.h"
 #include "library/src/recording/decoded_stream.h"
+#include "library/src/tanks/tank_database.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,8 +23,11 @@ using publisher_api::StepResult;
 struct ExportRequest {
   std::filesystem::path input;
   std::filesystem::path output;
-  // Only the low byte counts for the publisher API: non-zero means Lesta.
-  std::int32_t kind = 0;
+  // The publisher's API as the export's context has it when the export starts.
+  publisher_api::ApiTarget api;
+  // The context's tank data, and where a refresh for an unknown tank loads from.
+  tanks::TankDatabase* tanks = nullptr;
+  tanks::TankSource tank_source;
   // Also ask every player's battles and win rate in his tank (best effort).
   bool tank_statistics = false;
   // Called once the roster is known and its statistics requests are in flight,

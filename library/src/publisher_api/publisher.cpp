@@ -1,5 +1,7 @@
 #include "library/src/publisher_api/publisher.h"
 
+#include <quillfen/build_settings.h>
+
 namespace quillfen::publisher_api {
 namespace {
 
@@ -8,6 +10,8 @@ constexpr Publisher wargaming_row{
     .name = "wg",
     .api_base_variable = "QUILLFEN_WG_API_BASE",
     .application_ids_variable = "QUILLFEN_WG_APPLICATION_IDS",
+    .built_in_api_base = build_settings::wg_api_base,
+    .built_in_application_ids = build_settings::wg_application_ids,
     .origin_rule = OriginRule::regional_hosts,
     .regional_hosts = {{{Region::europe, "https://api.wotblitz.eu"},
                         {Region::north_america, "https://api.wotblitz.com"},
@@ -33,6 +37,8 @@ constexpr Publisher lesta_row{
     .name = "lesta",
     .api_base_variable = "QUILLFEN_LESTA_API_BASE",
     .application_ids_variable = "QUILLFEN_LESTA_APPLICATION_IDS",
+    .built_in_api_base = build_settings::lesta_api_base,
+    .built_in_application_ids = build_settings::lesta_application_ids,
     .origin_rule = OriginRule::configured_base,
     .regional_hosts = {},
     .status_rule = StatusRule::must_be_ok,

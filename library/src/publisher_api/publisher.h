@@ -47,6 +47,8 @@ struct Publisher {
   // same names).
   std::string_view api_base_variable;         // e.g. QUILLFEN_WG_API_BASE
   std::string_view application_ids_variable;  // e.g. QUILLFEN_WG_APPLICATION_IDS
+  std::string_view built_in_api_base;          // the build's values of the two
+  std::string_view built_in_application_ids;
 
   OriginRule origin_rule;
   std::array<RegionHost, 3> regional_hosts{};  // regional_hosts only; Europe first

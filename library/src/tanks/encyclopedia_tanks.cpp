@@ -11,9 +11,7 @@
 
 namespace quillfen::tanks {
 
-using publisher_api::api_origin;
 using publisher_api::application_id_mask;
-using publisher_api::application_ids;
 using publisher_api::find_member;
 using publisher_api::missing_application_ids_line;
 using publisher_api::query_value;
@@ -53,31 +51,33 @@ std::int64_t seconds_since_epoch(std::chrono::system_clock::time_point when) {
   return std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
 }
 
-std::optional<TankCache> read_cache(const std::filesystem::path& folder, bool lesta) {
-  if (folder.empty()) return std::nullopt;
-  const auto text = read_file(tank_cache_path(folder, lesta));
+std::optional<TankCache> read_cache(const TankSource& source) {
+  if (source.cache_folder.empty()) return std::nullopt;
+  const auto text = read_file(tank_cache_path(source.cache_folder, *source.api.publisher));
   if (!text) return std::nullopt;
   auto cache = parse_tank_cache(*text);
   if (!cache) context::log_line("[tank_db] damaged cache ignored");
   return cache;
 }
 
-void write_cache(const std::filesystem::path& folder, bool lesta, const TankCache& cache) {
+void write_cache(const TankSource& source, const TankCache& cache) {
+  const std::filesystem::path& folder = source.cache_folder;
   if (folder.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);  // a failure shows at the write
-  if (!files::replace_file(tank_cache_path(folder, lesta), tank_cache_text(cache))) {
+  if (!files::replace_file(tank_cache_path(folder, *source.api.publisher), tank_cache_text(cache))) {
     context::log_line("[tank_db] cache not written");
   }
 }
 
 // The encyclopedia's answer, or nothing after a logged failure.
-std::optional<TankMap> fetch_encyclopedia(bool lesta, const std::string& application_id) {
+std::optional<TankMap> fetch_encyclopedia(const TankSource& source,
+                                          const std::string& application_id) {
   const std::string query = std::string("fields=") + encyclopedia_fields;
-  const std::string origin = api_origin(lesta);
-  const std::string url = encyclopedia_url(origin, query_value(application_id), query);
-  const std::string shown = encyclopedia_url(origin, application_id_mask, query);
-  const auto body = fetch_tank_data(url, shown);
+  const publisher_api::ApiTarget& api = source.api;
+  const std::string url = encyclopedia_url(api, query_value(application_id), query);
+  const std::string shown = encyclopedia_url(api, application_id_mask, query);
+  const auto body = fetch_tank_data(api.make_http_client, url, shown);
   if (!body) return std::nullopt;
   auto tanks = parse_encyclopedia_answer(*body);
   if (!tanks) {
@@ -94,10 +94,10 @@ std::optional<TankMap> fetch_encyclopedia(bool lesta, const std::string& applica
 
 }  // namespace
 
-std::string encyclopedia_url(const std::string& origin, std::string_view application_id,
+std::string encyclopedia_url(const publisher_api::ApiTarget& api, std::string_view application_id,
                              std::string_view query) {
-  return origin + "/wotb/encyclopedia/vehicles/?application_id=" + std::string(application_id) +
-         "&" + std::string(query);
+  return api.origin + std::string(api.publisher->encyclopedia_path) +
+         "?application_id=" + std::string(application_id) + "&" + std::string(query);
 }
 
 std::optional<TankMap> parse_encyclopedia_answer(std::string_view text) {
@@ -156,13 +156,14 @@ std::optional<TankCache> parse_tank_cache(std::string_view text) {
   }
 }
 
-std::filesystem::path tank_cache_path(const std::filesystem::path& folder, bool lesta) {
-  return folder / (lesta ? "tanks_lesta_cache.json" : "tanks_wargaming_cache.json");
+std::filesystem::path tank_cache_path(const std::filesystem::path& folder,
+                                      const publisher_api::Publisher& publisher) {
+  return folder / std::filesystem::path(std::string(publisher.tank_cache_file));
 }
 
-std::optional<TankMap> load_encyclopedia_tanks(bool lesta, const std::filesystem::path& cache_folder,
+std::optional<TankMap> load_encyclopedia_tanks(const TankSource& source,
                                                std::chrono::system_clock::time_point now) {
-  std::optional<TankCache> cache = read_cache(cache_folder, lesta);
+  std::optional<TankCache> cache = read_cache(source);
   const std::int64_t now_seconds = seconds_since_epoch(now);
   if (cache) {
     const std::int64_t age = now_seconds - cache->fetched_at;
@@ -173,16 +174,16 @@ std::optional<TankMap> load_encyclopedia_tanks(bool lesta, const std::filesystem
       return std::move(cache->tanks);
     }
   }
-  const std::vector<std::string> ids = application_ids(lesta);
+  const std::vector<std::string>& ids = source.api.application_ids;
   std::optional<TankMap> fetched;
   if (ids.empty()) {
-    context::log_line(missing_application_ids_line(lesta));
+    context::log_line(missing_application_ids_line(*source.api.publisher));
   } else {
-    fetched = fetch_encyclopedia(lesta, ids.front());
+    fetched = fetch_encyclopedia(source, ids.front());
   }
   if (fetched) {
     context::log_line("[tank_db] ok, loaded " + std::to_string(fetched->size()) + " entries");
-    write_cache(cache_folder, lesta, TankCache{now_seconds, *fetched});
+    write_cache(source, TankCache{now_seconds, *fetched});
     return fetched;
   }
   if (cache) {
@@ -190,30 +191,29 @@ std::optional<TankMap> load_encyclopedia_tanks(bool lesta, const std::filesystem
                       " entries");
     return std::move(cache->tanks);
   }
-  context::log_line(lesta ? "[tank_db] Lesta tank data not available yet"
-                          : "[tank_db] WG tank data not available yet");
+  context::log_line("[tank_db] " + std::string(source.api.publisher->display_name) +
+                    " tank data not available yet");
   return std::nullopt;
 }
 
-std::optional<TankMap> refresh_encyclopedia_for_unknown(bool lesta,
-                                                        const std::filesystem::path& cache_folder,
+std::optional<TankMap> refresh_encyclopedia_for_unknown(const TankSource& source,
                                                         std::chrono::system_clock::time_point now) {
-  std::optional<TankCache> cache = read_cache(cache_folder, lesta);
+  std::optional<TankCache> cache = read_cache(source);
   const std::int64_t now_seconds = seconds_since_epoch(now);
   if (cache && cache->refreshed_for_unknown_at != 0) {
     const std::int64_t since = now_seconds - cache->refreshed_for_unknown_at;
     if (since >= 0 && since < std::chrono::seconds(tank_cache_max_age).count()) return std::nullopt;
   }
-  const std::vector<std::string> ids = application_ids(lesta);
+  const std::vector<std::string>& ids = source.api.application_ids;
   if (ids.empty()) return std::nullopt;
   context::log_line("[tank_db] a tank of this battle is not in the list; fetching it again");
-  std::optional<TankMap> fetched = fetch_encyclopedia(lesta, ids.front());
+  std::optional<TankMap> fetched = fetch_encyclopedia(source, ids.front());
   if (fetched) {
     context::log_line("[tank_db] ok, loaded " + std::to_string(fetched->size()) + " entries");
-    write_cache(cache_folder, lesta, TankCache{now_seconds, *fetched, now_seconds});
+    write_cache(source, TankCache{now_seconds, *fetched, now_seconds});
   } else if (cache) {
     cache->refreshed_for_unknown_at = now_seconds;
-    write_cache(cache_folder, lesta, *cache);
+    write_cache(source, *cache);
   }
   return fetched;
 }

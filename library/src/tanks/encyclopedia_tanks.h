@@ -28,8 +28,8 @@ namespace quillfen::tanks {
 inline constexpr char encyclopedia_fields[] = "tank_id,name,tier,type,nation,is_premium";
 inline constexpr std::chrono::hours tank_cache_max_age{24};
 
-// origin + "/wotb/encyclopedia/vehicles/?application_id=" + id + "&" + query.
-std::string encyclopedia_url(const std::string& origin, std::string_view application_id,
+// origin + the row's encyclopedia path + "?application_id=" + id + "&" + query.
+std::string encyclopedia_url(const publisher_api::ApiTarget& api, std::string_view application_id,
                              std::string_view query);
 
 // The tanks of an encyclopedia answer: {"status":"ok","data":{"<id>":{...}}}.
@@ -50,11 +50,13 @@ std::string tank_cache_text(const TankCache& cache);
 std::optional<TankCache> parse_tank_cache(std::string_view text);
 
 // Where a publisher's cache lives inside `folder`.
-std::filesystem::path tank_cache_path(const std::filesystem::path& folder, bool lesta);
+std::filesystem::path tank_cache_path(const std::filesystem::path& folder,
+                                      const publisher_api::Publisher& publisher);
 
-// The whole source as described above. `cache_folder` empty: no cache is read or
-// written. Logs each step with "[tank_db] " and the application id masked.
-std::optional<TankMap> load_encyclopedia_tanks(bool lesta, const std::filesystem::path& cache_folder,
+// The whole source as described above, with the source's API, ids and cache
+// folder (empty: no cache is read or written). Logs each step with "[tank_db] "
+// and the application id masked.
+std::optional<TankMap> load_encyclopedia_tanks(const TankSource& source,
                                                std::chrono::system_clock::time_point now);
 
 // A battle holds a tank the loaded list lacks: the list may predate a game update,
@@ -63,8 +65,7 @@ std::optional<TankMap> load_encyclopedia_tanks(bool lesta, const std::filesystem
 // The new list when it was fetched; nothing when a refresh ran within the day
 // (by the cache's stamp), there is no id or the API failed. An attempt counts
 // even when it fails, and is stamped on the cache when there is one.
-std::optional<TankMap> refresh_encyclopedia_for_unknown(bool lesta,
-                                                        const std::filesystem::path& cache_folder,
+std::optional<TankMap> refresh_encyclopedia_for_unknown(const TankSource& source,
                                                         std::chrono::system_clock::time_point now);
 
 }  // namespace quillfen::tanks

@@ -2,7 +2,6 @@
 
 #include "library/src/publisher_api/application_id_check.h"
 
-#include "test_support/environment.h"
 #include "test_support/library_log_capture.h"
 #include "test_support/standin_api.h"
 #include "test_support/temp_dir.h"
@@ -73,11 +72,25 @@ class EncyclopediaSource : public ::testing::Test {
   test::StandinApi api;
   test::LibraryLogCapture log;
   test::TempDir folder;
-  test::ScopedEnvironment wg_base{"QUILLFEN_WG_API_BASE", api.base_url()};
-  test::ScopedEnvironment lesta_base{"QUILLFEN_LESTA_API_BASE", api.lesta_base_url()};
-  test::ScopedEnvironment wg_ids{"QUILLFEN_WG_APPLICATION_IDS", "wg0,wg1"};
-  test::ScopedEnvironment lesta_ids{"QUILLFEN_LESTA_APPLICATION_IDS", "ls0"};
+  publisher_api::RequestLimiter limiter;
+  std::vector<std::string> wg_ids{"wg0", "wg1"};
+  std::vector<std::string> lesta_ids{"ls0"};
   std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
+
+  // Where one publisher's tanks load from: the stand-in, the ids above, the folder.
+  TankSource source(bool lesta) const {
+    TankSource made;
+    made.api.publisher = lesta ? &publisher_api::lesta() : &publisher_api::wargaming();
+    made.api.origin = lesta ? api.lesta_base_url() : api.base_url();
+    made.api.application_ids = lesta ? lesta_ids : wg_ids;
+    made.api.limiter = const_cast<publisher_api::RequestLimiter*>(&limiter);
+    made.api.make_http_client = [](const net::HttpClientOptions& options) {
+      return net::make_http_client(options);
+    };
+    made.cache_folder = folder.path();
+    made.now = [this] { return now; };
+    return made;
+  }
 
   std::size_t vehicle_requests() const {
     std::size_t count = 0;
@@ -85,17 +98,18 @@ class EncyclopediaSource : public ::testing::Test {
     return count;
   }
   void write_cache(bool lesta, const std::string& text) const {
-    std::ofstream(tank_cache_path(folder.path(), lesta), std::ios::binary) << text;
+    std::ofstream(tank_cache_path(folder.path(), *source(lesta).api.publisher), std::ios::binary)
+        << text;
   }
 };
 
 TEST_F(EncyclopediaSource, FetchesOnceADayAndCachesPerPublisher) {
-  const auto wg = load_encyclopedia_tanks(false, folder.path(), now);
+  const auto wg = load_encyclopedia_tanks(source(false), now);
   ASSERT_TRUE(wg.has_value());
   EXPECT_EQ(wg->at(6929).short_name, "IS-7");
   EXPECT_EQ(wg->at(6929).tank_class, "heavyTank");
   EXPECT_FALSE(wg->at(64001).test_tank);
-  const auto lesta = load_encyclopedia_tanks(true, folder.path(), now);
+  const auto lesta = load_encyclopedia_tanks(source(true), now);
   ASSERT_TRUE(lesta.has_value());
   EXPECT_EQ(lesta->at(64257).short_name, "Опытный");
   const auto seen = api.requests();
@@ -109,7 +123,7 @@ TEST_F(EncyclopediaSource, FetchesOnceADayAndCachesPerPublisher) {
 
   // Within a day the cache answers, even with the API down.
   api.add_faults(R"([{"kind":"status","code":503,"times":-1}])");
-  const auto cached = load_encyclopedia_tanks(false, folder.path(), now + 23h);
+  const auto cached = load_encyclopedia_tanks(source(false), now + 23h);
   ASSERT_TRUE(cached.has_value());
   EXPECT_EQ(*cached, *wg);
   EXPECT_EQ(vehicle_requests(), 2u);
@@ -118,33 +132,33 @@ TEST_F(EncyclopediaSource, FetchesOnceADayAndCachesPerPublisher) {
 // A battle's tank missing from a fresh list fetches the list again, once a day at
 // most: the day counts from the last try, kept in the cache, failed tries too.
 TEST_F(EncyclopediaSource, AnUnknownTankRefreshesTheListAtMostOnceADay) {
-  ASSERT_TRUE(load_encyclopedia_tanks(false, folder.path(), now).has_value());
+  ASSERT_TRUE(load_encyclopedia_tanks(source(false), now).has_value());
   api.set_encyclopedia(false, R"({"18241": {"name":"New","tier":8,"type":"mediumTank"}})");
-  const auto refreshed = refresh_encyclopedia_for_unknown(false, folder.path(), now + 1h);
+  const auto refreshed = refresh_encyclopedia_for_unknown(source(false), now + 1h);
   ASSERT_TRUE(refreshed.has_value());
   EXPECT_EQ(refreshed->at(18241).short_name, "New");
   EXPECT_EQ(vehicle_requests(), 2u);
-  EXPECT_FALSE(refresh_encyclopedia_for_unknown(false, folder.path(), now + 20h).has_value());
+  EXPECT_FALSE(refresh_encyclopedia_for_unknown(source(false), now + 20h).has_value());
   EXPECT_EQ(vehicle_requests(), 2u);
   // The refreshed list is the cache now, also for the next program start.
-  const auto cached = load_encyclopedia_tanks(false, folder.path(), now + 20h);
+  const auto cached = load_encyclopedia_tanks(source(false), now + 20h);
   ASSERT_TRUE(cached.has_value());
   EXPECT_EQ(*cached, *refreshed);
   EXPECT_EQ(vehicle_requests(), 2u);
 
   api.add_faults(R"([{"kind":"status","code":503}])");
-  EXPECT_FALSE(refresh_encyclopedia_for_unknown(false, folder.path(), now + 26h).has_value());
+  EXPECT_FALSE(refresh_encyclopedia_for_unknown(source(false), now + 26h).has_value());
   EXPECT_EQ(vehicle_requests(), 3u);
-  EXPECT_FALSE(refresh_encyclopedia_for_unknown(false, folder.path(), now + 27h).has_value());
+  EXPECT_FALSE(refresh_encyclopedia_for_unknown(source(false), now + 27h).has_value());
   EXPECT_EQ(vehicle_requests(), 3u) << "a failed try counts too";
-  EXPECT_TRUE(refresh_encyclopedia_for_unknown(false, folder.path(), now + 51h).has_value());
+  EXPECT_TRUE(refresh_encyclopedia_for_unknown(source(false), now + 51h).has_value());
   EXPECT_EQ(vehicle_requests(), 4u);
 }
 
 TEST_F(EncyclopediaSource, AnOldCacheIsRefreshedAndStillServesWhenTheApiFails) {
-  ASSERT_TRUE(load_encyclopedia_tanks(false, folder.path(), now).has_value());
+  ASSERT_TRUE(load_encyclopedia_tanks(source(false), now).has_value());
   api.set_encyclopedia(false, R"({"1": {"name":"New","tier":2,"type":"lightTank"}})");
-  const auto refreshed = load_encyclopedia_tanks(false, folder.path(), now + 25h);
+  const auto refreshed = load_encyclopedia_tanks(source(false), now + 25h);
   ASSERT_TRUE(refreshed.has_value());
   EXPECT_EQ(refreshed->size(), 1u);
   EXPECT_EQ(vehicle_requests(), 2u);
@@ -153,31 +167,33 @@ TEST_F(EncyclopediaSource, AnOldCacheIsRefreshedAndStillServesWhenTheApiFails) {
                             R"({"kind":"api_error","code":504,"message":"SOURCE_NOT_AVAILABLE"})",
                             R"({"kind":"non_json"})"}) {
     api.add_faults(std::string("[") + fault + "]");
-    const auto old = load_encyclopedia_tanks(false, folder.path(), now + 50h);
+    const auto old = load_encyclopedia_tanks(source(false), now + 50h);
     ASSERT_TRUE(old.has_value()) << fault;
     EXPECT_EQ(old->at(1).short_name, "New") << fault;
   }
-  test::ScopedEnvironment none("QUILLFEN_WG_APPLICATION_IDS", "");
-  EXPECT_TRUE(load_encyclopedia_tanks(false, folder.path(), now + 50h).has_value())
+  wg_ids.clear();
+  EXPECT_TRUE(load_encyclopedia_tanks(source(false), now + 50h).has_value())
       << "without an id the old cache still serves";
 }
 
 TEST_F(EncyclopediaSource, NothingWithoutIdOrAnswerAndADamagedCacheIsNeverTrusted) {
   {
-    test::ScopedEnvironment none("QUILLFEN_WG_APPLICATION_IDS", "");
-    EXPECT_FALSE(load_encyclopedia_tanks(false, folder.path(), now).has_value());
+    TankSource without_ids = source(false);
+    without_ids.api.application_ids.clear();
+    EXPECT_FALSE(load_encyclopedia_tanks(without_ids, now).has_value());
     EXPECT_TRUE(api.requests().empty());
   }
   write_cache(false, R"({"fetched_at":)" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                                now.time_since_epoch()).count()) +
                          R"(,"tanks":{"1":{"level":"x"}}})");
   api.add_faults(R"([{"kind":"drop"}])");
-  EXPECT_FALSE(load_encyclopedia_tanks(false, folder.path(), now).has_value());
-  const auto fresh = load_encyclopedia_tanks(false, folder.path(), now);
+  EXPECT_FALSE(load_encyclopedia_tanks(source(false), now).has_value());
+  const auto fresh = load_encyclopedia_tanks(source(false), now);
   ASSERT_TRUE(fresh.has_value()) << "the damaged cache is replaced by a good answer";
   EXPECT_EQ(fresh->size(), 4u);
   EXPECT_TRUE(parse_tank_cache([&] {
-                std::ifstream in(tank_cache_path(folder.path(), false), std::ios::binary);
+                std::ifstream in(tank_cache_path(folder.path(), publisher_api::wargaming()),
+                                std::ios::binary);
                 return std::string(std::istreambuf_iterator<char>(in), {});
               }()).has_value());
   const auto lines = log.lines();
@@ -186,23 +202,23 @@ TEST_F(EncyclopediaSource, NothingWithoutIdOrAnswerAndADamagedCacheIsNeverTruste
   // A cache stamped in the future is not fresh: the API is asked.
   write_cache(true, tank_cache_text(TankCache{std::chrono::duration_cast<std::chrono::seconds>(
                                                   (now + 48h).time_since_epoch()).count(), {}}));
-  const auto lesta = load_encyclopedia_tanks(true, folder.path(), now);
+  const auto lesta = load_encyclopedia_tanks(source(true), now);
   ASSERT_TRUE(lesta.has_value());
   EXPECT_EQ(lesta->size(), 3u);
 }
 
 TEST_F(EncyclopediaSource, ApplicationIdCheckNamesEachOutcome) {
   api.set_valid_application_ids(R"(["good"])");
-  EXPECT_EQ(check_application_id(false, "good"), FailureCause::none);
-  EXPECT_EQ(check_application_id(true, "good"), FailureCause::none);
-  EXPECT_EQ(check_application_id(false, "wrong"), FailureCause::application_id_refused);
-  EXPECT_EQ(check_application_id(false, ""), FailureCause::no_application_id);
+  EXPECT_EQ(check_application_id(source(false).api, "good"), FailureCause::none);
+  EXPECT_EQ(check_application_id(source(true).api, "good"), FailureCause::none);
+  EXPECT_EQ(check_application_id(source(false).api, "wrong"), FailureCause::application_id_refused);
+  EXPECT_EQ(check_application_id(source(false).api, ""), FailureCause::no_application_id);
   api.add_faults(R"([{"kind":"api_error","code":407,"message":"REQUEST_LIMIT_EXCEEDED"},
                      {"kind":"status","code":502},
                      {"kind":"timeout","seconds":5}])");
-  EXPECT_EQ(check_application_id(false, "good"), FailureCause::request_limit);
-  EXPECT_EQ(check_application_id(false, "good"), FailureCause::api_error);
-  EXPECT_EQ(check_application_id(false, "good", 500ms), FailureCause::api_unreachable);
+  EXPECT_EQ(check_application_id(source(false).api, "good"), FailureCause::request_limit);
+  EXPECT_EQ(check_application_id(source(false).api, "good"), FailureCause::api_error);
+  EXPECT_EQ(check_application_id(source(false).api, "good", 500ms), FailureCause::api_unreachable);
   const auto seen = api.requests();
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen[0].params.at("tank_id"), "1");

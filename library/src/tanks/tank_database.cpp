@@ -1,9 +1,7 @@
 #include "library/src/tanks/tank_database.h"
 
 #include "library/src/tanks/encyclopedia_tanks.h"
-#include "library/src/context/data_folder.h"
 #include "library/src/context/library_log.h"
-#include "library/src/context/settings.h"
 #include "library/src/net/http_client.h"
 
 #include <nlohmann/json.hpp>
@@ -25,64 +23,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One game's database. `mutex` serialises its loads and refreshes; `loaded` is
-// what lookups check, so a lookup during the download sees an empty database.
-// A refresh replaces the whole list, so each lookup takes the list as it is then.
-struct Database {
-  std::mutex mutex;
-  std::atomic<bool> loaded{false};
-  mutable std::mutex tanks_mutex;
-  std::shared_ptr<const TankMap> tanks;  // guarded by tanks_mutex; set before `loaded`
-  // When a refresh for an unknown tank was last tried (guarded by `mutex`).
-  std::optional<std::chrono::steady_clock::time_point> refreshed_for_unknown;
-
-  std::shared_ptr<const TankMap> list() const {
-    const std::lock_guard<std::mutex> lock(tanks_mutex);
-    return tanks;
-  }
-  void replace(TankMap list) {
-    auto fresh = std::make_shared<const TankMap>(std::move(list));
-    const std::lock_guard<std::mutex> lock(tanks_mutex);
-    tanks = std::move(fresh);
-  }
-};
-
-Database& wargaming_database() {
-  static Database database;
-  return database;
-}
-
-Database& lesta_database() {
-  static Database database;
-  return database;
-}
-
-std::atomic<std::int32_t> selected_kind{0};
-
-Database& selected_database() {
-  return selected_kind.load(std::memory_order_relaxed) == 1 ? lesta_database()
-                                                            : wargaming_database();
-}
-std::shared_ptr<const TankMap> selected_tanks() {
-  Database& database = selected_database();
-  if (!database.loaded.load(std::memory_order_acquire)) return nullptr;
-  return database.list();
-}
-
 // Nothing when no tank data could be had yet; see the header.
-std::optional<TankMap> load_tank_list(bool lesta) {
-  if (!context::tanks_db_base_setting().empty()) return download_tank_list(lesta);
-  const std::filesystem::path cache_folder = context::data_folder().value_or(std::filesystem::path());
-  return load_encyclopedia_tanks(lesta, cache_folder, std::chrono::system_clock::now());
-}
-
-void load_once(Database& database, bool lesta) {
-  const std::lock_guard<std::mutex> lock(database.mutex);
-  if (database.loaded.load(std::memory_order_acquire)) return;
-  std::optional<TankMap> tanks = load_tank_list(lesta);
-  if (!tanks) return;
-  database.replace(std::move(*tanks));
-  database.loaded.store(true, std::memory_order_release);
+std::optional<TankMap> load_tank_list(const TankSource& source) {
+  if (!source.tanks_db_base.empty()) return download_tank_list(source);
+  return load_encyclopedia_tanks(source, source.now());
 }
 
 std::optional<TankInfo> entry_from_json(const nlohmann::json& value) {
@@ -153,12 +97,13 @@ std::optional<TankMap> tank_list_from_json(const nlohmann::json& document) {
   }
 }
 
-std::optional<std::string> fetch_tank_data(const std::string& url, const std::string& shown) {
+std::optional<std::string> fetch_tank_data(const publisher_api::HttpClientFactory& make_client,
+                                           const std::string& url, const std::string& shown) {
   context::log_line("[tank_db] fetch " + shown);
   net::HttpClientOptions options;
   options.total_limit = 6s;
   options.user_agent = "Quillfen/1.0 tank_db fetch";
-  auto client = net::make_http_client(options);
+  auto client = make_client ? make_client(options) : nullptr;
   if (!client) {
     context::log_line("[tank_db] http client build failed");
     return std::nullopt;
@@ -181,16 +126,16 @@ std::optional<std::string> fetch_tank_data(const std::string& url, const std::st
   return std::move(response.body);
 }
 
-TankMap download_tank_list(bool lesta) {
-  const auto give_up = [lesta] {
-    context::log_line(lesta ? "[tank_db] remote Lesta load failed; using empty DB"
-                            : "[tank_db] remote WG load failed; using empty DB");
+TankMap download_tank_list(const TankSource& source) {
+  const publisher_api::Publisher& publisher = *source.api.publisher;
+  const auto give_up = [&publisher] {
+    context::log_line("[tank_db] remote " + std::string(publisher.display_name) +
+                      " load failed; using empty DB");
     return TankMap{};
   };
   try {
-    const std::string url = context::tanks_db_base_setting() +
-                            (lesta ? "/tanks_lesta.json" : "/tanks_wargaming.json");
-    const auto body = fetch_tank_data(url, url);
+    const std::string url = source.tanks_db_base + "/" + std::string(publisher.tank_list_file);
+    const auto body = fetch_tank_data(source.api.make_http_client, url, url);
     if (!body) return give_up();
     auto tanks = parse_tank_list(*body);
     if (!tanks) {
@@ -204,74 +149,93 @@ TankMap download_tank_list(bool lesta) {
   }
 }
 
-void load_tank_databases() {
-  // Both lists download at once. The Lesta load keeps its log lines until the
-  // Wargaming one is done, so the log reads as if one loaded after the other.
-  std::vector<std::string> lesta_lines;
-  std::thread lesta;
-  try {
-    lesta = std::thread([&lesta_lines] {
-      context::LogCapture capture;
-      try {
-        load_once(lesta_database(), true);
-      } catch (...) {
-        // Only allocation throws here; the database stays unloaded.
-      }
-      lesta_lines = capture.take();
-    });
-  } catch (...) {
-    // No second thread to be had: the lists load one after the other.
+void load_tank_databases(const std::vector<TankLoad>& loads) {
+  if (loads.empty()) return;
+  // All lists download at once. Each later load keeps its log lines until the
+  // earlier ones are done, so the log reads as if one loaded after the other.
+  std::vector<std::vector<std::string>> held(loads.size());
+  std::vector<std::thread> threads(loads.size());
+  for (std::size_t i = 1; i < loads.size(); ++i) {
+    try {
+      threads[i] = std::thread([&loads, &held, i] {
+        context::LogCapture capture;
+        try {
+          loads[i].database->load(loads[i].source);
+        } catch (...) {
+          // Only allocation throws here; the database stays unloaded.
+        }
+        held[i] = capture.take();
+      });
+    } catch (...) {
+      // No thread to be had: this list loads after the others, in its turn.
+    }
   }
-  load_once(wargaming_database(), false);
-  if (lesta.joinable()) {
-    lesta.join();
-    context::write_log_lines(lesta_lines);
-  } else {
-    load_once(lesta_database(), true);
+  const auto in_own_log = [&loads](std::size_t i, const auto& work) {
+    if (loads[i].log == nullptr) return work();
+    const context::ScopedLogSink sink(*loads[i].log);
+    work();
+  };
+  in_own_log(0, [&] { loads[0].database->load(loads[0].source); });
+  for (std::size_t i = 1; i < loads.size(); ++i) {
+    if (threads[i].joinable()) {
+      threads[i].join();
+      in_own_log(i, [&] { context::write_log_lines(held[i]); });
+    } else {
+      in_own_log(i, [&] { loads[i].database->load(loads[i].source); });
+    }
   }
 }
 
-namespace {
-
-std::mutex loading_mutex;
-std::condition_variable loading_changed;
-int loads_running = 0;  // guarded by loading_mutex
-
-}  // namespace
-
-void begin_tank_loading() {
-  const std::lock_guard<std::mutex> lock(loading_mutex);
-  ++loads_running;
+std::shared_ptr<const TankMap> TankDatabase::loaded_list() const {
+  if (!loaded_.load(std::memory_order_acquire)) return nullptr;
+  const std::lock_guard<std::mutex> lock(list_mutex_);
+  return list_;
 }
 
-void end_tank_loading() {
+void TankDatabase::replace(TankMap list) {
+  auto fresh = std::make_shared<const TankMap>(std::move(list));
+  const std::lock_guard<std::mutex> lock(list_mutex_);
+  list_ = std::move(fresh);
+}
+
+void TankDatabase::load(const TankSource& source) {
+  const std::lock_guard<std::mutex> lock(load_mutex_);
+  if (loaded_.load(std::memory_order_acquire)) return;
+  std::optional<TankMap> tanks = load_tank_list(source);
+  if (!tanks) return;
+  replace(std::move(*tanks));
+  loaded_.store(true, std::memory_order_release);
+}
+
+void TankDatabase::begin_loading() {
+  const std::lock_guard<std::mutex> lock(loading_mutex_);
+  ++loads_running_;
+}
+
+void TankDatabase::end_loading() {
   {
-    const std::lock_guard<std::mutex> lock(loading_mutex);
-    --loads_running;
+    const std::lock_guard<std::mutex> lock(loading_mutex_);
+    --loads_running_;
   }
-  loading_changed.notify_all();
+  loading_changed_.notify_all();
 }
 
-void wait_for_tank_loading() {
-  std::unique_lock<std::mutex> lock(loading_mutex);
-  loading_changed.wait(lock, [] { return loads_running <= 0; });
+void TankDatabase::wait_for_loading() {
+  std::unique_lock<std::mutex> lock(loading_mutex_);
+  loading_changed_.wait(lock, [this] { return loads_running_ <= 0; });
 }
 
-void select_tank_database(std::int32_t kind) {
-  selected_kind.store(kind, std::memory_order_relaxed);
-}
-
-std::optional<TankInfo> lookup_tank(std::uint16_t tank_id) {
-  const auto tanks = selected_tanks();
+std::optional<TankInfo> TankDatabase::lookup(std::uint16_t tank_id) const {
+  const auto tanks = loaded_list();
   if (tanks == nullptr) return std::nullopt;
   const auto it = tanks->find(tank_id);
   if (it == tanks->end()) return std::nullopt;
   return it->second;
 }
 
-std::vector<std::uint16_t> test_tank_ids() {
+std::vector<std::uint16_t> TankDatabase::test_tank_ids() const {
   std::vector<std::uint16_t> ids;
-  const auto tanks = selected_tanks();
+  const auto tanks = loaded_list();
   if (tanks == nullptr) return ids;
   for (const auto& [id, info] : *tanks) {
     if (info.test_tank) ids.push_back(id);
@@ -279,31 +243,26 @@ std::vector<std::uint16_t> test_tank_ids() {
   return ids;
 }
 
-void refresh_for_unknown_tanks(const std::vector<std::uint16_t>& tank_ids) {
+void TankDatabase::refresh_for_unknown(const std::vector<std::uint16_t>& tank_ids,
+                                       const TankSource& source) {
   // Only the encyclopedia's list is refreshed; a configured list is ours to update.
-  if (!context::tanks_db_base_setting().empty()) return;
-  Database& database = selected_database();
-  const bool lesta = &database == &lesta_database();
+  if (!source.tanks_db_base.empty()) return;
   {
-    const auto tanks = selected_tanks();
+    const auto tanks = loaded_list();
     if (tanks == nullptr) return;  // not loaded: the next load fetches anyway
     if (std::all_of(tank_ids.begin(), tank_ids.end(),
                     [&tanks](std::uint16_t id) { return tanks->count(id) != 0; })) {
       return;
     }
   }
-  const std::lock_guard<std::mutex> lock(database.mutex);
+  const std::lock_guard<std::mutex> lock(load_mutex_);
   // The cache keeps the day's stamp across program starts; this one holds without
   // a cache folder.
   const auto now = std::chrono::steady_clock::now();
-  if (database.refreshed_for_unknown && now - *database.refreshed_for_unknown < tank_cache_max_age) {
-    return;
-  }
-  database.refreshed_for_unknown = now;
-  const std::filesystem::path cache_folder = context::data_folder().value_or(std::filesystem::path());
-  if (auto fresh = refresh_encyclopedia_for_unknown(lesta, cache_folder,
-                                                    std::chrono::system_clock::now())) {
-    database.replace(std::move(*fresh));
+  if (refreshed_for_unknown_ && now - *refreshed_for_unknown_ < tank_cache_max_age) return;
+  refreshed_for_unknown_ = now;
+  if (auto fresh = refresh_encyclopedia_for_unknown(source, source.now())) {
+    replace(std::move(*fresh));
   }
 }
 

@@ -1,6 +1,5 @@
 #include "library/src/tanks/tank_database.h"
 
-#include "test_support/environment.h"
 #include "test_support/library_log_capture.h"
 #include "test_support/standin_api.h"
 
@@ -56,18 +55,28 @@ TEST(TankList, AnyBadEntryMakesTheWholeFileInvalid) {
 TEST(TankListDownload, LogsEachOutcome) {
   test::StandinApi api;
   test::LibraryLogCapture log;
-  test::ScopedEnvironment base("QUILLFEN_TANKS_DB_BASE", api.url("/tanks/"));
+  publisher_api::RequestLimiter limiter;
+  const auto source = [&](const publisher_api::Publisher& publisher) {
+    TankSource made;
+    made.api.publisher = &publisher;
+    made.api.limiter = &limiter;
+    made.api.make_http_client = [](const net::HttpClientOptions& options) {
+      return net::make_http_client(options);
+    };
+    made.tanks_db_base = api.url("/tanks");
+    return made;
+  };
   const std::string wg_url = api.url("/tanks/tanks_wargaming.json");
   const std::string lesta_url = api.url("/tanks/tanks_lesta.json");
   api.set_tank_list(true, R"({"7": {"level": 3, "short": "Т", "class": "c"},
                               "8": {"level": 4, "short": "U", "class": "c"}})");
-  EXPECT_EQ(download_tank_list(true).size(), 2u);
+  EXPECT_EQ(download_tank_list(source(publisher_api::lesta())).size(), 2u);
   api.add_faults(R"([{"kind":"status","code":404},
                      {"kind":"body","body":"{\"1\": {\"level\": 1, \"class\": \"c\"}}"},
                      {"kind":"drop"}])");
-  EXPECT_TRUE(download_tank_list(false).empty());
-  EXPECT_TRUE(download_tank_list(true).empty());
-  EXPECT_TRUE(download_tank_list(false).empty());
+  EXPECT_TRUE(download_tank_list(source(publisher_api::wargaming())).empty());
+  EXPECT_TRUE(download_tank_list(source(publisher_api::lesta())).empty());
+  EXPECT_TRUE(download_tank_list(source(publisher_api::wargaming())).empty());
   EXPECT_EQ(log.lines(), (std::vector<std::string>{
                              "[tank_db] fetch " + lesta_url,
                              "[tank_db] ok, loaded 2 entries",
