@@ -1,5 +1,5 @@
 // Which text names why a fetch failed. The causes are the library's
-// QUILLFEN_FAILURE_* values (last_export_failure); each kind a player can act on
+// QUILLFEN_FAILURE_* values (quillfen_last_export_failure); each kind a player can act on
 // has its own text, everything else keeps the plain fetch_failed text. Every one
 // of them is an error row of the string table, so the console and the overlay show
 // it in their error colour.
