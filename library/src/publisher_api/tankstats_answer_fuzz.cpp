@@ -13,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quillfen::publisher_api;
+  using quillfen::exporting::PlayerRecord;
   const auto answer = nlohmann::json::parse(data, data + size, nullptr, false);
   if (answer.is_discarded()) return 0;
   for (bool lesta : {false, true}) {
