@@ -7,6 +7,8 @@
 #include "library/src/tanks/tank_database.h"
 
 #include "library/src/context/library_log.h"
+#include "library/src/context/settings.h"
+#include "library/src/net/http_client.h"
 #include "library/src/recording/stream_reader.h"
 
 #include <optional>
@@ -78,6 +80,25 @@ class LinesAfterTankData {
   std::optional<context::LogCapture> capture_;
 };
 
+// Until the export's context hands in its target: the one the settings describe,
+// with one limiter for every export of the process.
+publisher_api::ApiTarget settings_api_target(bool lesta) {
+  static publisher_api::RequestLimiter limiter;
+  const publisher_api::Publisher& row = lesta ? publisher_api::lesta() : publisher_api::wargaming();
+  publisher_api::ApiTarget target;
+  target.publisher = &row;
+  // The two region enumerations list the regions in the same order.
+  target.origin = publisher_api::api_origin_for(
+      row, lesta ? context::lesta_api_base_setting() : context::wg_api_base_setting(),
+      static_cast<publisher_api::Region>(context::wg_region_setting()));
+  target.application_ids = context::application_ids_setting(lesta);
+  target.requests_per_second = context::api_requests_per_second_setting();
+  target.requests_in_flight = static_cast<std::size_t>(context::api_requests_in_flight_setting());
+  target.limiter = &limiter;
+  target.make_http_client = &net::make_http_client;
+  return target;
+}
+
 }  // namespace
 
 std::optional<std::string> unread_old_version(const recording::DecodedStream& stream) {
@@ -133,7 +154,8 @@ StepResult run_export(const ExportRequest& request) {
     if (request.on_roster && !cancelled()) request.on_roster(format_players_file(records));
     return test_tank_ids();
   };
-  if (auto fetched = fetch_statistics_and_mark_testers(players, lesta, await_test_tanks,
+  if (auto fetched = fetch_statistics_and_mark_testers(players, settings_api_target(lesta),
+                                                       await_test_tanks,
                                                        request.tank_statistics,
                                                        request.is_cancelled);
       !fetched) {

@@ -3,6 +3,7 @@
 #include "common/file_replace.h"
 #include "library/src/publisher_api/publisher_api.h"
 #include "library/src/context/library_log.h"
+#include "library/src/context/settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,13 +12,24 @@
 
 namespace quillfen::tanks {
 
-using publisher_api::api_origin;
 using publisher_api::application_id_mask;
-using publisher_api::application_ids;
 using publisher_api::find_member;
 using publisher_api::missing_application_ids_line;
 using publisher_api::query_value;
 namespace {
+
+// Until the context hands in its target: the origin the settings describe (the
+// two region enumerations list the regions in the same order).
+std::string api_origin(bool lesta) {
+  return publisher_api::api_origin_for(
+      lesta ? publisher_api::lesta() : publisher_api::wargaming(),
+      lesta ? context::lesta_api_base_setting() : context::wg_api_base_setting(),
+      static_cast<publisher_api::Region>(context::wg_region_setting()));
+}
+
+std::vector<std::string> application_ids(bool lesta) {
+  return context::application_ids_setting(lesta);
+}
 
 std::optional<std::uint64_t> small_unsigned(const nlohmann::json& value, std::uint64_t max) {
   if (!value.is_number_unsigned()) return std::nullopt;
@@ -176,7 +188,8 @@ std::optional<TankMap> load_encyclopedia_tanks(bool lesta, const std::filesystem
   const std::vector<std::string> ids = application_ids(lesta);
   std::optional<TankMap> fetched;
   if (ids.empty()) {
-    context::log_line(missing_application_ids_line(lesta));
+    context::log_line(
+        missing_application_ids_line(lesta ? publisher_api::lesta() : publisher_api::wargaming()));
   } else {
     fetched = fetch_encyclopedia(lesta, ids.front());
   }
