@@ -7,17 +7,19 @@
 
 namespace quillfen::publisher_api {
 
-std::unique_ptr<net::HttpClient> make_api_client() {
+std::unique_ptr<net::HttpClient> make_api_client(const ApiTarget& target) {
+  if (!target.make_http_client) return nullptr;
   net::HttpClientOptions options;
   options.user_agent = api_user_agent;
-  return net::make_http_client(options);
+  return target.make_http_client(options);
 }
 
-ApiRequestRunner::ApiRequestRunner(net::HttpClient& client, int requests_per_second,
-                                   std::size_t max_in_flight)
+ApiRequestRunner::ApiRequestRunner(net::HttpClient& client, const ApiTarget& target)
     : client_(client),
-      requests_per_second_(requests_per_second),
-      max_in_flight_(max_in_flight == 0 ? 1 : max_in_flight) {}
+      limiter_(*target.limiter),
+      requests_per_second_(target.requests_per_second),
+      max_in_flight_(target.requests_in_flight == 0 ? 1 : target.requests_in_flight),
+      pause_hook_(target.pause) {}
 
 ApiRequestRunner::~ApiRequestRunner() {
   stop();
@@ -108,8 +110,7 @@ void ApiRequestRunner::work() {
         // request.
         request = &requests_[index];
       }
-      has_token = application_id_limiter().acquire(request->application_id,
-                                                   requests_per_second_, stop_);
+      has_token = limiter_.acquire(request->application_id, requests_per_second_, stop_);
     }
     ApiAnswer answer = has_token ? run(*request) : ApiAnswer{};
     {
@@ -127,21 +128,20 @@ ApiAnswer ApiRequestRunner::run(const ApiRequest& request) {
   const AttemptHooks hooks{
       [&] {
         if (std::exchange(first_attempt, false)) return !stop_.raised();
-        return application_id_limiter().acquire(request.application_id, requests_per_second_,
-                                                stop_);
+        return limiter_.acquire(request.application_id, requests_per_second_, stop_);
       },
-      [&](std::chrono::milliseconds span) { return pause(request, span); }};
-  answer.json = get_json_with_retries(client_, request.url, request.timing.request_limit,
-                                      request.lines, hooks, &answer.failure);
+      [&](std::chrono::milliseconds span) { return pause(span); }};
+  answer.json = get_json_with_retries(client_, request.url, request.request_limit, request.lines,
+                                      hooks, &answer.failure);
   answer.log_lines = capture.take();
   return answer;
 }
 
-bool ApiRequestRunner::pause(const ApiRequest& request, std::chrono::milliseconds span) {
-  if (request.timing.pause) {
+bool ApiRequestRunner::pause(std::chrono::milliseconds span) {
+  if (pause_hook_) {
     {
-      const std::lock_guard<std::mutex> lock(test_pause_mutex_);
-      request.timing.pause(span);
+      const std::lock_guard<std::mutex> lock(pause_hook_mutex_);
+      pause_hook_(span);
     }
     return !stop_.raised();
   }

@@ -3,13 +3,15 @@
 // one-request-at-a-time export would have asked for them.
 //
 // Contract:
-//  - Requests start in the order they were added, at most max_in_flight at once,
-//    each after taking a token of its application id from the process-wide
-//    limiter (request_limiter.h); every attempt of a request takes a token. A
-//    request never overtakes an earlier one while both wait for tokens.
-//  - A request runs the usual attempt loop (publisher_api.h). Its log lines are
-//    held back and handed out with its answer, so the caller writes them where a
-//    one-thread export would have written them.
+//  - Requests start in the order they were added, at most the target's
+//    requests_in_flight at once, each after taking a token of its application id
+//    from the target's limiter (request_limiter.h) at the target's
+//    requests_per_second; every attempt of a request takes a token. A request
+//    never overtakes an earlier one while both wait for tokens.
+//  - A request runs the usual attempt loop (publisher_api.h), pausing with the
+//    target's pause hook when it has one. Its log lines are held back and handed
+//    out with its answer, so the caller writes them where a one-thread export
+//    would have written them.
 //  - stop(): nothing that has not started is sent any more, requests between two
 //    attempts make no further attempt, and requests in flight finish. The
 //    destructor stops and waits for the helper threads.
@@ -21,7 +23,7 @@
 //    the players list stays with the caller's thread.
 #pragma once
 
-#include "library/src/publisher_api/api_timing.h"
+#include "library/src/publisher_api/api_target.h"
 #include "library/src/publisher_api/failure_cause.h"
 #include "library/src/publisher_api/publisher_api.h"
 #include "library/src/publisher_api/stop_signal.h"
@@ -43,10 +45,6 @@
 
 namespace quillfen::publisher_api {
 
-// The in-flight bound when the caller names none; exports pass the
-// QUILLFEN_API_REQUESTS_IN_FLIGHT setting (library/src/context/settings.h).
-inline constexpr std::size_t max_requests_in_flight = 8;
-
 // The caller's question "is the export abandoned?", asked only on its own thread.
 using CancelCheck = std::function<bool()>;
 inline constexpr std::chrono::milliseconds cancel_poll_interval{20};
@@ -54,7 +52,7 @@ inline constexpr std::chrono::milliseconds cancel_poll_interval{20};
 struct ApiRequest {
   std::string url;             // with the application id itself
   std::string application_id;  // whose request limit it counts against
-  ApiTiming timing;            // its time limit, and a pause hook for tests
+  std::chrono::milliseconds request_limit;  // of each attempt
   AttemptLines lines;
 };
 
@@ -64,22 +62,16 @@ struct ApiAnswer {
   std::vector<std::string> log_lines;  // what its attempts logged, oldest first
 };
 
-// The requests of one step in the order it asks them, each with the "GET" line
-// that the log shows before its answer.
-struct PlannedRequests {
-  std::vector<ApiRequest> requests;
-  std::vector<std::string> get_lines;
-};
-
-// The one client of an export's API requests (User-Agent of the publisher steps;
-// each request brings its own time limit). Null when it cannot be built.
-std::unique_ptr<net::HttpClient> make_api_client();
+// The one client of an export's API requests, from the target's factory
+// (User-Agent of the publisher steps; each request brings its own time limit).
+// Null when it cannot be built.
+std::unique_ptr<net::HttpClient> make_api_client(const ApiTarget& target);
 
 class ApiRequestRunner {
  public:
-  // `requests_per_second`: the limit of each application id.
-  ApiRequestRunner(net::HttpClient& client, int requests_per_second,
-                   std::size_t max_in_flight = max_requests_in_flight);
+  // Takes the limits, the limiter and the pause hook of `target`, which need not
+  // outlive the runner; the limiter must.
+  ApiRequestRunner(net::HttpClient& client, const ApiTarget& target);
   ~ApiRequestRunner();
   ApiRequestRunner(const ApiRequestRunner&) = delete;
   ApiRequestRunner& operator=(const ApiRequestRunner&) = delete;
@@ -104,14 +96,16 @@ class ApiRequestRunner {
  private:
   void work();
   ApiAnswer run(const ApiRequest& request);
-  bool pause(const ApiRequest& request, std::chrono::milliseconds span);
+  bool pause(std::chrono::milliseconds span);
   void abandon();
 
   net::HttpClient& client_;
+  RequestLimiter& limiter_;
   const int requests_per_second_;
   const std::size_t max_in_flight_;
+  const PauseHook pause_hook_;
   StopSignal stop_;
-  std::mutex test_pause_mutex_;  // test pause hooks are called one at a time
+  std::mutex pause_hook_mutex_;  // pause_hook_ is called one call at a time
   std::mutex dispatch_mutex_;    // held while a helper takes a request and its first token
 
   std::mutex mutex_;

@@ -23,11 +23,15 @@ using HttpClientFactory =
     std::function<std::unique_ptr<net::HttpClient>(const net::HttpClientOptions&)>;
 
 // The pause after a failed attempt. Empty: the export waits itself, and stops
-// waiting when it no longer needs the answer. Tests record the pauses instead.
+// waiting when it no longer needs the answer. Tests record the pauses instead
+// (the hook is called on the helper threads, one call at a time).
 using PauseHook = std::function<void(std::chrono::milliseconds)>;
 
+// `publisher` and `limiter` are never null in a made target; the steps use them
+// without asking. An empty `make_http_client` builds no client: a step then fails
+// as when the real factory cannot build one.
 struct ApiTarget {
-  const Publisher* publisher = nullptr;       // the row; never null in a made target
+  const Publisher* publisher = nullptr;       // the row
   std::string origin;                          // without a trailing slash
   std::vector<std::string> application_ids;    // in order; empty: none configured
   int requests_per_second = 10;                // per application id

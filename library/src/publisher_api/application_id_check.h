@@ -3,6 +3,7 @@
 // player learns at once whether a typed id works.
 #pragma once
 
+#include "library/src/publisher_api/api_target.h"
 #include "library/src/publisher_api/failure_cause.h"
 
 #include <chrono>
@@ -10,11 +11,14 @@
 
 namespace quillfen::publisher_api {
 
+// Asks `target`'s origin (its row's encyclopedia_path) with a client from its
+// factory; its own application ids, limiter and pause hook play no part.
 // none when the API answered "ok"; no_application_id for an empty id;
-// application_id_refused, request_limit, api_unreachable or api_error otherwise.
-// One attempt, no retries: the player is waiting and can simply try again. The
-// log line shows the URL with the id masked.
-FailureCause check_application_id(bool lesta, const std::string& application_id,
+// application_id_refused, request_limit, api_unreachable or api_error otherwise
+// (api_error too when no client can be built). One attempt, no retries: the
+// player is waiting and can simply try again. The log lines, prefixed with the
+// row's name, show the URL with the id masked and the outcome.
+FailureCause check_application_id(const ApiTarget& target, const std::string& application_id,
                                   std::chrono::milliseconds limit = std::chrono::seconds(8));
 
 }  // namespace quillfen::publisher_api

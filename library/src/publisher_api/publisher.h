@@ -54,6 +54,11 @@ struct Publisher {
   std::array<RegionHost, 3> regional_hosts{};  // regional_hosts only; Europe first
 
   StatusRule status_rule;
+  // Whether a statistics answer whose status fails the step is reported with the
+  // answer's error code and message ("<name> api error: CODE - MESSAGE") or only
+  // as "<name> api status not ok". A row whose rule fails on a missing status has
+  // no error to name then.
+  bool names_statistics_error;
   // Whether the account answer's nickname fills a record without one, and a
   // null account names such a record `unknown_account_nickname`.
   bool fills_missing_nicknames;

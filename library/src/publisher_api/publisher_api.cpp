@@ -1,42 +1,17 @@
 #include "library/src/publisher_api/publisher_api.h"
 
 #include "library/src/context/library_log.h"
-#include "library/src/context/settings.h"
 
 #include <thread>
 
 namespace quillfen::publisher_api {
 
+using exporting::PlayerRecord;
 using exporting::PlayersList;
-namespace {
 
-std::string without_trailing_slash(std::string text) {
-  if (!text.empty() && text.back() == '/') text.pop_back();
-  return text;
-}
-
-}  // namespace
-
-std::string api_origin(bool lesta) {
-  if (lesta) return without_trailing_slash(context::lesta_api_base_setting());
-  std::string base = context::wg_api_base_setting();
-  if (!base.empty()) return without_trailing_slash(std::move(base));
-  switch (context::wg_region_setting()) {
-    case context::WgRegion::north_america: return "https://api.wotblitz.com";
-    case context::WgRegion::asia: return "https://api.wotblitz.asia";
-    case context::WgRegion::europe: break;
-  }
-  return "https://api.wotblitz.eu";
-}
-
-std::vector<std::string> application_ids(bool lesta) {
-  return context::application_ids_setting(lesta);
-}
-
-std::string missing_application_ids_line(bool lesta) {
-  const char* variable = lesta ? "QUILLFEN_LESTA_APPLICATION_IDS" : "QUILLFEN_WG_APPLICATION_IDS";
-  return std::string(lesta ? "[lesta] " : "[wg] ") +
-         "no application id configured: set " + variable +
+std::string missing_application_ids_line(const Publisher& publisher) {
+  return "[" + std::string(publisher.name) + "] no application id configured: set " +
+         std::string(publisher.application_ids_variable) +
          " to a comma-separated list of application ids, enter one when Run asks for it, "
          "or set the CMake cache value of the same name";
 }
@@ -47,25 +22,15 @@ std::string tankstats_url(const std::string& origin, std::string_view applicatio
          "&account_id=" + account_ids + "&tank_id=" + std::to_string(tank_id);
 }
 
-bool tankstats_status_accepted(const nlohmann::json& answer, bool lesta) {
+bool status_accepted(const nlohmann::json& answer, const Publisher& publisher) {
   const nlohmann::json* status = find_member(answer, "status");
   const bool is_string = status != nullptr && status->is_string();
   const bool is_ok = is_string && status->get_ref<const std::string&>() == "ok";
-  return lesta ? is_ok : (!is_string || is_ok);
-}
-
-AttemptLines attempt_lines_for_url(const std::string& prefix, const std::string& shown_url) {
-  const auto attempt_of = [](int attempt) {
-    return " (attempt " + std::to_string(attempt) + "/" + std::to_string(api_attempts) + ")";
-  };
-  return AttemptLines{
-      [=](int attempt) { return prefix + "network error for " + shown_url + attempt_of(attempt); },
-      [=](const std::string& status, int attempt) {
-        return prefix + "http=" + status + " for " + shown_url + attempt_of(attempt);
-      },
-      [=](int attempt) {
-        return prefix + "request limit exceeded for " + shown_url + attempt_of(attempt);
-      }};
+  switch (publisher.status_rule) {
+    case StatusRule::must_be_ok: return is_ok;
+    case StatusRule::fails_on_other_text: break;
+  }
+  return !is_string || is_ok;
 }
 
 std::string query_value(std::string_view text) {
@@ -88,11 +53,19 @@ std::string query_value(std::string_view text) {
   return out;
 }
 
-std::string joined_account_ids(const PlayersList& players, std::size_t begin, std::size_t end) {
+std::vector<std::uint32_t> account_ids_of(const PlayersList& players) {
+  std::vector<std::uint32_t> accounts;
+  accounts.reserve(players.size());
+  for (const PlayerRecord& record : players) accounts.push_back(record.account_id);
+  return accounts;
+}
+
+std::string joined_account_ids(const std::vector<std::uint32_t>& accounts, std::size_t begin,
+                               std::size_t end) {
   std::string out;
   for (std::size_t i = begin; i < end; ++i) {
     if (i != begin) out.push_back(',');
-    out += std::to_string(players[i].account_id);
+    out += std::to_string(accounts[i]);
   }
   return out;
 }

@@ -1,15 +1,17 @@
-// What the statistics client and the tester check share about the publishers'
-// web APIs: where they are, which application ids to use, how a URL is logged,
-// and the attempt loop of one request.
+// What the steps that ask a publisher's web API share (the tank data uses some
+// of it too): how an id stands in a URL and in the log, the URLs of the account
+// methods, how an answer's status counts, and the attempt loop of one request.
+// Where the API is and which ids to use come from the caller (api_target.h).
 #pragma once
 
-#include "library/src/publisher_api/api_timing.h"
 #include "library/src/publisher_api/failure_cause.h"
+#include "library/src/publisher_api/publisher.h"
 #include "library/src/export/player_record.h"
 #include "library/src/net/http_client.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,33 +30,30 @@ inline constexpr char api_user_agent[] = "Quillfen by Zorvik/1.0";
 // Shown in log lines instead of an application id.
 inline constexpr char application_id_mask[] = "***";
 
-// The API origin without a trailing slash: QUILLFEN_LESTA_API_BASE for Lesta; for
-// Wargaming QUILLFEN_WG_API_BASE when set, else the public host of the region the
-// front end chose (set_wg_region; Europe until it does).
-std::string api_origin(bool lesta);
-
-// The configured application ids of the publisher, in order.
-std::vector<std::string> application_ids(bool lesta);
-
-// The log line that says how to configure application ids when there are none.
-std::string missing_application_ids_line(bool lesta);
+// The log line that says how to configure the publisher's application ids when
+// there are none (it names the row's application_ids_variable).
+std::string missing_application_ids_line(const Publisher& publisher);
 
 // An application id as it may stand in a query (percent-encoded beyond the
 // characters that need no encoding).
 std::string query_value(std::string_view text);
 
-// The account ids of players[begin, end), decimal, joined by "," without spaces.
-std::string joined_account_ids(const PlayersList& players, std::size_t begin, std::size_t end);
+// The account ids of the records, in list order.
+std::vector<std::uint32_t> account_ids_of(const PlayersList& players);
+
+// accounts[begin, end), decimal, joined by "," without spaces.
+std::string joined_account_ids(const std::vector<std::uint32_t>& accounts, std::size_t begin,
+                               std::size_t end);
 
 // An /wotb/account/tankstats/ request for the accounts (joined ids) in one tank,
 // with `application_id` as it should stand in the URL (encoded, or masked for the log).
 std::string tankstats_url(const std::string& origin, std::string_view application_id,
                           const std::string& account_ids, std::uint16_t tank_id);
 
-// Whether a tankstats answer's top-level status lets its data count: Lesta's must
-// be the string "ok"; Wargaming's fails only on another string (a missing or
-// non-string status is accepted).
-bool tankstats_status_accepted(const nlohmann::json& answer, bool lesta);
+// Whether an answer's top-level status lets its data count, by the row's
+// status_rule: must_be_ok takes only the string "ok"; fails_on_other_text fails
+// only on another string (a missing or non-string status is accepted).
+bool status_accepted(const nlohmann::json& answer, const Publisher& publisher);
 
 // The log lines of a failed attempt; `attempt` counts from 1.
 struct AttemptLines {
@@ -62,10 +61,6 @@ struct AttemptLines {
   std::function<std::string(const std::string& status, int attempt)> bad_status;
   std::function<std::string(int attempt)> request_limit;  // REQUEST_LIMIT_EXCEEDED
 };
-
-// The lines of a request logged as `prefix` + what happened + " for " + its URL as
-// shown (application id masked) + " (attempt n/10)".
-AttemptLines attempt_lines_for_url(const std::string& prefix, const std::string& shown_url);
 
 // How the attempts of one request wait. Either hook returning false ends the
 // attempts at once, as failed (the export no longer wants the answer).

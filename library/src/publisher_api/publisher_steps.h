@@ -17,13 +17,21 @@
 // nothing more is sent, the records are left as they are and the result's cause
 // is `cancelled`.
 //
+// Everything about the API comes from `target`: the publisher's row, the origin,
+// the application ids, the request limits, the limiter, the HTTP client factory
+// and the pause hook. No setting is read here.
+//
 // Contract: the same requests, records, log lines (in the same order) and result
-// as running fetch_statistics and then run_tester_check (without tank statistics). When the statistics
-// fail, the tester check writes nothing, and of its requests only those already
-// in flight were sent.
+// as running the statistics step alone and then the tester check alone (without
+// tank statistics): each step's log lines stay together, its requests in its own
+// order. When the statistics fail, the tester check writes nothing, and of its
+// requests only those already in flight were sent. Without a client (the target's
+// factory builds none) the result is "<name> api client builder failed" and no
+// request is sent.
 #pragma once
 
 #include "library/src/publisher_api/api_request_runner.h"
+#include "library/src/publisher_api/api_target.h"
 #include "library/src/publisher_api/api_timing.h"
 #include "library/src/export/player_record.h"
 #include "library/src/publisher_api/step_result.h"
@@ -38,13 +46,14 @@ using exporting::PlayersList;
 
 using AwaitTestTanks = std::function<std::vector<std::uint16_t>(PlayersList&)>;
 
-// With the default timings.
-StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
+// With the default timings (statistics_timing, tester_check_timing; the tank
+// statistics take the tester check's).
+StepResult fetch_statistics_and_mark_testers(PlayersList& players, const ApiTarget& target,
                                              const AwaitTestTanks& await_test_tanks,
                                              bool tank_statistics = false,
                                              const CancelCheck& is_cancelled = {});
 
-StepResult fetch_statistics_and_mark_testers(PlayersList& players, bool lesta,
+StepResult fetch_statistics_and_mark_testers(PlayersList& players, const ApiTarget& target,
                                              const AwaitTestTanks& await_test_tanks,
                                              const ApiTiming& statistics_timing,
                                              const ApiTiming& tester_timing,

@@ -2,8 +2,6 @@
 
 #include "library/src/publisher_api/publisher_api.h"
 #include "library/src/publisher_api/request_limiter.h"
-#include "library/src/publisher_api/statistics_client.h"
-#include "library/src/publisher_api/tester_check.h"
 #include "test_support/publisher_api_fixture.h"
 
 #include <chrono>
@@ -20,13 +18,6 @@ using PublisherSteps = PublisherApiTest;
 
 AwaitTestTanks known(std::vector<std::uint16_t> tanks) {
   return [tanks](PlayersList&) { return tanks; };
-}
-
-// "1000,1001,...,1013": the account ids from `first` to `last`, as the API takes them.
-std::string id_range(std::uint32_t first, std::uint32_t last) {
-  std::string ids = std::to_string(first);
-  for (std::uint32_t id = first + 1; id <= last; ++id) ids += "," + std::to_string(id);
-  return ids;
 }
 
 // One request of a batch of account ids: the application id it went with, and the
@@ -56,7 +47,6 @@ TEST_F(PublisherSteps, StatisticsThenEachTanksCheckInBatchesOfAHundred) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.players);
     test::StandinApi fresh;
-    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
     fresh.set_tankstats(
         R"({"7":{"1001":{"all":{"battles":1}}},"9":{"1249":{"all":{"battles":4}}}})");
     fresh.set_unknown_accounts("null");
@@ -90,7 +80,9 @@ TEST_F(PublisherSteps, StatisticsThenEachTanksCheckInBatchesOfAHundred) {
 
     test::LibraryLogCapture case_log;
     PlayersList list = players(c.players);
-    ASSERT_TRUE(fetch_statistics_and_mark_testers(list, false, known(tanks), timing, timing).ok);
+    ASSERT_TRUE(fetch_statistics_and_mark_testers(list, target(wargaming(), fresh), known(tanks),
+                                                  timing, timing)
+                    .ok);
     EXPECT_EQ(test::sorted_request_keys(fresh.requests()), requests);
     EXPECT_EQ(case_log.lines(), lines);
     for (const auto& record : list) {
@@ -113,7 +105,9 @@ TEST_F(PublisherSteps, APublisherLimitOfTenPerSecondRefusesNothing) {
   PlayersList list = players(14);
   std::vector<std::uint16_t> tanks;
   for (std::uint16_t t = 60000; t < 60025; ++t) tanks.push_back(t);
-  ASSERT_TRUE(fetch_statistics_and_mark_testers(list, false, known(tanks), timing, timing).ok);
+  ASSERT_TRUE(
+      fetch_statistics_and_mark_testers(list, target(wargaming()), known(tanks), timing, timing)
+          .ok);
   const auto seen = api.requests();
   EXPECT_EQ(seen.size(), 26u);
   for (const auto& request : seen) EXPECT_FALSE(request.limited) << request.params.at("tank_id");
@@ -122,13 +116,15 @@ TEST_F(PublisherSteps, APublisherLimitOfTenPerSecondRefusesNothing) {
   EXPECT_EQ(log.text().find("Error"), std::string::npos) << log.text();
 }
 
-// Another export that holds an application id's whole budget: it takes a token
-// of that id now and every 50 ms after, so no request of the id can start until
-// the holder is destroyed or, at the latest, `limit` has passed.
+// Another export of the same context that holds an application id's whole
+// budget: it takes a token of that id from `limiter` now and every 50 ms after,
+// so no request of the id can start until the holder is destroyed or, at the
+// latest, `limit` has passed.
 class IdBudgetHeld {
  public:
-  explicit IdBudgetHeld(std::string id, std::chrono::seconds limit = std::chrono::seconds(10))
-      : id_(std::move(id)) {
+  IdBudgetHeld(RequestLimiter& limiter, std::string id,
+               std::chrono::seconds limit = std::chrono::seconds(10))
+      : limiter_(limiter), id_(std::move(id)) {
     take();
     const auto until = std::chrono::steady_clock::now() + limit;
     holder_ = std::thread([this, until] {
@@ -147,8 +143,9 @@ class IdBudgetHeld {
 
  private:
   // A budget far above any request limit: the holder never waits for a token.
-  void take() { application_id_limiter().acquire(id_, 1'000'000, never_); }
+  void take() { limiter_.acquire(id_, 1'000'000, never_); }
 
+  RequestLimiter& limiter_;
   std::string id_;
   StopSignal never_;
   StopSignal released_;
@@ -163,12 +160,12 @@ class IdBudgetHeld {
 TEST_F(PublisherSteps, FirstAnswerFailsAndQueuedRequestsAreNeverSent) {
   struct Case {
     const char* name;
-    const char* wg_ids;  // nullptr: the fixture's wg0..wg7
+    std::vector<std::string> wg_ids;  // empty: the fixture's wg0..wg7
     const char* held_id;
     const char* fault;
     std::size_t players;
     // Runs the step; the failure it reports, or nothing for a step that reports none.
-    std::function<std::optional<StepResult>(PlayersList&, const ApiTiming&)> run;
+    std::function<std::optional<StepResult>(PlayersList&, const ApiTarget&)> run;
     const char* message;  // nullptr: not checked
     std::optional<FailureCause> cause;
     std::vector<std::string> requests;  // the request keys, sorted
@@ -178,29 +175,29 @@ TEST_F(PublisherSteps, FirstAnswerFailsAndQueuedRequestsAreNeverSent) {
   const std::string fourteen = id_range(1000, 1013);
   const Case cases[] = {
       {"statistics: the second batch waits for the second id",
-       "statsfree,statsheld", "statsheld",
+       {"statsfree", "statsheld"}, "statsheld",
        R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", 150,
-       [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
-         return fetch_statistics(list, false, t);
+       [this](PlayersList& list, const ApiTarget& on) -> std::optional<StepResult> {
+         return statistics_step(list, on);
        },
        "wg api error: ? - INVALID_APPLICATION_ID", FailureCause::application_id_refused,
        {test::request_key("/wotb/account/info/", "statsfree", first_hundred)},
        {"[wg] GET {base}/wotb/account/info/?application_id=***&account_id=" + first_hundred}},
       // The tester check takes the third id of four and the fourth.
       {"statistics then tester check: the tester requests wait for the third id",
-       "stepsfree,stepsspare,stepsheld,stepslast", "stepsheld",
+       {"stepsfree", "stepsspare", "stepsheld", "stepslast"}, "stepsheld",
        R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", 14,
-       [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
-         return fetch_statistics_and_mark_testers(list, false, known({1, 2, 3}), t, t);
+       [this](PlayersList& list, const ApiTarget& on) -> std::optional<StepResult> {
+         return fetch_statistics_and_mark_testers(list, on, known({1, 2, 3}), timing, timing);
        },
        nullptr, FailureCause::application_id_refused,
        {test::request_key("/wotb/account/info/", "stepsfree", fourteen)},
        {"[wg] GET {base}/wotb/account/info/?application_id=***&account_id=" + fourteen}},
       {"tester check: tank 1's second batch waits for the second id, the rest behind it",
-       nullptr, "wg7",
+       {}, "wg7",
        R"([{"kind":"status_value","value":"error","query":{"tank_id":"1"}}])", 150,
-       [](PlayersList& list, const ApiTiming& t) -> std::optional<StepResult> {
-         run_tester_check(list, false, {1, 2, 3, 4, 5}, t);
+       [this](PlayersList& list, const ApiTarget& on) -> std::optional<StepResult> {
+         tester_check_step(list, on, {1, 2, 3, 4, 5});
          return std::nullopt;
        },
        nullptr, std::nullopt,
@@ -210,18 +207,17 @@ TEST_F(PublisherSteps, FirstAnswerFailsAndQueuedRequestsAreNeverSent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::StandinApi fresh;
-    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
-    test::ScopedEnvironment rate("QUILLFEN_API_REQUESTS_PER_SECOND", "1");
-    std::optional<test::ScopedEnvironment> ids;
-    if (c.wg_ids != nullptr) ids.emplace("QUILLFEN_WG_APPLICATION_IDS", c.wg_ids);
+    ApiTarget on = target(wargaming(), fresh);
+    on.requests_per_second = 1;
+    if (!c.wg_ids.empty()) on.application_ids = c.wg_ids;
     fresh.add_faults(c.fault);
     test::LibraryLogCapture case_log;
     pauses_ms.clear();
     PlayersList list = players(c.players);
     std::optional<StepResult> result;
     {
-      const IdBudgetHeld held(c.held_id);
-      result = c.run(list, timing);
+      const IdBudgetHeld held(limiter, c.held_id);
+      result = c.run(list, on);
     }
     if (result) {
       EXPECT_FALSE(result->ok);

@@ -112,14 +112,14 @@ TEST(RealAccountInfoAnswers, StatisticsOfEachAnswer) {
        18049746.0f / 17376},
   };
   for (const Case& c : cases) {
-    for (const bool lesta : {false, true}) {
-      SCOPED_TRACE(std::string(c.file) + (lesta ? " (Lesta)" : " (WG)"));
+    for (const Publisher* publisher : publishers()) {
+      SCOPED_TRACE(std::string(c.file) + " (" + std::string(publisher->name) + ")");
       const auto answer = nlohmann::json::parse(real_answer(c.file), nullptr, false);
       ASSERT_FALSE(answer.is_discarded());
-      EXPECT_TRUE(check_statistics_status(answer, lesta));
+      EXPECT_TRUE(check_statistics_status(answer, *publisher));
       PlayersList players(1);
       players[0].account_id = c.account;
-      merge_statistics_answer(players, answer, lesta);
+      merge_statistics_answer(players, answer, *publisher);
       EXPECT_EQ(players[0].battles, c.battles);
       ASSERT_TRUE(players[0].win_rate && players[0].avg_damage);
       EXPECT_FLOAT_EQ(*players[0].win_rate, c.win_rate);

@@ -25,9 +25,4 @@ bool RequestLimiter::acquire(const std::string& application_id, int per_second,
   }
 }
 
-RequestLimiter& application_id_limiter() {
-  static RequestLimiter limiter;
-  return limiter;
-}
-
 }  // namespace quillfen::publisher_api

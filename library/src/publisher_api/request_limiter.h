@@ -1,9 +1,10 @@
 // The publishers allow each application id a number of requests per second and
 // answer REQUEST_LIMIT_EXCEEDED beyond it. Every request of an export first
-// takes a token of its id from this process-wide limiter. One export runs at a
-// time, but the budget outlives it: the requests of an export that was just
-// abandoned (a new battle began) still count at the publisher when the next
-// export sends its first ones a moment later.
+// takes a token of its id from the limiter of its target (api_target.h), which
+// the caller's context owns. One export runs at a time, but the budget outlives
+// it: the requests of an export that was just abandoned (a new battle began)
+// still count at the publisher when the next export sends its first ones a moment
+// later, so the context keeps one limiter for all of its exports.
 //
 // Each id has `per_second` tokens; a request takes one, and the token comes back
 // one second (plus a little slack for the way to the server) after it was taken.
@@ -20,7 +21,6 @@
 #include <mutex>
 #include <string>
 
-
 namespace quillfen::publisher_api {
 
 class RequestLimiter {
@@ -36,8 +36,5 @@ class RequestLimiter {
   std::mutex mutex_;
   std::map<std::string, std::deque<Clock::time_point>> taken_;  // guarded by mutex_
 };
-
-// The limiter that every export of the process shares.
-RequestLimiter& application_id_limiter();
 
 }  // namespace quillfen::publisher_api

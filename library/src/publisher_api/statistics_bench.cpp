@@ -32,7 +32,7 @@ void BM_MergeAnswer(benchmark::State& state) {
     players[i].account_id = static_cast<std::uint32_t>(1000 + i);
   }
   for (auto _ : state) {
-    merge_statistics_answer(players, answer, true);
+    merge_statistics_answer(players, answer, lesta());
     benchmark::DoNotOptimize(players.data());
   }
 }

@@ -2,7 +2,6 @@
 
 #include "library/src/publisher_api/publisher_api.h"
 #include "library/src/context/library_log.h"
-#include "library/src/context/settings.h"
 
 #include <cstdint>
 
@@ -25,10 +24,12 @@ void clear_statistics(PlayerRecord& record) {
   record.avg_damage.reset();
 }
 
-void apply_account(PlayerRecord& record, const nlohmann::json& value, bool lesta) {
+void apply_account(PlayerRecord& record, const nlohmann::json& value, const Publisher& publisher) {
   if (value.is_null()) {
     clear_statistics(record);
-    if (lesta && !record.nickname) record.nickname = "Press Acc/Error";
+    if (publisher.fills_missing_nicknames && !record.nickname) {
+      record.nickname = std::string(publisher.unknown_account_nickname);
+    }
     return;
   }
   if (!value.is_object()) return;
@@ -49,7 +50,7 @@ void apply_account(PlayerRecord& record, const nlohmann::json& value, bool lesta
       record.avg_damage.reset();
     }
   }
-  if (lesta && !record.nickname) {
+  if (publisher.fills_missing_nicknames && !record.nickname) {
     const nlohmann::json* nickname = find_member(value, "nickname");
     if (nickname != nullptr && nickname->is_string()) record.nickname = nickname->get<std::string>();
   }
@@ -61,36 +62,31 @@ std::string info_url(const std::string& origin, std::string_view application_id,
          "&account_id=" + account_ids;
 }
 
-std::string step_name(bool lesta) { return lesta ? "lesta" : "wg"; }
-
 }  // namespace
 
-StepResult plan_statistics(const PlayersList& players, bool lesta, const ApiTiming& timing,
-                           PlannedRequests& plan) {
-  const std::string name = step_name(lesta);
-  const std::string prefix = "[" + name + "] ";
-  const std::vector<std::string> ids = application_ids(lesta);
+StepResult plan_statistics(const PlayersList& players, const ApiTarget& target,
+                           const ApiTiming& timing, PlannedRequests& plan) {
+  const Publisher& publisher = *target.publisher;
+  const std::vector<std::string>& ids = target.application_ids;
   if (ids.empty()) {
-    context::log_line(missing_application_ids_line(lesta));
-    return StepResult::failure(name + " api application id not configured",
+    context::log_line(missing_application_ids_line(publisher));
+    return StepResult::failure(std::string(publisher.name) + " api application id not configured",
                                FailureCause::no_application_id);
   }
-  const std::string origin = api_origin(lesta);
-  for (std::size_t begin = 0, batch = 0; begin < players.size(); begin += api_batch_size, ++batch) {
-    const std::size_t end = std::min(players.size(), begin + api_batch_size);
-    const std::string account_ids = joined_account_ids(players, begin, end);
-    const std::string& id = ids[batch % ids.size()];
-    const std::string shown = info_url(origin, application_id_mask, account_ids);
-    AttemptLines lines = attempt_lines_for_url(prefix, shown);
-    plan.get_lines.push_back(prefix + "GET " + shown);
-    plan.requests.push_back(
-        ApiRequest{info_url(origin, query_value(id), account_ids), id, timing, std::move(lines)});
-  }
+  const std::string& origin = target.origin;
+  plan_batches(ids, account_ids_of(players), IdRotation{every_position(ids.size())},
+               [&origin](std::string_view id, const std::string& accounts) {
+                 return info_url(origin, id, accounts);
+               },
+               BatchForm{"[" + std::string(publisher.name) + "] ", AttemptLineStyle::naming_url,
+                         timing.request_limit},
+               plan);
   return StepResult::success();
 }
 
-StepResult apply_statistics(PlayersList& players, bool lesta, const PlannedRequests& plan,
-                            ApiRequestRunner& runner, std::size_t first) {
+StepResult apply_statistics(PlayersList& players, const Publisher& publisher,
+                            const PlannedRequests& plan, ApiRequestRunner& runner,
+                            std::size_t first) {
   for (std::size_t i = 0; i < plan.requests.size(); ++i) {
     context::log_line(plan.get_lines[i]);
     const ApiAnswer answer = runner.wait(first + i);
@@ -99,42 +95,22 @@ StepResult apply_statistics(PlayersList& players, bool lesta, const PlannedReque
     }
     context::write_log_lines(answer.log_lines);
     if (!answer.json) {
-      return StepResult::failure(step_name(lesta) + " api retries exhausted", answer.failure);
+      return StepResult::failure(std::string(publisher.name) + " api retries exhausted",
+                                 answer.failure);
     }
-    StepResult status = check_statistics_status(*answer.json, lesta);
+    StepResult status = check_statistics_status(*answer.json, publisher);
     if (!status) return status;
-    merge_statistics_answer(players, *answer.json, lesta);
+    merge_statistics_answer(players, *answer.json, publisher);
   }
   return StepResult::success();
 }
 
-namespace {
-
-StepResult fetch_unguarded(PlayersList& players, bool lesta, const ApiTiming& timing) {
-  PlannedRequests plan;
-  if (StepResult planned = plan_statistics(players, lesta, timing, plan); !planned) return planned;
-  auto client = make_api_client();
-  if (!client) {
-    return StepResult::failure(step_name(lesta) + " api client builder failed",
-                               FailureCause::api_error);
+StepResult check_statistics_status(const nlohmann::json& answer, const Publisher& publisher) {
+  if (status_accepted(answer, publisher)) return StepResult::success();
+  const std::string name(publisher.name);
+  if (!publisher.names_statistics_error) {
+    return StepResult::failure(name + " api status not ok", cause_of_error_answer(answer));
   }
-  ApiRequestRunner runner(*client, context::api_requests_per_second_setting(),
-                          context::api_requests_in_flight_setting());
-  for (ApiRequest& request : plan.requests) runner.add(request);
-  return apply_statistics(players, lesta, plan, runner, 0);
-}
-
-}  // namespace
-
-StepResult check_statistics_status(const nlohmann::json& answer, bool lesta) {
-  const nlohmann::json* status = find_member(answer, "status");
-  const bool is_ok = status != nullptr && status->is_string() && status->get_ref<const std::string&>() == "ok";
-  if (lesta) {
-    if (!is_ok) return StepResult::failure("lesta api status not ok", cause_of_error_answer(answer));
-    return StepResult::success();
-  }
-  // Wargaming: only a string other than "ok" is an error.
-  if (status == nullptr || !status->is_string() || is_ok) return StepResult::success();
   std::string code = "?";
   std::string message;
   if (const nlohmann::json* error = find_member(answer, "error")) {
@@ -145,31 +121,18 @@ StepResult check_statistics_status(const nlohmann::json& answer, bool lesta) {
       message = message_value->get<std::string>();
     }
   }
-  return StepResult::failure("wg api error: " + code + " - " + message,
+  return StepResult::failure(name + " api error: " + code + " - " + message,
                              cause_of_error_answer(answer));
 }
 
-void merge_statistics_answer(PlayersList& players, const nlohmann::json& answer, bool lesta) {
+void merge_statistics_answer(PlayersList& players, const nlohmann::json& answer,
+                             const Publisher& publisher) {
   const nlohmann::json* data = find_member(answer, "data");
   if (data == nullptr || !data->is_object()) return;
   // Every record, not only the batch's: an answer may speak for any account.
   for (PlayerRecord& record : players) {
     const nlohmann::json* value = find_member(*data, std::to_string(record.account_id));
-    if (value != nullptr) apply_account(record, *value, lesta);
-  }
-}
-
-StepResult fetch_statistics(PlayersList& players, bool lesta) {
-  return fetch_statistics(players, lesta, statistics_timing());
-}
-
-StepResult fetch_statistics(PlayersList& players, bool lesta, const ApiTiming& timing) {
-  try {
-    return fetch_unguarded(players, lesta, timing);
-  } catch (...) {
-    // Only allocation can throw on this path; the step fails like any other.
-    return StepResult::failure(std::string(lesta ? "lesta" : "wg") + " api retries exhausted",
-                               FailureCause::api_error);
+    if (value != nullptr) apply_account(record, *value, publisher);
   }
 }
 

@@ -3,8 +3,6 @@
 #include "library/src/publisher_api/publisher_api.h"
 #include "test_support/publisher_api_fixture.h"
 
-#include <quillfen/library.h>
-
 #include <nlohmann/json.hpp>
 
 namespace quillfen::publisher_api {
@@ -12,19 +10,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-// "1000,1001,...": the account ids from `first` to `last`, as the API takes them.
-std::string id_range(std::uint32_t first, std::uint32_t last) {
-  std::string ids = std::to_string(first);
-  for (std::uint32_t id = first + 1; id <= last; ++id) ids += "," + std::to_string(id);
-  return ids;
-}
-
 // ---- one answer merged into the records (no network) ---------------------------
 
 struct MergeCase {
   const char* name;
   const char* value;  // the JSON under data/"1"; nullptr: no member at all
-  bool lesta;
+  const Publisher* publisher;
   std::optional<std::uint32_t> battles;
   std::optional<float> win_rate;
   std::optional<float> avg_damage;
@@ -37,38 +28,40 @@ TEST(StatisticsMerge, EachShapeOfAnAccountValue) {
   const std::optional<float> kept_w = 1.0f, kept_d = 2.0f, none_f;
   const std::optional<std::uint32_t> none_b;
   const std::optional<std::string> no_nick;
+  const Publisher* const wg = &wargaming();
+  const Publisher* const ls = &lesta();
   const MergeCase cases[] = {
       {"counts", R"({"statistics":{"all":{"battles":200,"wins":101,"damage_dealt":250000}}})",
-       false, 200, 50.5f, 1250.0f, no_nick},
-      {"float battles count as 0", R"({"statistics":{"all":{"battles":12.0,"wins":5}}})", false,
+       wg, 200, 50.5f, 1250.0f, no_nick},
+      {"float battles count as 0", R"({"statistics":{"all":{"battles":12.0,"wins":5}}})", wg,
        0, none_f, none_f, no_nick},
-      {"empty all", R"({"statistics":{"all":{}}})", false, 0, none_f, none_f, no_nick},
+      {"empty all", R"({"statistics":{"all":{}}})", wg, 0, none_f, none_f, no_nick},
       {"negative and string members count as 0",
-       R"({"statistics":{"all":{"battles":4,"wins":-1,"damage_dealt":"9"}}})", false, 4, 0.0f,
+       R"({"statistics":{"all":{"battles":4,"wins":-1,"damage_dealt":"9"}}})", wg, 4, 0.0f,
        0.0f, no_nick},
       {"low 32 bits of a huge count", R"({"statistics":{"all":{"battles":4294967298,"wins":1}}})",
-       false, 2, 50.0f, 0.0f, no_nick},
+       wg, 2, 50.0f, 0.0f, no_nick},
       {"numbers beyond 64 bits count as 0",
-       R"({"statistics":{"all":{"battles":99999999999999999999999,"wins":1}}})", false, 0, none_f,
+       R"({"statistics":{"all":{"battles":99999999999999999999999,"wins":1}}})", wg, 0, none_f,
        none_f, no_nick},
       {"64-bit damage", R"({"statistics":{"all":{"battles":1,"damage_dealt":8589934592}}})",
-       false, 1, 0.0f, 8589934592.0f, no_nick},
-      {"null clears (WG keeps no nickname)", "null", false, none_b, none_f, none_f, no_nick},
-      {"null on Lesta names the record", "null", true, none_b, none_f, none_f,
+       wg, 1, 0.0f, 8589934592.0f, no_nick},
+      {"null clears (WG keeps no nickname)", "null", wg, none_b, none_f, none_f, no_nick},
+      {"null on Lesta names the record", "null", ls, none_b, none_f, none_f,
        std::string("Press Acc/Error")},
-      {"absent member", nullptr, false, kept_b, kept_w, kept_d, no_nick},
-      {"statistics not an object", R"({"statistics":[1]})", false, kept_b, kept_w, kept_d,
+      {"absent member", nullptr, wg, kept_b, kept_w, kept_d, no_nick},
+      {"statistics not an object", R"({"statistics":[1]})", wg, kept_b, kept_w, kept_d,
        no_nick},
-      {"all missing", R"({"statistics":{"frags":1}})", false, kept_b, kept_w, kept_d, no_nick},
-      {"all not an object", R"({"statistics":{"all":5}})", false, kept_b, kept_w, kept_d,
+      {"all missing", R"({"statistics":{"frags":1}})", wg, kept_b, kept_w, kept_d, no_nick},
+      {"all not an object", R"({"statistics":{"all":5}})", wg, kept_b, kept_w, kept_d,
        no_nick},
-      {"array value", R"([{"statistics":{"all":{"battles":3}}}])", false, kept_b, kept_w, kept_d,
+      {"array value", R"([{"statistics":{"all":{"battles":3}}}])", wg, kept_b, kept_w, kept_d,
        no_nick},
-      {"WG ignores the nickname", R"({"nickname":"Bob"})", false, kept_b, kept_w, kept_d,
+      {"WG ignores the nickname", R"({"nickname":"Bob"})", wg, kept_b, kept_w, kept_d,
        no_nick},
       {"Lesta takes the nickname even without statistics", R"({"nickname":"Боб","statistics":7})",
-       true, kept_b, kept_w, kept_d, std::string("Боб")},
-      {"Lesta nickname that is not a string", R"({"nickname":5})", true, kept_b, kept_w, kept_d,
+       ls, kept_b, kept_w, kept_d, std::string("Боб")},
+      {"Lesta nickname that is not a string", R"({"nickname":5})", ls, kept_b, kept_w, kept_d,
        no_nick},
   };
   for (const auto& c : cases) {
@@ -80,7 +73,7 @@ TEST(StatisticsMerge, EachShapeOfAnAccountValue) {
     players[1].account_id = 2;
     Json answer = {{"status", "ok"}, {"data", Json::object()}};
     if (c.value != nullptr) answer["data"]["1"] = Json::parse(c.value);
-    merge_statistics_answer(players, answer, c.lesta);
+    merge_statistics_answer(players, answer, *c.publisher);
     EXPECT_EQ(players[0].battles, c.battles) << c.name;
     EXPECT_EQ(players[0].win_rate, c.win_rate) << c.name;
     EXPECT_EQ(players[0].avg_damage, c.avg_damage) << c.name;
@@ -93,14 +86,14 @@ TEST(StatisticsMerge, KnownNicknameIsKeptAndBadDataChangesNothing) {
   PlayersList players(1);
   players[0].account_id = 5;
   players[0].nickname = "Known";
-  merge_statistics_answer(players, Json::parse(R"({"data":{"5":null}})"), true);
+  merge_statistics_answer(players, Json::parse(R"({"data":{"5":null}})"), lesta());
   EXPECT_EQ(players[0].nickname, "Known");
-  merge_statistics_answer(players, Json::parse(R"({"data":{"5":{"nickname":"Other"}}})"), true);
+  merge_statistics_answer(players, Json::parse(R"({"data":{"5":{"nickname":"Other"}}})"), lesta());
   EXPECT_EQ(players[0].nickname, "Known");
 
   players[0].battles = 3;
   for (const char* answer : {R"({"data":[1]})", R"({"data":null})", R"({})", R"([])", R"(7)"}) {
-    merge_statistics_answer(players, Json::parse(answer), false);
+    merge_statistics_answer(players, Json::parse(answer), wargaming());
     EXPECT_EQ(players[0].battles, 3u) << answer;
   }
 }
@@ -108,26 +101,28 @@ TEST(StatisticsMerge, KnownNicknameIsKeptAndBadDataChangesNothing) {
 TEST(StatisticsStatus, EachPublishersRules) {
   struct Case {
     const char* answer;
-    bool lesta;
+    const Publisher* publisher;
     const char* failure;  // nullptr: accepted
   };
+  const Publisher* const wg = &wargaming();
+  const Publisher* const ls = &lesta();
   const Case cases[] = {
-      {R"({"status":"ok"})", false, nullptr},
-      {R"({"data":{}})", false, nullptr},
-      {R"({"status":5})", false, nullptr},
-      {R"([1,2])", false, nullptr},
-      {R"({"status":"error","error":{"code":407,"message":"INVALID_APPLICATION_ID"}})", false,
+      {R"({"status":"ok"})", wg, nullptr},
+      {R"({"data":{}})", wg, nullptr},
+      {R"({"status":5})", wg, nullptr},
+      {R"([1,2])", wg, nullptr},
+      {R"({"status":"error","error":{"code":407,"message":"INVALID_APPLICATION_ID"}})", wg,
        "wg api error: ? - INVALID_APPLICATION_ID"},
-      {R"({"status":"error","error":{"code":"407","message":"M"}})", false, "wg api error: 407 - M"},
-      {R"({"status":"error"})", false, "wg api error: ? - "},
-      {R"({"status":"error","error":"text"})", false, "wg api error: ? - "},
-      {R"({"status":"ok"})", true, nullptr},
-      {R"({"data":{}})", true, "lesta api status not ok"},
-      {R"({"status":"OK"})", true, "lesta api status not ok"},
-      {R"({"status":1})", true, "lesta api status not ok"},
+      {R"({"status":"error","error":{"code":"407","message":"M"}})", wg, "wg api error: 407 - M"},
+      {R"({"status":"error"})", wg, "wg api error: ? - "},
+      {R"({"status":"error","error":"text"})", wg, "wg api error: ? - "},
+      {R"({"status":"ok"})", ls, nullptr},
+      {R"({"data":{}})", ls, "lesta api status not ok"},
+      {R"({"status":"OK"})", ls, "lesta api status not ok"},
+      {R"({"status":1})", ls, "lesta api status not ok"},
   };
   for (const auto& c : cases) {
-    const StepResult result = check_statistics_status(Json::parse(c.answer), c.lesta);
+    const StepResult result = check_statistics_status(Json::parse(c.answer), *c.publisher);
     if (c.failure == nullptr) {
       EXPECT_TRUE(result.ok) << c.answer << ": " << result.message;
     } else {
@@ -135,35 +130,6 @@ TEST(StatisticsStatus, EachPublishersRules) {
       EXPECT_EQ(result.message, c.failure) << c.answer;
     }
   }
-}
-
-TEST(ApiOrigin, RegionPicksTheWargamingHostUnlessABaseIsSet) {
-  test::ScopedEnvironment no_base("QUILLFEN_WG_API_BASE", std::nullopt);
-  // A region in the environment is the command line's business, not the library's.
-  test::ScopedEnvironment ignored("QUILLFEN_WG_REGION", "asia");
-  EXPECT_EQ(api_origin(false), "https://api.wotblitz.eu");  // before any choice
-  struct Case {
-    const char* region;
-    const char* origin;
-  };
-  const Case cases[] = {
-      {"asia", "https://api.wotblitz.asia"},
-      {"na", "https://api.wotblitz.com"},
-      {"ASIA", "https://api.wotblitz.eu"},  // compared exactly
-      {"eu", "https://api.wotblitz.eu"},
-      {"na", "https://api.wotblitz.com"},
-      {nullptr, "https://api.wotblitz.eu"},  // null forgets the choice
-  };
-  for (const auto& c : cases) {
-    set_wg_region(c.region);
-    EXPECT_EQ(api_origin(false), c.origin) << (c.region ? c.region : "(null)");
-  }
-  set_wg_region("asia");
-  {
-    test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", "http://127.0.0.1:9/mirror/");
-    EXPECT_EQ(api_origin(false), "http://127.0.0.1:9/mirror");
-  }
-  set_wg_region(nullptr);
 }
 
 // ---- against the stand-in API --------------------------------------------------
@@ -183,10 +149,9 @@ TEST_F(StatisticsClient, BatchesOfHundredInListOrderWithRotatingIds) {
   };
   for (const auto& c : cases) {
     test::StandinApi fresh;  // a session of its own per case
-    test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", fresh.base_url());
     PlayersList list = players(c.players);
     std::reverse(list.begin(), list.end());  // list order, not id order
-    ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
+    ASSERT_TRUE(statistics_step(list, target(wargaming(), fresh)).ok);
     // The batches are in flight together: compare what was asked, not the order.
     const auto seen = fresh.requests();
     std::vector<std::string> expected;
@@ -194,7 +159,7 @@ TEST_F(StatisticsClient, BatchesOfHundredInListOrderWithRotatingIds) {
     for (std::size_t i = 0; i < c.batch_sizes.size(); ++i) {
       const std::size_t end = next + c.batch_sizes[i];
       expected.push_back(test::request_key("/wotb/account/info/", c.ids[i],
-                                           joined_account_ids(list, next, end)));
+                                           joined_account_ids(account_ids_of(list), next, end)));
       next = end;
     }
     std::sort(expected.begin(), expected.end());
@@ -259,13 +224,12 @@ TEST_F(StatisticsClient, FailedAttemptsAreRetriedWithGrowingPauses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.faults);
     test::StandinApi fresh;
-    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
     fresh.add_faults(c.faults);
     fresh.set_accounts(std::string(R"({"1000":)") + c.account + "}");
     test::LibraryLogCapture case_log;
     pauses_ms.clear();
     PlayersList list = players(1);
-    ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
+    ASSERT_TRUE(statistics_step(list, target(wargaming(), fresh)).ok);
     EXPECT_EQ(list[0].battles, c.battles);
     EXPECT_EQ(list[0].win_rate, c.win_rate);
     EXPECT_EQ(list[0].avg_damage, c.avg_damage);
@@ -281,23 +245,22 @@ TEST_F(StatisticsClient, FailedAttemptsAreRetriedWithGrowingPauses) {
 }
 
 TEST_F(StatisticsClient, TenFailedAttemptsFailTheStep) {
-  for (bool lesta : {false, true}) {
+  for (const auto& [publisher, name] :
+       {std::pair{&wargaming(), "wg"}, std::pair{&lesta(), "lesta"}}) {
     test::StandinApi fresh;
-    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
-    test::ScopedEnvironment ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
     fresh.add_faults(R"([{"kind":"status","code":503,"times":-1}])");
     pauses_ms.clear();
     PlayersList list = players(3);
-    const StepResult result = fetch_statistics(list, lesta, timing);
+    const StepResult result = statistics_step(list, target(*publisher, fresh));
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, lesta ? "lesta api retries exhausted" : "wg api retries exhausted");
+    EXPECT_EQ(result.message, std::string(name) + " api retries exhausted");
     EXPECT_EQ(fresh.requests().size(), 10u);
     EXPECT_EQ(pauses_ms,
               (std::vector<long long>{400, 800, 1200, 1600, 2000, 2400, 2800, 3200, 3600}));
     const std::string url =
         fresh.base_url() + "/wotb/account/info/?application_id=***&account_id=1000,1001,1002";
-    EXPECT_TRUE(logged(std::string(lesta ? "[lesta]" : "[wg]") + " http=503 Service Unavailable for " +
-                       url + " (attempt 10/10)"))
+    EXPECT_TRUE(logged("[" + std::string(name) + "] http=503 Service Unavailable for " + url +
+                       " (attempt 10/10)"))
         << log.text();
   }
 }
@@ -308,7 +271,7 @@ TEST_F(StatisticsClient, NoAnswerWithinTheLimitIsANetworkError) {
   // a loaded machine.
   timing.request_limit = std::chrono::milliseconds(2500);
   PlayersList list = players(1);
-  ASSERT_TRUE(fetch_statistics(list, true, timing).ok);
+  ASSERT_TRUE(statistics_step(list, target(lesta())).ok);
   EXPECT_TRUE(logged("[lesta] network error for " + api.base_url() +
                      "/wotb/account/info/?application_id=***&account_id=1000 (attempt 1/10)"))
       << log.text();
@@ -317,7 +280,7 @@ TEST_F(StatisticsClient, NoAnswerWithinTheLimitIsANetworkError) {
 TEST_F(StatisticsClient, LestaStatusThatIsNotOkFailsTheStep) {
   api.add_faults(R"([{"kind":"status_value","value":"error"}])");
   PlayersList list = players(150);
-  EXPECT_EQ(fetch_statistics(list, true, timing).message, "lesta api status not ok");
+  EXPECT_EQ(statistics_step(list, target(lesta())).message, "lesta api status not ok");
 }
 
 TEST_F(StatisticsClient, LestaFillsNicknamesAcrossBatches) {
@@ -326,7 +289,7 @@ TEST_F(StatisticsClient, LestaFillsNicknamesAcrossBatches) {
                        "1149":{"nickname":"Last","statistics":{"all":{"battles":3,"wins":3}}}})");
   PlayersList list = players(150);
   list[1].nickname.reset();
-  ASSERT_TRUE(fetch_statistics(list, true, timing).ok);
+  ASSERT_TRUE(statistics_step(list, target(lesta())).ok);
   EXPECT_EQ(list[0].nickname, "Press Acc/Error");
   EXPECT_FALSE(list[0].battles);
   EXPECT_EQ(list[1].nickname, "Пётр");
@@ -362,7 +325,7 @@ TEST_F(StatisticsClient, BadAnswersOfAnyShapeGiveACorrectResult) {
                      .dump());
   PlayersList list = players(5);
   list[0].battles = 9;
-  ASSERT_TRUE(fetch_statistics(list, false, timing).ok);
+  ASSERT_TRUE(statistics_step(list, target(wargaming())).ok);
   EXPECT_EQ(pauses_ms, std::vector<long long>{400}) << "the cut-off answer is retried";
   EXPECT_EQ(list[0].battles, 9u) << "a nested array is not an account record";
   EXPECT_EQ(list[1].battles, 0u);
@@ -377,17 +340,35 @@ TEST_F(StatisticsClient, BadAnswersOfAnyShapeGiveACorrectResult) {
 }
 
 TEST_F(StatisticsClient, WithoutApplicationIdsItFailsAtOnceAndSaysHowToSetThem) {
-  test::ScopedEnvironment none("QUILLFEN_WG_APPLICATION_IDS", " , ");
-  PlayersList empty;
-  EXPECT_FALSE(fetch_statistics(empty, false, timing).ok);
+  const std::string how = " to a comma-separated list of application ids, enter one when Run "
+                          "asks for it, or set the CMake cache value of the same name";
+  struct Case {
+    const Publisher* publisher;
+    const char* message;
+    std::string line;
+  };
+  const Case cases[] = {
+      {&wargaming(), "wg api application id not configured",
+       "[wg] no application id configured: set QUILLFEN_WG_APPLICATION_IDS" + how},
+      {&lesta(), "lesta api application id not configured",
+       "[lesta] no application id configured: set QUILLFEN_LESTA_APPLICATION_IDS" + how},
+  };
+  for (const Case& c : cases) {
+    ApiTarget none = target(*c.publisher);
+    none.application_ids.clear();
+    test::LibraryLogCapture case_log;
+    PlayersList empty;
+    const StepResult result = statistics_step(empty, none);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(case_log.lines(), std::vector<std::string>{c.line});
+  }
   EXPECT_TRUE(api.requests().empty());
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].find("QUILLFEN_WG_APPLICATION_IDS"), std::string::npos);
 }
 
 TEST_F(StatisticsClient, NoRecordsNoRequest) {
   PlayersList empty;
-  EXPECT_TRUE(fetch_statistics(empty, false, timing).ok);
+  EXPECT_TRUE(statistics_step(empty, target(wargaming())).ok);
   EXPECT_TRUE(api.requests().empty());
   EXPECT_TRUE(log.lines().empty());
 }
@@ -396,37 +377,38 @@ TEST_F(StatisticsClient, NoRecordsNoRequest) {
 TEST_F(StatisticsClient, EachFailureNamesItsCause) {
   struct Case {
     const char* faults;
-    bool lesta;
+    const Publisher* publisher;
     FailureCause cause;
   };
+  const Publisher* const wg = &wargaming();
+  const Publisher* const ls = &lesta();
   const Case cases[] = {
-      {R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", false,
+      {R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", wg,
        FailureCause::application_id_refused},
-      {R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", true,
+      {R"([{"kind":"api_error","code":407,"message":"INVALID_APPLICATION_ID"}])", ls,
        FailureCause::application_id_refused},
       {R"([{"kind":"api_error","code":407,"message":"REQUEST_LIMIT_EXCEEDED","times":-1}])",
-       false, FailureCause::request_limit},
-      {R"([{"kind":"api_error","code":504,"message":"SOURCE_NOT_AVAILABLE"}])", true,
+       wg, FailureCause::request_limit},
+      {R"([{"kind":"api_error","code":504,"message":"SOURCE_NOT_AVAILABLE"}])", ls,
        FailureCause::api_error},
-      {R"([{"kind":"status_value","value":"error"}])", true, FailureCause::api_error},
-      {R"([{"kind":"status","code":503,"times":-1}])", false, FailureCause::api_error},
-      {R"([{"kind":"non_json","times":-1}])", false, FailureCause::api_error},
-      {R"([{"kind":"status","code":502,"times":9},{"kind":"drop"}])", false,
+      {R"([{"kind":"status_value","value":"error"}])", ls, FailureCause::api_error},
+      {R"([{"kind":"status","code":503,"times":-1}])", wg, FailureCause::api_error},
+      {R"([{"kind":"non_json","times":-1}])", wg, FailureCause::api_error},
+      {R"([{"kind":"status","code":502,"times":9},{"kind":"drop"}])", wg,
        FailureCause::api_unreachable},
   };
   for (const Case& c : cases) {
     test::StandinApi fresh;
-    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
-    test::ScopedEnvironment ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
     fresh.add_faults(c.faults);
     PlayersList list = players(2);
-    const StepResult result = fetch_statistics(list, c.lesta, timing);
+    const StepResult result = statistics_step(list, target(*c.publisher, fresh));
     EXPECT_FALSE(result.ok) << c.faults;
     EXPECT_EQ(result.cause, c.cause) << c.faults;
   }
-  test::ScopedEnvironment none("QUILLFEN_WG_APPLICATION_IDS", "");
+  ApiTarget none = target(wargaming());
+  none.application_ids.clear();
   PlayersList list = players(1);
-  EXPECT_EQ(fetch_statistics(list, false, timing).cause, FailureCause::no_application_id);
+  EXPECT_EQ(statistics_step(list, none).cause, FailureCause::no_application_id);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ using exporting::PlayerRecord;
 using exporting::PlayersList;
 namespace {
 
-std::string prefix_for(bool lesta) { return lesta ? "[tank_stats_lesta] " : "[tank_stats] "; }
-
 // A count that the answer states as a non-negative integer; nothing otherwise.
 std::optional<std::uint32_t> stated_count(const nlohmann::json& object, std::string_view name) {
   const nlohmann::json* value = find_member(object, name);
@@ -46,19 +44,20 @@ void apply_tank_account(PlayerRecord& record, const nlohmann::json& value, std::
 
 }  // namespace
 
-std::vector<std::size_t> tank_statistics_id_positions(std::size_t configured, bool lesta) {
+std::vector<std::size_t> tank_statistics_id_positions(std::size_t configured,
+                                                      const Publisher& publisher) {
   std::vector<std::size_t> positions;
-  if (configured == 0) return positions;
-  const std::size_t first = tester_check_first_id_position(lesta) % configured;
-  const std::size_t second = (tester_check_first_id_position(lesta) + 1) % configured;
+  const std::vector<std::size_t> testers = tester_check_id_positions(configured, publisher);
   for (std::size_t at = 0; at < configured; ++at) {
-    if (configured <= 2 || (at != first && at != second)) positions.push_back(at);
+    if (configured <= 2 || std::find(testers.begin(), testers.end(), at) == testers.end()) {
+      positions.push_back(at);
+    }
   }
   return positions;
 }
 
-void plan_tank_statistics(const PlayersList& players, bool lesta, const ApiTiming& timing,
-                          TankStatisticsPlan& plan) {
+void plan_tank_statistics(const PlayersList& players, const ApiTarget& target,
+                          const ApiTiming& timing, TankStatisticsPlan& plan) {
   // Distinct tanks in order of first appearance, each with its accounts in list order.
   std::vector<std::pair<std::uint16_t, std::vector<std::uint32_t>>> tanks;
   for (const PlayerRecord& record : players) {
@@ -69,37 +68,32 @@ void plan_tank_statistics(const PlayersList& players, bool lesta, const ApiTimin
     it->second.push_back(record.account_id);
   }
   if (tanks.empty()) return;
-  const std::vector<std::string> configured = application_ids(lesta);
-  if (configured.empty()) {
+  if (target.application_ids.empty()) {
     plan.unconfigured = true;
     return;
   }
-  const std::vector<std::size_t> positions = tank_statistics_id_positions(configured.size(), lesta);
-  const std::string origin = api_origin(lesta);
-  const std::string prefix = prefix_for(lesta);
-  std::size_t request = 0;
+  const Publisher& publisher = *target.publisher;
+  IdRotation rotation{tank_statistics_id_positions(target.application_ids.size(), publisher)};
+  const BatchForm form{std::string(publisher.tank_statistics_prefix), AttemptLineStyle::naming_url,
+                       timing.request_limit};
+  const std::string& origin = target.origin;
   for (const auto& [tank_id, accounts] : tanks) {
-    for (std::size_t begin = 0; begin < accounts.size(); begin += api_batch_size, ++request) {
-      std::string account_ids;
-      for (std::size_t i = begin; i < std::min(accounts.size(), begin + api_batch_size); ++i) {
-        if (!account_ids.empty()) account_ids.push_back(',');
-        account_ids += std::to_string(accounts[i]);
-      }
-      const std::string& id = configured[positions[request % positions.size()]];
-      const std::string shown = tankstats_url(origin, application_id_mask, account_ids, tank_id);
-      AttemptLines lines = attempt_lines_for_url(prefix, shown);
-      plan.tank_of_request.push_back(tank_id);
-      plan.requests.get_lines.push_back(prefix + "GET " + shown);
-      plan.requests.requests.push_back(ApiRequest{
-          tankstats_url(origin, query_value(id), account_ids, tank_id), id, timing,
-          std::move(lines)});
-    }
+    const std::uint16_t tank = tank_id;
+    const std::size_t batches =
+        plan_batches(target.application_ids, accounts, rotation,
+                     [&origin, tank](std::string_view id, const std::string& account_ids) {
+                       return tankstats_url(origin, id, account_ids, tank);
+                     },
+                     form, plan.requests);
+    plan.tank_of_request.insert(plan.tank_of_request.end(), batches, tank);
+    rotation.start += batches;
   }
 }
 
-void apply_tank_statistics(PlayersList& players, bool lesta, const TankStatisticsPlan& plan,
-                           ApiRequestRunner& runner, std::size_t first) {
-  const std::string prefix = prefix_for(lesta);
+void apply_tank_statistics(PlayersList& players, const Publisher& publisher,
+                           const TankStatisticsPlan& plan, ApiRequestRunner& runner,
+                           std::size_t first) {
+  const std::string prefix(publisher.tank_statistics_prefix);
   if (plan.unconfigured) {
     context::log_line(prefix + "skipped: no application id configured");
     return;
@@ -113,7 +107,7 @@ void apply_tank_statistics(PlayersList& players, bool lesta, const TankStatistic
       const std::string tank = std::to_string(plan.tank_of_request[i]);
       if (!answer.json) {
         context::log_line(prefix + "no answer for tank_id=" + tank + ", left out");
-      } else if (!merge_tank_statistics_answer(*answer.json, lesta, plan.tank_of_request[i],
+      } else if (!merge_tank_statistics_answer(*answer.json, publisher, plan.tank_of_request[i],
                                                players)) {
         context::log_line(prefix + "API status not ok for tank_id=" + tank + ", left out");
       }
@@ -123,9 +117,9 @@ void apply_tank_statistics(PlayersList& players, bool lesta, const TankStatistic
   }
 }
 
-bool merge_tank_statistics_answer(const nlohmann::json& answer, bool lesta, std::uint16_t tank_id,
-                                  PlayersList& players) {
-  if (!tankstats_status_accepted(answer, lesta)) return false;
+bool merge_tank_statistics_answer(const nlohmann::json& answer, const Publisher& publisher,
+                                  std::uint16_t tank_id, PlayersList& players) {
+  if (!status_accepted(answer, publisher)) return false;
   const nlohmann::json* data = find_member(answer, "data");
   if (data == nullptr || !data->is_object()) return true;
   for (PlayerRecord& record : players) {

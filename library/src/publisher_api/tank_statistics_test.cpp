@@ -42,25 +42,26 @@ std::string account_ids_of(const PlayersList& list, std::uint16_t tank, std::siz
 
 TEST_F(TankStatistics, OneRequestPerTankAndBatchOnIdsTheTesterCheckLeavesAlone) {
   struct Case {
-    bool lesta;
-    const char* ids;
+    const Publisher* publisher;
+    std::vector<std::string> ids;
     std::vector<std::string> expected_ids;  // of the three requests
   };
   const Case cases[] = {
-      {false, "wg0,wg1,wg2,wg3,wg4,wg5,wg6,wg7", {"wg0", "wg1", "wg2"}},
-      {true, "ls0,ls1,ls2,ls3,ls4", {"ls2", "ls3", "ls4"}},
-      {false, "x,y", {"x", "y", "x"}},           // too few to leave any alone
-      {false, "a,b,c", {"c", "c", "c"}},         // the tester check has 6 % 3 and 7 % 3
-      {true, "only", {"only", "only", "only"}},
+      {&wargaming(),
+       {"wg0", "wg1", "wg2", "wg3", "wg4", "wg5", "wg6", "wg7"},
+       {"wg0", "wg1", "wg2"}},
+      {&lesta(), {"ls0", "ls1", "ls2", "ls3", "ls4"}, {"ls2", "ls3", "ls4"}},
+      {&wargaming(), {"x", "y"}, {"x", "y", "x"}},       // too few to leave any alone
+      {&wargaming(), {"a", "b", "c"}, {"c", "c", "c"}},  // the tester check has 6 % 3 and 7 % 3
+      {&lesta(), {"only"}, {"only", "only", "only"}},
   };
   const PlayersList list = mixed_tanks();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.ids);
-    test::ScopedEnvironment ids(c.lesta ? "QUILLFEN_LESTA_APPLICATION_IDS"
-                                        : "QUILLFEN_WG_APPLICATION_IDS",
-                                c.ids);
+    SCOPED_TRACE(c.ids.front() + "... (" + std::to_string(c.ids.size()) + " ids)");
+    ApiTarget on = target(*c.publisher);
+    on.application_ids = c.ids;
     TankStatisticsPlan plan;
-    plan_tank_statistics(list, c.lesta, timing, plan);
+    plan_tank_statistics(list, on, timing, plan);
     ASSERT_EQ(plan.requests.requests.size(), 3u);
     EXPECT_EQ(plan.tank_of_request, (std::vector<std::uint16_t>{100, 100, 200}));
     const std::string accounts[] = {account_ids_of(list, 100, 0, 100),
@@ -77,7 +78,7 @@ TEST_F(TankStatistics, OneRequestPerTankAndBatchOnIdsTheTesterCheckLeavesAlone) 
     }
   }
   TankStatisticsPlan none;
-  plan_tank_statistics(players(5), false, timing, none);  // nobody has a tank id
+  plan_tank_statistics(players(5), target(wargaming()), timing, none);  // nobody has a tank id
   EXPECT_TRUE(none.requests.requests.empty());
 }
 
@@ -107,7 +108,7 @@ TEST_F(TankStatistics, OnlyAStatedCountForThePlayersTankCounts) {
     list[1].tank_id = 300;  // listed in the answer, but drives another tank
     const auto answer = nlohmann::json::parse(std::string(R"({"status":"ok","data":{"1000":)") +
                                               c.value + R"(,"1001":{"all":{"battles":9}}}})");
-    EXPECT_TRUE(merge_tank_statistics_answer(answer, false, 100, list));
+    EXPECT_TRUE(merge_tank_statistics_answer(answer, wargaming(), 100, list));
     EXPECT_EQ(list[0].tank_battles, c.battles);
     ASSERT_EQ(list[0].tank_win_rate.has_value(), c.win_rate.has_value());
     if (c.win_rate) {
@@ -118,14 +119,15 @@ TEST_F(TankStatistics, OnlyAStatedCountForThePlayersTankCounts) {
   PlayersList list = players(1);
   list[0].tank_id = 100;
   const auto good_data = nlohmann::json::parse(R"({"1000":{"all":{"battles":1}}})");
-  for (const auto& [status, lesta, accepted] :
-       std::vector<std::tuple<nlohmann::json, bool, bool>>{{"error", false, false},
-                                                            {nullptr, false, true},
-                                                            {nullptr, true, false},
-                                                            {"ok", true, true}}) {
+  for (const auto& [status, publisher, accepted] :
+       std::vector<std::tuple<nlohmann::json, const Publisher*, bool>>{
+           {"error", &wargaming(), false},
+           {nullptr, &wargaming(), true},
+           {nullptr, &lesta(), false},
+           {"ok", &lesta(), true}}) {
     nlohmann::json answer = {{"data", good_data}};
     if (!status.is_null()) answer["status"] = status;
-    EXPECT_EQ(merge_tank_statistics_answer(answer, lesta, 100, list), accepted) << answer;
+    EXPECT_EQ(merge_tank_statistics_answer(answer, *publisher, 100, list), accepted) << answer;
   }
 }
 
@@ -143,7 +145,9 @@ TEST_F(TankStatistics, AFailedTankLeavesOnlyItsPlayersOut) {
   list[0].tank_id = list[1].tank_id = 100;
   list[2].tank_id = 200;  // list[3] has no tank id
   const AwaitTestTanks test_tanks = [](PlayersList&) { return std::vector<std::uint16_t>{64001}; };
-  ASSERT_TRUE(fetch_statistics_and_mark_testers(list, false, test_tanks, timing, timing, true).ok);
+  ASSERT_TRUE(
+      fetch_statistics_and_mark_testers(list, target(wargaming()), test_tanks, timing, timing, true)
+          .ok);
   EXPECT_EQ(list[0].tank_battles, 10u);
   EXPECT_EQ(list[0].tank_win_rate, 40.0f);
   EXPECT_EQ(list[1].tank_battles, 20u);

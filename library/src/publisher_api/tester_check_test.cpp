@@ -5,23 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace quillfen::publisher_api {
 namespace {
 
 using TesterCheck = PublisherApiTest;
 
-// "1000,1001,...": the account ids from `first` to `last`.
-std::string id_range(std::uint32_t first, std::uint32_t last) {
-  std::string ids = std::to_string(first);
-  for (std::uint32_t id = first + 1; id <= last; ++id) ids += "," + std::to_string(id);
-  return ids;
-}
-
 TEST_F(TesterCheck, NothingToCheckWithoutTestTanks) {
   PlayersList list = players(14);
-  run_tester_check(list, false, {}, timing);
-  run_tester_check(list, true, {}, timing);
+  tester_check_step(list, target(wargaming()), {});
+  tester_check_step(list, target(lesta()), {});
   EXPECT_TRUE(api.requests().empty());
   EXPECT_EQ(log.lines(), (std::vector<std::string>{
                              "[tester_check] No test tanks found in database, skipping tester check",
@@ -36,23 +28,21 @@ TEST_F(TesterCheck, OneRequestPerTankAndBatchWithAlternatingIds) {
     std::uint32_t last;
   };
   struct Case {
-    bool lesta;
+    const Publisher* publisher;
     std::size_t players;
     std::vector<Batch> batches;
   };
   const Case cases[] = {
-      {false, 14, {{"wg6", 1000, 1013}}},
-      {false, 150, {{"wg6", 1000, 1099}, {"wg7", 1100, 1149}}},
-      {true, 14, {{"ls0", 1000, 1013}}},
-      {true, 250, {{"ls0", 1000, 1099}, {"ls1", 1100, 1199}, {"ls0", 1200, 1249}}},
+      {&wargaming(), 14, {{"wg6", 1000, 1013}}},
+      {&wargaming(), 150, {{"wg6", 1000, 1099}, {"wg7", 1100, 1149}}},
+      {&lesta(), 14, {{"ls0", 1000, 1013}}},
+      {&lesta(), 250, {{"ls0", 1000, 1099}, {"ls1", 1100, 1199}, {"ls0", 1200, 1249}}},
   };
   const std::vector<std::uint16_t> tanks = {64001, 7, 65535};
   for (const auto& c : cases) {
     test::StandinApi fresh;
-    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
-    test::ScopedEnvironment ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
     PlayersList list = players(c.players);
-    run_tester_check(list, c.lesta, tanks, timing);
+    tester_check_step(list, target(*c.publisher, fresh), tanks);
     // The requests are in flight together: compare what was asked, not the order.
     const auto seen = fresh.requests();
     std::vector<std::string> expected;
@@ -87,7 +77,7 @@ TEST_F(TesterCheck, OnlyPositiveIntegerBattlesMarkATester) {
       "1006":{"all":[1]}},
     "64002":{"1007":{"all":{"battles":1},"tank_id":64002}}})");
   PlayersList list = players(9);
-  run_tester_check(list, false, {64001, 64002}, timing);
+  tester_check_step(list, target(wargaming()), {64001, 64002});
   for (const auto& record : list) {
     const bool expected = record.account_id == 1000 || record.account_id == 1007;
     EXPECT_EQ(record.is_tester, expected) << record.account_id;
@@ -100,22 +90,22 @@ TEST_F(TesterCheck, AFailureEndsTheCheckButKeepsEarlierMarks) {
   // Tank 2 fails. Tank 3's request may already be in flight then; its answer,
   // which would mark 1001, must be dropped as if never asked.
   struct Case {
-    bool lesta;
+    const Publisher* publisher;
     const char* fault;  // for tank 2's request
     std::vector<std::string> last_lines;
     std::size_t requests;  // when one at a time
   };
   const Case cases[] = {
-      {false, R"({"kind":"status_value","value":"error"})",
+      {&wargaming(), R"({"kind":"status_value","value":"error"})",
        {"[tester_check] API status not ok: error",
         "[tester_check] Error: tester check: api status not ok"},
        2},
-      {false, R"({"kind":"status_value","value":7})", {}, 3},
-      {true, R"({"kind":"status_value","value":7})",
+      {&wargaming(), R"({"kind":"status_value","value":7})", {}, 3},
+      {&lesta(), R"({"kind":"status_value","value":7})",
        {"[tester_check_lesta] API status not ok",
         "[tester_check_lesta] Error: tester check lesta: api status not ok"},
        2},
-      {true, R"({"kind":"status","code":500,"times":10})",
+      {&lesta(), R"({"kind":"status","code":500,"times":10})",
        {"[tester_check_lesta] http=500 Internal Server Error (attempt 10/10)",
         "[tester_check_lesta] Failed to get valid response for tank_id=2 after retries",
         "[tester_check_lesta] Error: tester check lesta: retries exhausted"},
@@ -123,15 +113,13 @@ TEST_F(TesterCheck, AFailureEndsTheCheckButKeepsEarlierMarks) {
   };
   for (const auto& c : cases) {
     test::StandinApi fresh;
-    test::ScopedEnvironment wg("QUILLFEN_WG_API_BASE", fresh.base_url());
-    test::ScopedEnvironment ls("QUILLFEN_LESTA_API_BASE", fresh.base_url());
     test::LibraryLogCapture own_log;
     fresh.set_tankstats(R"({"1":{"1000":{"all":{"battles":3}}},"3":{"1001":{"all":{"battles":3}}}})");
     auto fault = nlohmann::json::parse(c.fault);
     fault["query"] = {{"tank_id", "2"}};
     fresh.add_faults("[" + fault.dump() + "]");
     PlayersList list = players(2);
-    run_tester_check(list, c.lesta, {1, 2, 3}, timing);
+    tester_check_step(list, target(*c.publisher, fresh), {1, 2, 3});
     EXPECT_TRUE(list[0].is_tester) << c.fault;
     EXPECT_EQ(list[1].is_tester, c.last_lines.empty()) << c.fault;
     const std::size_t sent = fresh.requests().size();
@@ -151,9 +139,10 @@ TEST_F(TesterCheck, AFailureEndsTheCheckButKeepsEarlierMarks) {
 }
 
 TEST_F(TesterCheck, WithoutApplicationIdsItLogsAnError) {
-  test::ScopedEnvironment none("QUILLFEN_WG_APPLICATION_IDS", "");
+  ApiTarget none = target(wargaming());
+  none.application_ids.clear();
   PlayersList list = players(2);
-  run_tester_check(list, false, {1}, timing);
+  tester_check_step(list, none, {1});
   EXPECT_TRUE(api.requests().empty());
   const auto lines = log.lines();
   ASSERT_FALSE(lines.empty());
