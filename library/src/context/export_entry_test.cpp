@@ -76,7 +76,7 @@ TEST(ExportPlayers, AnOldVersionWhoseRosterIsNotReadFailsNamingIt) {
       .packet(8, std::string("\0\0\0\0\x2b\0\0\0", 8) + "roster as a pickle");
   quillfen::test::write_file(dir / "data.wotreplay", old.bytes());
   EXPECT_EQ(export_with(wg_context(), dir / "data.wotreplay", dir / "players.json"), 1);
-  EXPECT_EQ(quillfen_quillfen_last_export_failure(), QUILLFEN_FAILURE_OTHER);
+  EXPECT_EQ(quillfen_last_export_failure(), QUILLFEN_FAILURE_OTHER);
   EXPECT_NE(std::string(quillfen_last_export_failure_message()).find("game version 4.10.0"),
             std::string::npos)
       << quillfen_last_export_failure_message();

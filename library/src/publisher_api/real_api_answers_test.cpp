@@ -79,16 +79,22 @@ TEST(RealEncyclopediaAnswers, TheAnswerWithAByteOrderMarkLoadsAndCaches) {
   test::StandinApi api;
   test::LibraryLogCapture log;
   test::TempDir folder;
-  test::ScopedEnvironment lesta_base{"QUILLFEN_LESTA_API_BASE", api.lesta_base_url()};
-  test::ScopedEnvironment lesta_ids{"QUILLFEN_LESTA_APPLICATION_IDS", "ls0"};
+  RequestLimiter limiter;
+  tanks::TankSource source;
+  source.api.publisher = &lesta();
+  source.api.origin = api.lesta_base_url();
+  source.api.application_ids = {"ls0"};
+  source.api.limiter = &limiter;
+  source.api.make_http_client = &net::make_http_client;
+  source.cache_folder = folder.path();
   const std::string body = real_answer("encyclopedia_vehicles_ru_2017-07_bom_crlf.json");
   ASSERT_EQ(body.substr(0, 3), "\xEF\xBB\xBF");
   api.add_faults(nlohmann::json::array({{{"kind", "body"}, {"body", body}}}).dump());
   const auto now = std::chrono::system_clock::now();
-  const auto tanks = load_encyclopedia_tanks(true, folder.path(), now);
+  const auto tanks = load_encyclopedia_tanks(source, now);
   ASSERT_TRUE(tanks.has_value());
   EXPECT_EQ(tanks->size(), 281u);
-  const auto cached = load_encyclopedia_tanks(true, folder.path(), now + std::chrono::hours(1));
+  const auto cached = load_encyclopedia_tanks(source, now + std::chrono::hours(1));
   ASSERT_TRUE(cached.has_value());
   EXPECT_EQ(*cached, *tanks);
 }

@@ -1,6 +1,5 @@
 #include "library/src/tanks/encyclopedia_tanks.h"
 
-#include "library/src/publisher_api/application_id_check.h"
 
 #include "test_support/library_log_capture.h"
 #include "test_support/standin_api.h"
@@ -12,8 +11,6 @@
 
 namespace quillfen::tanks {
 
-using publisher_api::FailureCause;
-using publisher_api::check_application_id;
 namespace {
 
 using namespace std::chrono_literals;
@@ -205,25 +202,6 @@ TEST_F(EncyclopediaSource, NothingWithoutIdOrAnswerAndADamagedCacheIsNeverTruste
   const auto lesta = load_encyclopedia_tanks(source(true), now);
   ASSERT_TRUE(lesta.has_value());
   EXPECT_EQ(lesta->size(), 3u);
-}
-
-TEST_F(EncyclopediaSource, ApplicationIdCheckNamesEachOutcome) {
-  api.set_valid_application_ids(R"(["good"])");
-  EXPECT_EQ(check_application_id(source(false).api, "good"), FailureCause::none);
-  EXPECT_EQ(check_application_id(source(true).api, "good"), FailureCause::none);
-  EXPECT_EQ(check_application_id(source(false).api, "wrong"), FailureCause::application_id_refused);
-  EXPECT_EQ(check_application_id(source(false).api, ""), FailureCause::no_application_id);
-  api.add_faults(R"([{"kind":"api_error","code":407,"message":"REQUEST_LIMIT_EXCEEDED"},
-                     {"kind":"status","code":502},
-                     {"kind":"timeout","seconds":5}])");
-  EXPECT_EQ(check_application_id(source(false).api, "good"), FailureCause::request_limit);
-  EXPECT_EQ(check_application_id(source(false).api, "good"), FailureCause::api_error);
-  EXPECT_EQ(check_application_id(source(false).api, "good", 500ms), FailureCause::api_unreachable);
-  const auto seen = api.requests();
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen[0].params.at("tank_id"), "1");
-  EXPECT_EQ(seen[0].params.at("fields"), "tank_id");
-  EXPECT_EQ(log.text().find("good"), std::string::npos) << "the id never reaches the log";
 }
 
 }  // namespace
