@@ -107,14 +107,6 @@ int32_t quillfen_export_players(const quillfen_utf16* input_path,
 // Logs nothing and sends no request.
 int32_t recording_has_roster(const quillfen_utf16* input_path);
 
-// One blocking GET (3 s total limit). Returns the body as NUL-terminated UTF-8,
-// or null for a null or invalid URL, a network failure, a status outside 200-299,
-// or a body holding a NUL byte.
-char* http_get(const char* url);
-
-// Releases a string returned by http_get; null is ignored.
-void http_free_string(char* text);
-
 // Why an export or an id check failed, in the kinds a player can act on.
 enum {
   QUILLFEN_FAILURE_NONE = 0,                    // success
