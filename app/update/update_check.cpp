@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "app/config/release_settings.h"
 #include "app/update/update_record.h"
 #include "app/update/version.h"
-#include "library/src/context/settings.h"
 #include "quillfen/net.h"
 
 namespace quillfen::update {
@@ -42,6 +42,6 @@ UpdateInfo check_for_update_at(const std::string& url) {
   return info;
 }
 
-UpdateInfo check_for_update() { return check_for_update_at(context::manifest_url_setting()); }
+UpdateInfo check_for_update() { return check_for_update_at(config::manifest_url_setting()); }
 
 }  // namespace quillfen::update

@@ -114,8 +114,4 @@ int api_requests_in_flight_setting() {
                               default_api_requests_in_flight);
 }
 
-std::string manifest_url_setting() {
-  return setting("QUILLFEN_MANIFEST_URL", build_settings::manifest_url);
-}
-
 }  // namespace quillfen::context

@@ -48,8 +48,6 @@ inline constexpr int default_api_requests_per_second = 10;
 // when the per-second limit leaves room for them.
 int api_requests_in_flight_setting();
 inline constexpr int default_api_requests_in_flight = 8;
-// QUILLFEN_MANIFEST_URL: URL of version.json.
-std::string manifest_url_setting();
 
 // Splits a comma-separated list as the application-id settings are read.
 std::vector<std::string> split_id_list(const std::string& text);
