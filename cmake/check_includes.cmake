@@ -1,6 +1,23 @@
-# Fails when a source under DIR includes a header under one of the FORBIDDEN
-# prefixes (a ;-list such as "app/monitor/;app/shell/"). Run with cmake -P.
-file(GLOB_RECURSE sources ${DIR}/*.h ${DIR}/*.cpp)
+# Fails when a source under one of the folders DIR (a ;-list) includes a header
+# under one of the FORBIDDEN prefixes (a ;-list such as "app/monitor/;app/shell/").
+# EXCEPT: a ;-list of absolute file paths left out of the check. Run with cmake -P.
+set(sources "")
+foreach(dir IN LISTS DIR)
+  if(NOT IS_DIRECTORY "${dir}")
+    message(FATAL_ERROR "no folder ${dir} to check")
+  endif()
+  file(GLOB_RECURSE found_sources ${dir}/*.h ${dir}/*.cpp)
+  list(APPEND sources ${found_sources})
+endforeach()
+foreach(exception IN LISTS EXCEPT)
+  # An exception that names no file would silently check less than it says.
+  if(NOT EXISTS "${exception}")
+    message(FATAL_ERROR "the exception ${exception} names no file")
+  endif()
+endforeach()
+if(EXCEPT)
+  list(REMOVE_ITEM sources ${EXCEPT})
+endif()
 set(found "")
 foreach(source IN LISTS sources)
   file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
@@ -17,4 +34,5 @@ if(found)
   list(JOIN found "\n" text)
   message(FATAL_ERROR "forbidden includes:\n${text}")
 endif()
-message(STATUS "no forbidden includes under ${DIR}")
+list(JOIN DIR ", " checked)
+message(STATUS "no forbidden includes under ${checked}")

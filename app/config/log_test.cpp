@@ -3,7 +3,7 @@
 #include "app/config/log_output.h"
 
 #include "app/config/paths.h"
-#include "library/src/context/library_log.h"
+#include "quillfen/library.h"
 #include "test_support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +32,16 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 std::string log_text() { return test::read_file(app_data_dir() / "log.txt"); }
 
+int32_t cancel_at_once(void*) { return 1; }
+
+// Makes the library write one line of its own into the shared log.txt: an export
+// cancelled before it starts logs that and touches no file and no network.
+void library_logs_a_line() {
+  quillfen_export_options options{};
+  options.is_cancelled = cancel_at_once;
+  EXPECT_EQ(quillfen_export_players(u"no-such-recording", u"no-such-players.json", 0, &options), 1);
+}
+
 // "[hh:mm:ss] " in front of every line of ours.
 const std::regex stamp_pattern(R"(^\[\d\d:\d\d:\d\d\] )");
 
@@ -41,7 +51,7 @@ TEST(Log, LinesAreStampedUtf8WithCrLfAndResetEmptiesTheFile) {
 
   log_to_file(L"Найдена папка \u2705");
   log_message(L"Failed to fetch players");
-  context::log_line("[tank_db] loaded 3 tanks");  // the library's own line, between ours
+  library_logs_a_line();  // the library's own line, between ours
   log_to_file(L"after");
 
   const std::vector<std::string> lines = lines_of(log_text());
@@ -49,7 +59,9 @@ TEST(Log, LinesAreStampedUtf8WithCrLfAndResetEmptiesTheFile) {
   EXPECT_TRUE(std::regex_search(lines[0], stamp_pattern));
   EXPECT_EQ(lines[0].substr(11), "Найдена папка \xE2\x9C\x85\r");
   EXPECT_EQ(lines[1].substr(11), "Failed to fetch players\r");
-  EXPECT_EQ(lines[2], "[tank_db] loaded 3 tanks");
+  // The library's line as the library writes it: no stamp of ours, no CR.
+  ASSERT_EQ(lines[2].rfind("[export] ", 0), 0u) << lines[2];
+  EXPECT_NE(lines[2].back(), '\r');
   EXPECT_EQ(lines[3].substr(11), "after\r");
   EXPECT_NE(log_text().substr(0, 3), "\xEF\xBB\xBF");  // no byte order mark
 

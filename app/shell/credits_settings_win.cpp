@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "app/config/release_settings.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/shell/credits_settings.h"
-#include "library/src/context/settings.h"
 #include "quillfen/build_settings.h"
 
 namespace quillfen::shell {
@@ -59,7 +59,7 @@ std::vector<std::wstring> author_info_lines() {
   return lines;
 }
 
-bool tester_marks_available() { return !context::tanks_db_base_setting().empty(); }
+bool tester_marks_available() { return config::tanks_db_base_configured(); }
 
 std::wstring channel_url() {
   return setting(L"QUILLFEN_CHANNEL_URL", build_settings::channel_url);

@@ -2,17 +2,17 @@
 
 #include <memory>
 
+#include "app/config/release_settings.h"
 #include "app/update/update_record.h"
 #include "app/update/version.h"
-#include "library/src/context/settings.h"
-#include "quillfen/library.h"
+#include "quillfen/net.h"
 
 namespace quillfen::update {
 
 namespace {
 
 struct LibraryStringFree {
-  void operator()(char* text) const { http_free_string(text); }
+  void operator()(char* text) const { quillfen_http_free_string(text); }
 };
 
 }  // namespace
@@ -25,7 +25,7 @@ UpdateInfo check_for_update_at(const std::string& url) {
     info.error = kNotConfigured;
     return info;
   }
-  std::unique_ptr<char, LibraryStringFree> body(http_get(url.c_str()));
+  std::unique_ptr<char, LibraryStringFree> body(quillfen_http_get(url.c_str()));
   if (!body) {
     UpdateInfo info;
     info.failed = true;
@@ -42,6 +42,6 @@ UpdateInfo check_for_update_at(const std::string& url) {
   return info;
 }
 
-UpdateInfo check_for_update() { return check_for_update_at(context::manifest_url_setting()); }
+UpdateInfo check_for_update() { return check_for_update_at(config::manifest_url_setting()); }
 
 }  // namespace quillfen::update

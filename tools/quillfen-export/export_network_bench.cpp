@@ -19,11 +19,11 @@
 //   over_limit   requests that a publisher enforcing 10 requests per second per
 //                application id would have refused (the stand-in only counts
 //                them here, so that every design makes the same requests)
+#include "test_support/bench_roster.h"
 #include "test_support/child_process.h"
 #include "test_support/environment.h"
 #include "test_support/recording_builder.h"
 #include "test_support/standin_api.h"
-#include "tools/quillfen-export/bench_roster.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

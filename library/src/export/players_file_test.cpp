@@ -1,6 +1,7 @@
 #include "library/src/export/players_file.h"
 
 #include "library/src/export/json_text.h"
+#include "test_support/fixture_paths.h"
 #include "test_support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,33 @@ TEST(PlayersFile, MinimalRecordAndEmptyList) {
   EXPECT_EQ(format_players_file({p}),
             "[\n  {\n    \"account_id\": 0,\n    \"avg_damage\": null,\n    \"tank_id\": null\n  }\n]\n");
   EXPECT_EQ(format_players_file({}), "[]\n");
+}
+
+// The overlay's reader must read every number the export writes, or one player's
+// statistics would blank both tables. The overlay's tests read this golden file
+// back (app/overlay/players_file_from_export_test.cpp, with the same values); this
+// test keeps it the export's own text.
+TEST(PlayersFile, ExtremeStatisticsAreTheGoldenTheOverlayReads) {
+  const float values[] = {0.0001f, 100000.0f, 1e20f, std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(), 0.0f, 48.25f, 1e-7f, 16777216.0f};
+  PlayersList records;
+  for (const float v : values) {
+    PlayerRecord r;
+    r.account_id = static_cast<std::uint32_t>(records.size() + 1);
+    r.nickname = "p";
+    r.team_number = 1;
+    r.battles = 100;
+    r.win_rate = v;
+    r.avg_damage = v;
+    r.tank_battles = 100;
+    r.tank_win_rate = v;
+    r.platoon_id = 5;
+    r.platoon_mate_ids = std::vector<std::uint32_t>{1, 2};
+    records.push_back(r);
+  }
+  EXPECT_EQ(format_players_file(records),
+            test::read_file(test::source_path(
+                "library/src/export/testdata/players_extreme_statistics.json")));
 }
 
 // Plain decimal form always, never an exponent: the front end's reader refuses one.

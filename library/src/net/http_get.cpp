@@ -1,5 +1,5 @@
 // The library's plain GET for the front end (the version manifest).
-#include "library/include/quillfen/library.h"
+#include "quillfen/net.h"
 #include "library/src/net/charset.h"
 #include "library/src/net/http_client.h"
 
@@ -9,7 +9,7 @@
 
 using namespace std::chrono_literals;
 
-extern "C" char* http_get(const char* url) {
+extern "C" char* quillfen_http_get(const char* url) {
   try {
     if (url == nullptr) return nullptr;
     const std::string_view text(url);
@@ -31,4 +31,4 @@ extern "C" char* http_get(const char* url) {
   }
 }
 
-extern "C" void http_free_string(char* text) { delete[] text; }
+extern "C" void quillfen_http_free_string(char* text) { delete[] text; }

@@ -1,4 +1,4 @@
-#include "library/include/quillfen/library.h"
+#include "quillfen/net.h"
 
 #include "test_support/standin_api.h"
 
@@ -10,11 +10,11 @@
 namespace {
 
 struct FreeHttpString {
-  void operator()(char* text) const { http_free_string(text); }
+  void operator()(char* text) const { quillfen_http_free_string(text); }
 };
 using HttpString = std::unique_ptr<char, FreeHttpString>;
 
-HttpString get(const std::string& url) { return HttpString(http_get(url.c_str())); }
+HttpString get(const std::string& url) { return HttpString(quillfen_http_get(url.c_str())); }
 
 TEST(HttpGet, ReturnsTheBodyAsAnOwnedString) {
   quillfen::test::StandinApi api;
@@ -25,12 +25,12 @@ TEST(HttpGet, ReturnsTheBodyAsAnOwnedString) {
   const auto seen = api.requests();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_FALSE(seen[0].has_user_agent);
-  http_free_string(nullptr);  // ignored
+  quillfen_http_free_string(nullptr);  // ignored
 }
 
 TEST(HttpGet, EveryFailureIsNull) {
   quillfen::test::StandinApi api;
-  EXPECT_EQ(http_get(nullptr), nullptr);
+  EXPECT_EQ(quillfen_http_get(nullptr), nullptr);
   const std::string bad_utf8 = api.url("/version.json?x=\xFF");
   EXPECT_EQ(get(bad_utf8), nullptr);
   EXPECT_EQ(api.requests().size(), 0u) << "an invalid URL must not be sent";

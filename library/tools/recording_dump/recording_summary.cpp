@@ -1,4 +1,4 @@
-#include "tools/recording_dump/recording_summary.h"
+#include "library/tools/recording_dump/recording_summary.h"
 
 #include <cstdint>
 #include <map>

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "library/src/recording/read_recording.h"
-#include "tools/recording_dump/recording_summary.h"
+#include "library/tools/recording_dump/recording_summary.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -4,8 +4,8 @@
 #include "library/src/recording/read_recording.h"
 #include "library/src/export/players_file.h"
 #include "library/src/export/roster.h"
+#include "test_support/bench_roster.h"
 #include "test_support/recording_builder.h"
-#include "tools/quillfen-export/bench_roster.h"
 
 #include <benchmark/benchmark.h>
 
