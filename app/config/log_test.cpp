@@ -37,9 +37,11 @@ int32_t cancel_at_once(void*) { return 1; }
 // Makes the library write one line of its own into the shared log.txt: an export
 // cancelled before it starts logs that and touches no file and no network.
 void library_logs_a_line() {
+  quillfen_context* const context = quillfen_context_from_environment(QUILLFEN_PUBLISHER_WARGAMING);
   quillfen_export_options options{};
   options.is_cancelled = cancel_at_once;
-  EXPECT_EQ(quillfen_export_players(u"no-such-recording", u"no-such-players.json", 0, &options), 1);
+  EXPECT_EQ(quillfen_export(context, u"no-such-recording", u"no-such-players.json", &options), 1);
+  quillfen_context_free(context);
 }
 
 // "[hh:mm:ss] " in front of every line of ours.
