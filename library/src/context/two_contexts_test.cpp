@@ -3,8 +3,8 @@
 // into its own sink and writes its own numbers.
 #include "quillfen/library.h"
 
+#include "test_support/battle_recording.h"
 #include "test_support/library_context.h"
-#include "test_support/recording_builder.h"
 #include "test_support/standin_api.h"
 #include "test_support/temp_dir.h"
 
@@ -22,25 +22,6 @@ namespace quillfen::context {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Two players of two teams, both in tank 2561.
-std::string two_player_recording() {
-  using namespace quillfen::test;
-  const auto player = [](std::uint32_t account, std::string nick, std::uint32_t team) {
-    Player p;
-    p.account_id = account;
-    p.nickname = std::move(nick);
-    p.team_number = team;
-    p.serialized_veh_data = std::vector<std::uint8_t>{0x01, 0x0A, 0x42};
-    return p;
-  };
-  BasePlayerCreateArgsContent args;
-  args.accounts = {{3001, 3002}};
-  RecordingBuilder rec;
-  rec.header().base_player_create("First", pickle_base_player_create_args(args));
-  rec.arena_update({player(3001, "First", 1), player(3002, "Second", 2)});
-  return rec.bytes();
-}
 
 struct MemoryLog {
   std::mutex mutex;
@@ -94,7 +75,8 @@ struct Side {
 
 TEST(TwoContexts, ExportSideBySideWithoutSeeingEachOther) {
   test::TempDir dir;
-  test::write_file(dir / "data.wotreplay", two_player_recording());
+  // Two players of two teams, both in tank 2561.
+  test::write_file(dir / "data.wotreplay", test::two_player_recording("First", "Second"));
   Side wg(publisher_api::wargaming(), "wg-only", 70, true);
   Side lesta(publisher_api::lesta(), "lesta-only", 50, false);
   // Loaded together, as the program does; each list is its own stand-in's.
