@@ -6,6 +6,7 @@
 #include "library/src/context/context.h"
 
 #include <memory>
+#include <utility>
 
 struct quillfen_context {
   quillfen_context(const quillfen::publisher_api::Publisher& publisher,
