@@ -6,10 +6,12 @@
 #include "library/src/context/context_handle.h"
 #include "library/src/publisher_api/publisher.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quillfen::test {
 
@@ -21,6 +23,25 @@ struct TestContextSettings {
   int requests_per_second = context::default_api_requests_per_second;
   std::filesystem::path data_folder;  // tank caches; empty: none
 };
+
+// Where one publisher's tank data loads from in a test: `origin` asked with `ids`
+// through the real HTTP client and the test's `limiter`; no cache, no tank-list
+// base, the system clock. Tests set the rest.
+inline tanks::TankSource make_test_tank_source(const publisher_api::Publisher& publisher,
+                                               publisher_api::RequestLimiter& limiter,
+                                               std::string origin = {},
+                                               std::vector<std::string> ids = {}) {
+  tanks::TankSource made;
+  made.api.publisher = &publisher;
+  made.api.origin = std::move(origin);
+  made.api.application_ids = std::move(ids);
+  made.api.limiter = &limiter;
+  made.api.make_http_client = [](const net::HttpClientOptions& options) {
+    return net::make_http_client(options);
+  };
+  made.now = [] { return std::chrono::system_clock::now(); };
+  return made;
+}
 
 inline context::ContextHandle make_test_context(const publisher_api::Publisher& publisher,
                                                 const TestContextSettings& chosen,

@@ -6,6 +6,7 @@
 
 #include "test_support/environment.h"
 #include "test_support/fixture_paths.h"
+#include "test_support/library_context.h"
 #include "test_support/library_log_capture.h"
 #include "test_support/recording_builder.h"
 #include "test_support/standin_api.h"
@@ -80,12 +81,8 @@ TEST(RealEncyclopediaAnswers, TheAnswerWithAByteOrderMarkLoadsAndCaches) {
   test::LibraryLogCapture log;
   test::TempDir folder;
   RequestLimiter limiter;
-  tanks::TankSource source;
-  source.api.publisher = &lesta();
-  source.api.origin = api.lesta_base_url();
-  source.api.application_ids = {"ls0"};
-  source.api.limiter = &limiter;
-  source.api.make_http_client = &net::make_http_client;
+  tanks::TankSource source =
+      test::make_test_tank_source(lesta(), limiter, api.lesta_base_url(), {"ls0"});
   source.cache_folder = folder.path();
   const std::string body = real_answer("encyclopedia_vehicles_ru_2017-07_bom_crlf.json");
   ASSERT_EQ(body.substr(0, 3), "\xEF\xBB\xBF");

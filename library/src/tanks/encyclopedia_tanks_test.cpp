@@ -1,6 +1,7 @@
 #include "library/src/tanks/encyclopedia_tanks.h"
 
 
+#include "test_support/library_context.h"
 #include "test_support/library_log_capture.h"
 #include "test_support/standin_api.h"
 #include "test_support/temp_dir.h"
@@ -69,21 +70,16 @@ class EncyclopediaSource : public ::testing::Test {
   test::StandinApi api;
   test::LibraryLogCapture log;
   test::TempDir folder;
-  publisher_api::RequestLimiter limiter;
+  mutable publisher_api::RequestLimiter limiter;
   std::vector<std::string> wg_ids{"wg0", "wg1"};
   std::vector<std::string> lesta_ids{"ls0"};
   std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
 
   // Where one publisher's tanks load from: the stand-in, the ids above, the folder.
   TankSource source(bool lesta) const {
-    TankSource made;
-    made.api.publisher = lesta ? &publisher_api::lesta() : &publisher_api::wargaming();
-    made.api.origin = lesta ? api.lesta_base_url() : api.base_url();
-    made.api.application_ids = lesta ? lesta_ids : wg_ids;
-    made.api.limiter = const_cast<publisher_api::RequestLimiter*>(&limiter);
-    made.api.make_http_client = [](const net::HttpClientOptions& options) {
-      return net::make_http_client(options);
-    };
+    TankSource made = test::make_test_tank_source(
+        lesta ? publisher_api::lesta() : publisher_api::wargaming(), limiter,
+        lesta ? api.lesta_base_url() : api.base_url(), lesta ? lesta_ids : wg_ids);
     made.cache_folder = folder.path();
     made.now = [this] { return now; };
     return made;

@@ -1,5 +1,6 @@
 #include "library/src/tanks/tank_database.h"
 
+#include "test_support/library_context.h"
 #include "test_support/library_log_capture.h"
 #include "test_support/standin_api.h"
 
@@ -57,12 +58,7 @@ TEST(TankListDownload, LogsEachOutcome) {
   test::LibraryLogCapture log;
   publisher_api::RequestLimiter limiter;
   const auto source = [&](const publisher_api::Publisher& publisher) {
-    TankSource made;
-    made.api.publisher = &publisher;
-    made.api.limiter = &limiter;
-    made.api.make_http_client = [](const net::HttpClientOptions& options) {
-      return net::make_http_client(options);
-    };
+    TankSource made = test::make_test_tank_source(publisher, limiter);
     made.tanks_db_base = api.url("/tanks");
     return made;
   };
