@@ -36,9 +36,7 @@ inline tanks::TankSource make_test_tank_source(const publisher_api::Publisher& p
   made.api.origin = std::move(origin);
   made.api.application_ids = std::move(ids);
   made.api.limiter = &limiter;
-  made.api.make_http_client = [](const net::HttpClientOptions& options) {
-    return net::make_http_client(options);
-  };
+  made.api.make_http_client = &net::make_http_client;
   made.now = [] { return std::chrono::system_clock::now(); };
   return made;
 }

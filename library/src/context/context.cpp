@@ -8,9 +8,7 @@ namespace quillfen::context {
 
 Environment real_environment(const Settings& settings) {
   Environment environment;
-  environment.make_http_client = [](const net::HttpClientOptions& options) {
-    return net::make_http_client(options);
-  };
+  environment.make_http_client = &net::make_http_client;
   environment.now = [] { return std::chrono::system_clock::now(); };
   environment.log = file_log_sink(settings.data_folder);
   return environment;
