@@ -20,7 +20,9 @@ clean=$(mktemp -d)
 trap 'rm -rf "$clean"' EXIT
 git archive --format=tar HEAD | tar -x -C "$clean"
 
-settings=()
+# The clean tree has no build/ folder: its build takes the checked amalgamation that
+# setup put into this one.
+settings=("-DQUILLFEN_SQLITE_DIR=$root/build/third_party/sqlite-3.53.2")
 for name in QUILLFEN_MANIFEST_URL QUILLFEN_CHANNEL_URL QUILLFEN_AUTHOR_TELEGRAM \
             QUILLFEN_AUTHOR_DISCORD QUILLFEN_TANKS_DB_BASE; do
   if [ -n "${!name:-}" ]; then

@@ -30,3 +30,19 @@ if ((${#missing[@]})); then
     $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
   fi
 fi
+
+# npm fetches SQLite's amalgamation. A machine with Node.js from elsewhere has its own
+# npm, which Debian's package would conflict with: only install it where none is found.
+if ! command -v npm >/dev/null; then
+  echo "setup: installing npm"
+  SUDO=""
+  if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+  export DEBIAN_FRONTEND=noninteractive
+  if ! $SUDO apt-get install -y --no-install-recommends npm; then
+    $SUDO apt-get update
+    $SUDO apt-get install -y --no-install-recommends npm
+  fi
+fi
+
+# SQLite's amalgamation, from the npm registry (the script says how and checks it).
+bash "$(dirname "${BASH_SOURCE[0]}")/fetch-sqlite.sh"
