@@ -1,0 +1,180 @@
+#include "app/history/history_service.h"
+
+#include <optional>
+#include <system_error>
+
+#include "app/history/battle_json.h"
+#include "app/history/thread_priority.h"
+
+namespace quillfen::history {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The folder is listed again at least this often even when its write time stands
+// still (a network drive or an odd file system may not move it).
+constexpr std::chrono::seconds kRelistEvery{60};
+
+std::optional<fs::file_time_type> folder_time(const fs::path& folder) {
+  std::error_code ec;
+  const fs::file_time_type t = fs::last_write_time(folder, ec);
+  if (ec) return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+HistoryService::HistoryService(HistoryOptions options) : options_(std::move(options)) {}
+
+HistoryService::~HistoryService() { stop(); }
+
+void HistoryService::start() {
+  if (thread_.joinable()) return;
+  thread_ = std::thread([this] { run(); });
+}
+
+void HistoryService::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void HistoryService::set_battle_on(bool on) {
+  {
+    std::lock_guard lock(mutex_);
+    battle_on_ = on;
+  }
+  wake_.notify_all();
+}
+
+void HistoryService::add_players_file(std::string text, std::int64_t fetched_at) {
+  {
+    std::lock_guard lock(mutex_);
+    players_files_.emplace_back(std::move(text), fetched_at);
+  }
+  wake_.notify_all();
+}
+
+void HistoryService::with_store(const std::function<void(HistoryStore*)>& use) {
+  std::lock_guard lock(store_mutex_);
+  use(store_.get());
+}
+
+void HistoryService::wait_a_while() {
+  std::unique_lock lock(mutex_);
+  wake_.wait_for(lock, options_.poll, [this] { return stop_ || !players_files_.empty(); });
+}
+
+bool HistoryService::store_or_stop(const std::optional<DbError>& failure) {
+  if (!failure) {
+    if (options_.reports.stored) options_.reports.stored();
+    return true;
+  }
+  // Whatever SQLite refuses now (a full disk, a folder made read-only, a file
+  // damaged under us) it would refuse again at once: one line, and the history
+  // rests for the rest of the run while the battles go on.
+  writing_stopped_ = true;
+  if (options_.reports.stopped) options_.reports.stopped(failure->message);
+  return false;
+}
+
+void HistoryService::store_fetched() {
+  std::vector<std::pair<std::string, std::int64_t>> files;
+  {
+    std::lock_guard lock(mutex_);
+    files.swap(players_files_);
+  }
+  for (const auto& [text, fetched_at] : files) {
+    FetchedOrFailure f = fetched_from_players_file(text, fetched_at);
+    const FetchedBattle* fetched = std::get_if<FetchedBattle>(&f);
+    if (!fetched) continue;  // no author, no roster: nothing to keep
+    std::lock_guard lock(store_mutex_);
+    if (writing_stopped_ || !store_) return;
+    if (!store_or_stop(store_->add_fetched(*fetched))) return;
+  }
+}
+
+void HistoryService::run() {
+  lower_this_thread_priority();
+  {
+    std::lock_guard lock(store_mutex_);
+    OpenOutcome o = HistoryStore::open(options_.database, options_.date, options_.store);
+    if (o.moved_aside && options_.reports.moved_aside) options_.reports.moved_aside(*o.moved_aside);
+    store_ = std::move(o.store);
+    if (!store_) {
+      writing_stopped_ = true;
+      if (options_.reports.stopped) {
+        options_.reports.stopped(o.failure ? o.failure->message : std::string("cannot open"));
+      }
+    }
+  }
+  std::optional<Indexer> indexer;
+  if (store_) indexer.emplace(*store_, options_.reader, options_.settle);
+
+  bool listed = false;
+  std::optional<fs::file_time_type> listed_folder_time;
+  Clock::time_point listed_at{};
+  std::size_t total = 0;
+  bool counting = false;
+  Clock::time_point progress_at{};
+
+  for (;;) {
+    bool battle_on;
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) return;
+      battle_on = battle_on_;
+    }
+    store_fetched();
+    if (writing_stopped_ || battle_on || !indexer || options_.replays_folder.empty()) {
+      wait_a_while();
+      continue;
+    }
+    if (!indexer->has_todo()) {
+      // Only a change is worth a listing: new files move the folder's write time; a
+      // file still being written was kept waiting by the last one.
+      const std::optional<fs::file_time_type> now_time = folder_time(options_.replays_folder);
+      const bool due = !listed || now_time != listed_folder_time || indexer->waiting() ||
+                       Clock::now() - listed_at >= kRelistEvery;
+      if (due) {
+        std::error_code ec;
+        {
+          std::lock_guard lock(store_mutex_);
+          ec = indexer->plan(options_.replays_folder);
+        }
+        listed = true;
+        listed_folder_time = now_time;
+        listed_at = Clock::now();
+        total = indexer->remaining();
+        counting = !ec && total >= options_.progress_from && options_.reports.progress;
+        progress_at = Clock::now();
+        if (counting) options_.reports.progress(0, total);
+      }
+      if (!indexer->has_todo()) {
+        wait_a_while();
+        continue;
+      }
+    }
+    std::optional<DbError> failure;
+    {
+      std::lock_guard lock(store_mutex_);
+      failure = indexer->step(options_.batch);
+    }
+    if (!store_or_stop(failure)) continue;
+    if (counting) {
+      const bool finished = !indexer->has_todo();
+      if (finished || Clock::now() - progress_at >= options_.progress_every) {
+        options_.reports.progress(indexer->done(), total);
+        progress_at = Clock::now();
+      }
+      if (finished) counting = false;
+    }
+  }
+}
+
+}  // namespace quillfen::history

@@ -1,0 +1,93 @@
+// The history's thread: opens the database, reads the replays folder's backlog and
+// then each archive a battle leaves, and stores the battles the program fetched. It
+// runs below normal priority, rests while a battle is on, and nothing ever waits for
+// it: the calls below only post and return. Its reports arrive on its own thread.
+#pragma once
+
+#include "app/history/history_store.h"
+#include "app/history/indexer.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quillfen::history {
+
+struct HistoryReports {
+  // Backlog progress: at most one call per progress interval, and one at the end.
+  std::function<void(std::size_t done, std::size_t total)> progress;
+  // The database was damaged or not ours; it was moved to `copy` and is rebuilt.
+  std::function<void(const std::filesystem::path& copy)> moved_aside;
+  // The history cannot be written (full disk, read-only folder, ...): indexing has
+  // stopped for this run. Said once.
+  std::function<void(const std::string& reason)> stopped;
+  // Each batch stored (archives read, fetched battles): lets tests wait.
+  std::function<void()> stored;
+};
+
+struct HistoryOptions {
+  std::filesystem::path database;
+  std::filesystem::path replays_folder;
+  BattleReader reader;
+  std::string date;  // YYYY-MM-DD, names a copy moved aside
+  HistoryReports reports;
+  StoreOptions store;
+  // A file unwritten this long counts as finished; the folder is looked at this often.
+  std::chrono::milliseconds settle{1500};
+  std::chrono::milliseconds poll{1000};
+  std::chrono::milliseconds progress_every{3000};
+  // A backlog this large is counted on the console; smaller ones are read quietly.
+  std::size_t progress_from = 50;
+  std::size_t batch = 32;
+};
+
+class HistoryService {
+ public:
+  explicit HistoryService(HistoryOptions options);
+  ~HistoryService();  // stops
+  HistoryService(const HistoryService&) = delete;
+  HistoryService& operator=(const HistoryService&) = delete;
+
+  void start();
+  // Ends the thread after the batch in hand (at most one batch of reads).
+  void stop();
+
+  // While a battle is on the thread reads nothing.
+  void set_battle_on(bool on);
+
+  // A players file after a fetch, with the time of the fetch: stored as that
+  // battle's roster and statistics.
+  void add_players_file(std::string text, std::int64_t fetched_at);
+
+  // Runs `use` with the open store (null when there is none) on the caller's thread,
+  // between two of the history thread's batches.
+  void with_store(const std::function<void(HistoryStore*)>& use);
+
+ private:
+  void run();
+  void wait_a_while();
+  bool store_or_stop(const std::optional<DbError>& failure);
+  void store_fetched();
+
+  HistoryOptions options_;
+  std::mutex store_mutex_;  // the store and the indexer
+  std::unique_ptr<HistoryStore> store_;
+  bool writing_stopped_ = false;
+
+  std::mutex mutex_;  // what follows
+  std::condition_variable wake_;
+  bool stop_ = false;
+  bool battle_on_ = false;
+  std::vector<std::pair<std::string, std::int64_t>> players_files_;
+  std::thread thread_;
+};
+
+}  // namespace quillfen::history
