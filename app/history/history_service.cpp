@@ -47,6 +47,7 @@ void HistoryService::stop() {
 void HistoryService::set_battle_on(bool on) {
   {
     std::lock_guard lock(mutex_);
+    if (battle_on_ == on) return;  // told at every poll; only a change wakes the thread
     battle_on_ = on;
   }
   wake_.notify_all();
@@ -114,7 +115,7 @@ void HistoryService::run() {
     }
   }
   std::optional<Indexer> indexer;
-  if (store_) indexer.emplace(*store_, options_.reader, options_.settle);
+  if (store_ && options_.reader) indexer.emplace(*store_, options_.reader, options_.settle);
 
   bool listed = false;
   std::optional<fs::file_time_type> listed_folder_time;

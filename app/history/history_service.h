@@ -36,7 +36,7 @@ struct HistoryReports {
 struct HistoryOptions {
   std::filesystem::path database;
   std::filesystem::path replays_folder;
-  BattleReader reader;
+  BattleReader reader;  // none: only fetched battles are stored
   std::string date;  // YYYY-MM-DD, names a copy moved aside
   HistoryReports reports;
   StoreOptions store;

@@ -213,4 +213,11 @@ inline constexpr std::wstring_view players_fetched_already = L"players_fetched_a
 inline constexpr std::wstring_view update_available = L"update_available";
 inline constexpr std::wstring_view update_download = L"update_download";
 
+// The battle history: reading the saved battles, a history file put aside, a
+// history that cannot be written. In history_reading, "{done}" and "{total}" are
+// slots for the counts.
+inline constexpr std::wstring_view history_reading = L"history_reading";
+inline constexpr std::wstring_view history_broken_kept = L"history_broken_kept";
+inline constexpr std::wstring_view history_stopped = L"history_stopped";
+
 }  // namespace quillfen::i18n::keys

@@ -565,6 +565,26 @@ constexpr TableRow kRows[] = {
      L"\u26A0 Режим стримера не удалось сохранить в config.json; он действует до выхода из программы",
      L"\u26A0 Режим стрімера не вдалося зберегти в config.json; він діє до виходу з програми"},
 
+    // The battle history
+    {keys::history_reading, info,
+     L"Reading saved battles: {done} of {total}",
+     L"Чтение сохранённых боёв: {done} из {total}",
+     L"Читання збережених боїв: {done} з {total}"},
+    {keys::history_broken_kept, warning,
+     L"\u26A0 The battle history could not be read; it is rebuilt from the saved battles. "
+     L"The old file was kept as:",
+     L"\u26A0 Не удалось прочитать историю боёв; она собирается заново из сохранённых боёв. "
+     L"Старый файл сохранён как:",
+     L"\u26A0 Не вдалося прочитати історію боїв; її збирається наново зі збережених боїв. "
+     L"Старий файл збережено як:"},
+    {keys::history_stopped, warning,
+     L"\u26A0 The battle history cannot be written (full disk or read-only folder?); "
+     L"battles are not recorded until the next start:",
+     L"\u26A0 Историю боёв не удаётся записать (диск заполнен или папка только для чтения?); "
+     L"бои не записываются до следующего запуска:",
+     L"\u26A0 Історію боїв не вдається записати (диск заповнений або тека лише для читання?); "
+     L"бої не записуються до наступного запуску:"},
+
     // The about screen without contact settings; tester marks without tank lists
     {keys::about_author_plain, info,
      L"The mod is made by Zorvik.",

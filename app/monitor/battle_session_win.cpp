@@ -22,6 +22,7 @@
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/overlay_messages.h"
 #include "app/overlay/overlay_thread_win.h"
+#include "app/history/history_service.h"
 #include "app/overlay/players_file.h"
 #include "library/include/quillfen/library.h"
 
@@ -301,6 +302,7 @@ void BattleSession::perform(const FlowAction& action) {
       purge_players_files(run_.working_folder, action.players_file);
       players_file_ = action.players_file;
       players_file_read_.reset();
+      keep_in_history(players_file_);
       break;
     case K::show_players_file: show_players_on_request(); break;
     case K::show_roster: show_roster(); break;
@@ -429,6 +431,7 @@ void BattleSession::poll_battle() {
 }
 
 void BattleSession::refresh_presence(bool present) {
+  if (run_.history) run_.history->set_battle_on(present);
   if (!present) {
     if (shown_.in_battle || !shown_.players.empty()) {
       publish(message_snapshot(shown_.status_text, shown_.status_severity, false), false);
@@ -446,6 +449,15 @@ void BattleSession::refresh_presence(bool present) {
     back.in_battle = true;
     publish(std::move(back), false);
   }
+}
+
+void BattleSession::keep_in_history(const fs::path& players_file) const {
+  if (!run_.history) return;
+  std::optional<std::string> text = config::read_whole_file(players_file);
+  if (!text) return;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  run_.history->add_players_file(std::move(*text),
+                                 std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
 void BattleSession::show_players(bool new_battle) {

@@ -78,6 +78,8 @@ class BattleSession {
   enum class Woken { inbox, change, timeout };
 
   void run();
+  // Hands a kept players file to the battle history.
+  void keep_in_history(const std::filesystem::path& players_file) const;
   // Sleeps until something reaches the inbox (or stop), a change is signalled on
   // `change` (may be null), or `deadline`.
   Woken wait_until(std::chrono::steady_clock::time_point deadline, HANDLE change);

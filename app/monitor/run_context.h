@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 
+namespace quillfen::history {
+class HistoryService;
+}
+
 namespace quillfen::monitor {
 
 // The game client the player runs, as the Run step asks for it (1..3): it tells
@@ -34,6 +38,9 @@ struct RunContext {
   std::filesystem::path working_folder;
   GameClient client = GameClient::wargaming_center;
   std::int32_t sort_mode = 1;  // 1..5, for the overlay
+  // The battle history, told of each battle's start and end and of each players file
+  // kept; null when there is none (tests).
+  history::HistoryService* history = nullptr;
 
   Publisher publisher() const { return publisher_of(client); }
   bool is_lesta() const { return publisher() == Publisher::lesta; }

@@ -13,10 +13,13 @@
 #include "app/config/config_store.h"
 #include "app/config/log.h"
 #include "app/config/paths.h"
+#include "app/history/history_service.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/battle_session_win.h"
+#include "app/monitor/history_reports.h"
+#include "app/monitor/recording_folders.h"
 #include "app/monitor/recording_capture_win.h"
 #include "app/monitor/library_contexts.h"
 #include "app/monitor/run_context.h"
@@ -74,6 +77,19 @@ void dispatch_hotkey(WPARAM id, monitor::BattleSession& session,
       break;
     default: break;
   }
+}
+
+// The replays folder is the watched path, or the folder above the active recording.
+history::HistoryOptions history_options(const monitor::RunContext& run) {
+  history::HistoryOptions o;
+  o.database = monitor::history_database_path();
+  const std::u8string last = run.watched_path.filename().u8string();
+  o.replays_folder = monitor::is_recording_folder_name(std::string(last.begin(), last.end()))
+                         ? run.watched_path.parent_path()
+                         : run.watched_path;
+  o.date = monitor::local_date_today();
+  o.reports = monitor::history_reports();
+  return o;
 }
 
 // Lets the log's last lines reach the console before the program ends, for as long
@@ -146,6 +162,11 @@ int run_program() {
   } else if (streamer_key != VK_F5) {
     i18n::say_with(i18n::keys::streamer_hotkey_moved, function_key_name(streamer_key));
   }
+  // The battle history outlives the session, which tells it of each battle; it
+  // opens its file and reads the saved battles on its own thread.
+  history::HistoryService history_service(history_options(run));
+  history_service.start();
+  run.history = &history_service;
   // The overlay outlives the session it is lent to, and is stopped after it.
   overlay::OverlayThread overlay_thread;
   const LendOverlay lent(overlay_thread);
@@ -161,6 +182,7 @@ int run_program() {
     // The session first: it may still hand the overlay a snapshot.
     session.stop();
     overlay_thread.stop();
+    history_service.stop();
     config::log_to_file(L"Stopped");
   };
   ConsoleControlStop control(stop_running);

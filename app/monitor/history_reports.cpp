@@ -1,0 +1,72 @@
+#include "app/monitor/history_reports.h"
+
+#include <cstdio>
+
+#include "app/config/log.h"
+#include "app/config/log_output.h"
+#include "app/config/paths.h"
+#include "app/i18n/keyed_lines.h"
+#include "app/i18n/keys.h"
+#include "app/i18n/localization.h"
+
+namespace quillfen::monitor {
+
+namespace {
+
+void fill_slot(std::wstring& text, std::wstring_view slot, const std::wstring& value) {
+  const std::size_t at = text.find(slot);
+  if (at != std::wstring::npos) text.replace(at, slot.size(), value);
+}
+
+std::wstring widen_ascii(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+}  // namespace
+
+std::wstring grouped_count(std::size_t n, int language) {
+  const std::wstring digits = std::to_wstring(n);
+  const wchar_t separator = language == i18n::english ? L',' : L' ';
+  std::wstring out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+    out += digits[i];
+  }
+  return out;
+}
+
+std::wstring history_progress_line(std::size_t done, std::size_t total) {
+  std::wstring text = i18n::localized(i18n::keys::history_reading);
+  const int language = i18n::current_language();
+  fill_slot(text, L"{done}", grouped_count(done, language));
+  fill_slot(text, L"{total}", grouped_count(total, language));
+  return text;
+}
+
+history::HistoryReports history_reports() {
+  history::HistoryReports r;
+  r.progress = [](std::size_t done, std::size_t total) {
+    config::log_message(history_progress_line(done, total),
+                        i18n::severity_of(i18n::keys::history_reading));
+  };
+  r.moved_aside = [](const std::filesystem::path& copy) {
+    i18n::say_with(i18n::keys::history_broken_kept, copy.wstring());
+  };
+  r.stopped = [](const std::string& reason) {
+    i18n::say_with(i18n::keys::history_stopped, history_database_path().wstring());
+    config::log_to_file(L"History stopped: " + widen_ascii(reason));
+  };
+  return r;
+}
+
+std::filesystem::path history_database_path() {
+  return config::app_data_dir() / "history.sqlite3";
+}
+
+std::string local_date_today() {
+  const config::LocalTime now = config::local_time_now();
+  char date[16];
+  std::snprintf(date, sizeof date, "%04u-%02u-%02u", now.year % 10000, now.month % 100,
+                now.day % 100);
+  return date;
+}
+
+}  // namespace quillfen::monitor
