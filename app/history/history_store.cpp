@@ -475,6 +475,11 @@ std::optional<DbError> HistoryStore::encounters(std::int64_t author,
   for (std::int64_t account : accounts) {
     Encounter e;
     e.account_id = account;
+    // The author is in every battle of theirs: nothing to tell, and the one costly row.
+    if (account == author) {
+      out.push_back(e);
+      continue;
+    }
     s.bind(1, account);
     s.bind(2, author);
     s.bind(3, except_battle);

@@ -97,7 +97,8 @@ class HistoryStore {
   std::optional<DbError> add_fetched(const FetchedBattle& fetched, std::int64_t* battle_id = nullptr);
 
   // The author's past battles with and against each account, leaving out the battle
-  // `except_battle` (0: none). One entry per account, in the order given.
+  // `except_battle` (0: none). One entry per account, in the order given; the
+  // author's own is empty.
   std::optional<DbError> encounters(std::int64_t author_account_id,
                                     std::span<const std::int64_t> accounts,
                                     std::int64_t except_battle, std::vector<Encounter>& out);
