@@ -316,15 +316,15 @@ std::optional<DbError> HistoryStore::find_same_battle(std::int64_t author, std::
   std::unordered_set<std::int64_t> accounts;
   for (const BattlePlayer& p : players) accounts.insert(p.account_id);
   std::vector<std::int64_t> candidates;
-  Statement& near = s_->near_battles;
-  near.bind(1, author);
-  near.bind(2, around - kSameBattleWindowS);
-  near.bind(3, around + kSameBattleWindowS);
-  near.bind(4, static_cast<std::int64_t>(unmatched_only));
-  near.bind(5, around);
+  Statement& nearby = s_->near_battles;
+  nearby.bind(1, author);
+  nearby.bind(2, around - kSameBattleWindowS);
+  nearby.bind(3, around + kSameBattleWindowS);
+  nearby.bind(4, static_cast<std::int64_t>(unmatched_only));
+  nearby.bind(5, around);
   int rc;
-  while ((rc = near.step()) == SQLITE_ROW) candidates.push_back(near.column_int(0));
-  near.reset();
+  while ((rc = nearby.step()) == SQLITE_ROW) candidates.push_back(nearby.column_int(0));
+  nearby.reset();
   if (rc != SQLITE_DONE) return error_of(db_.get(), rc);
   for (std::int64_t candidate : candidates) {
     Statement& s = s_->battle_accounts;
