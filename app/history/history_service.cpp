@@ -16,6 +16,10 @@ namespace {
 // The folder is listed again at least this often even when its write time stands
 // still (a network drive or an odd file system may not move it).
 constexpr std::chrono::seconds kRelistEvery{60};
+// Write times may come in whole seconds (so the C runtime gives them on Windows): a
+// file made in the second of a listing leaves the folder's time as it was. A
+// listing made while the folder's time was this recent is made again.
+constexpr std::chrono::seconds kFolderTimeStep{2};
 
 std::optional<fs::file_time_type> folder_time(const fs::path& folder) {
   std::error_code ec;
@@ -118,6 +122,7 @@ void HistoryService::run() {
   if (store_ && options_.reader) indexer.emplace(*store_, options_.reader, options_.settle);
 
   bool listed = false;
+  bool listed_while_fresh = false;
   std::optional<fs::file_time_type> listed_folder_time;
   Clock::time_point listed_at{};
   std::size_t total = 0;
@@ -140,8 +145,8 @@ void HistoryService::run() {
       // Only a change is worth a listing: new files move the folder's write time; a
       // file still being written was kept waiting by the last one.
       const std::optional<fs::file_time_type> now_time = folder_time(options_.replays_folder);
-      const bool due = !listed || now_time != listed_folder_time || indexer->waiting() ||
-                       Clock::now() - listed_at >= kRelistEvery;
+      const bool due = !listed || listed_while_fresh || now_time != listed_folder_time ||
+                       indexer->waiting() || Clock::now() - listed_at >= kRelistEvery;
       if (due) {
         std::error_code ec;
         {
@@ -150,6 +155,8 @@ void HistoryService::run() {
         }
         listed = true;
         listed_folder_time = now_time;
+        listed_while_fresh =
+            !now_time || *now_time > fs::file_time_type::clock::now() - kFolderTimeStep;
         listed_at = Clock::now();
         total = indexer->remaining();
         counting = !ec && total >= options_.progress_from && options_.reports.progress;

@@ -41,7 +41,7 @@ struct HistoryOptions {
   HistoryReports reports;
   StoreOptions store;
   // A file unwritten this long counts as finished; the folder is looked at this often.
-  std::chrono::milliseconds settle{1500};
+  std::chrono::milliseconds settle{2000};
   std::chrono::milliseconds poll{1000};
   std::chrono::milliseconds progress_every{3000};
   // A backlog this large is counted on the console; smaller ones are read quietly.
