@@ -19,4 +19,25 @@ std::filesystem::path sibling_program(const std::string& name);
 std::optional<int> run_program(const std::filesystem::path& program,
                                const std::vector<std::filesystem::path>& args);
 
+// A program started and not waited for, so that a test can kill it at a moment of
+// its choosing. Killed (and waited for) when the owner goes away.
+class RunningProgram {
+ public:
+  // Nothing when the program could not be started.
+  static std::optional<RunningProgram> start(const std::filesystem::path& program,
+                                             const std::vector<std::filesystem::path>& args);
+  // Kills it at once (SIGKILL, TerminateProcess), as a crash or the task manager
+  // would, and waits for its end. True when it was still running then.
+  bool kill();
+
+  RunningProgram(RunningProgram&& other) noexcept;
+  RunningProgram& operator=(RunningProgram&&) = delete;
+  RunningProgram(const RunningProgram&) = delete;
+  ~RunningProgram();
+
+ private:
+  explicit RunningProgram(long long id) : id_(id) {}
+  long long id_;  // the process id, or the process handle on Windows; 0 when none
+};
+
 }  // namespace quillfen::test

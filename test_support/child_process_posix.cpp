@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
 
 extern char** environ;
@@ -14,8 +16,10 @@ std::filesystem::path sibling_program(const std::string& name) {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
 }
 
-std::optional<int> run_program(const std::filesystem::path& program,
-                               const std::vector<std::filesystem::path>& args) {
+namespace {
+
+std::optional<pid_t> spawn(const std::filesystem::path& program,
+                           const std::vector<std::filesystem::path>& args) {
   std::vector<std::string> text{program.string()};
   for (const auto& arg : args) text.push_back(arg.string());
   std::vector<char*> argv;
@@ -25,8 +29,40 @@ std::optional<int> run_program(const std::filesystem::path& program,
   if (::posix_spawn(&pid, text[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
     return std::nullopt;
   }
+  return pid;
+}
+
+}  // namespace
+
+std::optional<RunningProgram> RunningProgram::start(const std::filesystem::path& program,
+                                                    const std::vector<std::filesystem::path>& args) {
+  const std::optional<pid_t> pid = spawn(program, args);
+  if (!pid) return std::nullopt;
+  return RunningProgram(*pid);
+}
+
+bool RunningProgram::kill() {
+  if (id_ == 0) return false;
+  const auto pid = static_cast<pid_t>(id_);
+  id_ = 0;
+  (void)::kill(pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+RunningProgram::RunningProgram(RunningProgram&& other) noexcept : id_(other.id_) { other.id_ = 0; }
+
+RunningProgram::~RunningProgram() { (void)kill(); }
+
+std::optional<int> run_program(const std::filesystem::path& program,
+                               const std::vector<std::filesystem::path>& args) {
+  const std::optional<pid_t> pid = spawn(program, args);
+  if (!pid) return std::nullopt;
+  int status = 0;
+  while (::waitpid(*pid, &status, 0) < 0) {
     if (errno != EINTR) return std::nullopt;
   }
   if (!WIFEXITED(status)) return std::nullopt;

@@ -59,4 +59,37 @@ std::optional<int> run_program(const std::filesystem::path& program,
   return static_cast<int>(code);
 }
 
+std::optional<RunningProgram> RunningProgram::start(const std::filesystem::path& program,
+                                                    const std::vector<std::filesystem::path>& args) {
+  std::wstring line;
+  append_quoted(line, program.native());
+  for (const auto& arg : args) {
+    line.push_back(L' ');
+    append_quoted(line, arg.native());
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &info)) {
+    return std::nullopt;
+  }
+  UniqueHandle thread(info.hThread);
+  return RunningProgram(reinterpret_cast<long long>(info.hProcess));
+}
+
+bool RunningProgram::kill() {
+  if (id_ == 0) return false;
+  UniqueHandle process(reinterpret_cast<HANDLE>(id_));
+  id_ = 0;
+  const bool running = ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+  (void)::TerminateProcess(process.get(), 99);
+  (void)::WaitForSingleObject(process.get(), INFINITE);
+  return running;
+}
+
+RunningProgram::RunningProgram(RunningProgram&& other) noexcept : id_(other.id_) { other.id_ = 0; }
+
+RunningProgram::~RunningProgram() { (void)kill(); }
+
 }  // namespace quillfen::test
