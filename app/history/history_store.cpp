@@ -228,7 +228,7 @@ Opened open_checked(const std::filesystem::path& file, const StoreOptions& optio
       return o;
     }
   }
-  if ((o.failure = execute(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON"))) return o;
+  if ((o.failure = execute(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -8192"))) return o;
   if (options.max_page_count) {
     const std::string cap = "PRAGMA max_page_count = " + std::to_string(*options.max_page_count);
     if ((o.failure = execute(db, cap.c_str()))) return o;
@@ -288,9 +288,12 @@ std::optional<DbError> HistoryStore::indexed_files(std::unordered_map<std::strin
 }
 
 std::optional<DbError> HistoryStore::replace_players(std::int64_t battle_id,
-                                                     std::span<const BattlePlayer> players) {
-  s_->delete_players.bind(1, battle_id);
-  if (std::optional<DbError> e = s_->delete_players.run()) return e;
+                                                     std::span<const BattlePlayer> players,
+                                                     bool new_battle) {
+  if (!new_battle) {
+    s_->delete_players.bind(1, battle_id);
+    if (std::optional<DbError> e = s_->delete_players.run()) return e;
+  }
   Statement& s = s_->insert_player;
   for (const BattlePlayer& p : players) {
     s.bind(1, battle_id);
@@ -385,10 +388,11 @@ std::optional<DbError> HistoryStore::store_battle(const Battle& b, std::int64_t&
   s.bind(20, b.author.survived);
   if (id) s.bind(21, id);
   if (std::optional<DbError> e = s.run()) return e;
-  if (!id) id = ::sqlite3_last_insert_rowid(db_.get());
+  const bool new_battle = id == 0;
+  if (new_battle) id = ::sqlite3_last_insert_rowid(db_.get());
   // An archive's roster is the battle's own; one without players (no record and no
   // roster read) keeps what a fetch saw.
-  if (!b.players.empty()) return replace_players(id, b.players);
+  if (!b.players.empty()) return replace_players(id, b.players, new_battle);
   return std::nullopt;
 }
 
@@ -444,7 +448,7 @@ std::optional<DbError> HistoryStore::add_fetched(const FetchedBattle& f, std::in
     s.bind(10, b.tank_id);
     if (std::optional<DbError> e = s.run()) return e;
     id = ::sqlite3_last_insert_rowid(db_.get());
-    if (std::optional<DbError> e = replace_players(id, f.players)) return e;
+    if (std::optional<DbError> e = replace_players(id, f.players, true)) return e;
   }
   s_->set_fetched_at.bind(1, id);
   s_->set_fetched_at.bind(2, f.fetched_at);

@@ -128,7 +128,8 @@ class HistoryStore {
   std::optional<DbError> find_same_battle(std::int64_t author, std::int64_t around,
                                           std::span<const BattlePlayer> players,
                                           bool unmatched_only, std::int64_t& id);
-  std::optional<DbError> replace_players(std::int64_t battle_id, std::span<const BattlePlayer> players);
+  std::optional<DbError> replace_players(std::int64_t battle_id, std::span<const BattlePlayer> players,
+                                         bool new_battle);
 
   Database db_;
   std::unique_ptr<Statements> s_;
