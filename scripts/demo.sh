@@ -6,8 +6,11 @@
 # waits for the overlay, takes a screenshot, ends the battle and stops everything.
 # It prints where the screenshot, the console and log.txt were saved.
 # usage: scripts/demo.sh [--measure] [--api-delay-ms N] [--auto-battles N] [--replays-clutter N]
+#                        [--replays-backlog N]
 #   --measure: timing, CPU and memory figures; --replays-clutter N: a replays folder
-#   holding N old entries (with --measure: compared side by side with an empty one)
+#   holding N old entries (with --measure: compared side by side with an empty one);
+#   --replays-backlog N: N archives the history has not read (with --measure: the time
+#   to read them, and battles side by side with and without them being read)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

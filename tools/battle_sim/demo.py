@@ -2,7 +2,7 @@
 """A demonstration battle: quillfen.exe under Wine fetches one simulated battle.
 
 usage: demo.py BUILD_DIR OUT_DIR [--api-delay-ms N] [--measure] [--auto-battles N]
-               [--replays-clutter N]
+               [--replays-clutter N] [--replays-backlog N]
 
 Starts the stand-in publisher API, Xvfb and quillfen.exe in tmux, answers the first
 start's menus as a user would, plays a battle (a growing recording), presses F1,
@@ -22,9 +22,18 @@ other files and folders) as a player's does after years. With --measure the run
 then also compares, side by side, the CPU time over 30 s of a running battle and
 the automatic flow's times to the roster painted with the folder empty and with
 the N entries, twice each in turn.
+
+With --replays-backlog N and --measure, N finished replay archives that the history
+has not read (links to the game's own archives in ../shared/real/recordings) are put
+into the replays folder twice: first between battles, timing how long the program
+takes to read them all (until log.txt says "Reading saved battles: N of N"); then
+just before battles, comparing side by side the CPU time over 30 s of a running
+battle and the automatic flow's times to the roster painted with no backlog and
+with the backlog being read.
 """
 
 import argparse
+import glob
 import os
 import sys
 import time
@@ -147,6 +156,63 @@ def clutter_side_by_side(sim, count, battles=3, rounds=2):
     return figures
 
 
+REAL_RECORDINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                               "shared", "real", "recordings")
+
+
+def fill_backlog(sim, count, tag):
+    """Puts `count` finished archives into the replays folder under names of their
+    own: symbolic links to the game's archives (the files themselves, and their
+    write times, stay as they are). Returns the paths, for clear_replays()."""
+    sources = sorted(glob.glob(os.path.join(REAL_RECORDINGS, "*.wotbreplay")))
+    if not sources:
+        raise SimError(f"no archives in {REAL_RECORDINGS} for a backlog")
+    made = []
+    for i in range(count):
+        path = os.path.join(sim.replays_dir, f"2025{1 + i % 12:02d}{1 + i % 28:02d}_Backlog{tag}_{i}.wotbreplay")
+        os.symlink(os.path.abspath(sources[i % len(sources)]), path)
+        made.append(path)
+    log(f"replays folder: {count} archives not yet read ({tag})")
+    return made
+
+
+def backlog_read(sim, count, after):
+    """Waits for the history's last progress line of a backlog of `count`."""
+    total = f"{count:,}"
+    sim.wait_for_log(f"Reading saved battles: {total} of {total}", timeout=max(120, count / 20),
+                     after=after)
+
+
+def backlog_side_by_side(sim, count, battles=3):
+    """The time to read `count` archives between battles; then CPU in battle and the
+    automatic flow's times to the roster with no backlog and with one being read."""
+    total = f"{count:,}"
+    done_line = f"Reading saved battles: {total} of {total}"
+    made = fill_backlog(sim, count, "A")
+    start = time.time()
+    backlog_read(sim, count, sim.count(done_line))
+    log(f"backlog of {count} archives read between battles in {time.time() - start:.1f} s")
+    figures = {"no backlog": {"cpu": [], "roster": []},
+               f"backlog of {count} being read": {"cpu": [], "roster": []}}
+    for label in figures:
+        if label != "no backlog":
+            made += fill_backlog(sim, count, "B")
+        for number in range(battles):
+            time.sleep(2.5)
+            folder = sim.start_battle(recording.Battle("Demo_Player", BATTLE.players[:]))
+            players, _, roster_at, _ = wait_painted(sim)
+            figures[label]["roster"].append((roster_at - sim.eight_bytes_at) * 1000)
+            if number == 0:
+                figures[label]["cpu"].append(cpu_over(sim, 30) * 1000)
+            sim.end_battle(folder)
+            sim.wait_for(lambda: not os.path.exists(players), "the overlay to clear", 15)
+    for label, f in figures.items():
+        log(f"{label}: CPU over 30 s in battle (ms): {statistics(f['cpu'])}; "
+            f"automatic flow, 8 bytes -> roster painted (ms): {statistics(f['roster'])}")
+    sim.clear_replays(made)
+    return figures
+
+
 def cpu_over(sim, seconds):
     start = sim.cpu_seconds()
     time.sleep(seconds)
@@ -161,6 +227,7 @@ def main():
     parser.add_argument("--measure", action="store_true")
     parser.add_argument("--auto-battles", type=int, default=1)
     parser.add_argument("--replays-clutter", type=int, default=0)
+    parser.add_argument("--replays-backlog", type=int, default=0)
     args = parser.parse_args()
 
     with Simulator(args.build_dir, args.out_dir, api_delay_ms=args.api_delay_ms) as sim:
@@ -192,6 +259,8 @@ def main():
                 sim.wait_for(lambda: not os.path.exists(players), "the overlay to clear", 15)
             if args.replays_clutter:
                 clutter_side_by_side(sim, args.replays_clutter)
+            if args.replays_backlog:
+                backlog_side_by_side(sim, args.replays_backlog)
             log(f"peak memory of quillfen.exe: {sim.peak_memory_kib() / 1024:.1f} MiB")
         logfile = sim.save_log("demo-log")
     print()
