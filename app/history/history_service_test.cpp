@@ -83,6 +83,11 @@ TEST_F(ServiceFixture, ReadsTheBacklogCountingItThenEachNewArchiveButNothingInBa
   HistoryService service(options());
   service.start();
   ASSERT_TRUE(wait_for_battles(service, 10));
+  // The last line follows the last batch's commit.
+  ASSERT_TRUE(test::wait_until([&] {
+    std::lock_guard l(reports.m);
+    return !reports.progress.empty() && reports.progress.back().first == 10;
+  }, 5s));
   std::size_t backlog_reports = 0;
   {
     std::lock_guard l(reports.m);
