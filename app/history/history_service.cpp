@@ -126,6 +126,9 @@ void HistoryService::run() {
   std::optional<fs::file_time_type> listed_folder_time;
   Clock::time_point listed_at{};
   std::size_t total = 0;
+  // Archives of a backlog read by the plans before this one: a folder that filled
+  // while it was read is one backlog, counted on.
+  std::size_t carried = 0;
   bool counting = false;
   Clock::time_point progress_at{};
 
@@ -145,8 +148,12 @@ void HistoryService::run() {
       // Only a change is worth a listing: new files move the folder's write time; a
       // file still being written was kept waiting by the last one.
       const std::optional<fs::file_time_type> now_time = folder_time(options_.replays_folder);
-      const bool due = !listed || listed_while_fresh || now_time != listed_folder_time ||
-                       indexer->waiting() || Clock::now() - listed_at >= kRelistEvery;
+      // A file still being written, or a listing in the folder time's second, is
+      // looked at again after a poll's rest, not at once.
+      const bool rested = Clock::now() - listed_at >= options_.poll;
+      const bool due = !listed || now_time != listed_folder_time ||
+                       ((listed_while_fresh || indexer->waiting()) && rested) ||
+                       Clock::now() - listed_at >= kRelistEvery;
       if (due) {
         std::error_code ec;
         {
@@ -158,10 +165,19 @@ void HistoryService::run() {
         listed_while_fresh =
             !now_time || *now_time > fs::file_time_type::clock::now() - kFolderTimeStep;
         listed_at = Clock::now();
-        total = indexer->remaining();
-        counting = !ec && total >= options_.progress_from && options_.reports.progress;
-        progress_at = Clock::now();
-        if (counting) options_.reports.progress(0, total);
+        if (!counting) carried = 0;
+        total = carried + indexer->remaining();
+        const bool was_counting = counting;
+        counting = !ec && options_.reports.progress &&
+                   (was_counting || indexer->remaining() >= options_.progress_from);
+        if (counting && !indexer->has_todo()) {
+          // The folder moved, and nothing came of it: the backlog is read.
+          options_.reports.progress(total, total);
+          counting = false;
+        } else if (counting && !was_counting) {
+          progress_at = Clock::now();
+          options_.reports.progress(0, total);
+        }
       }
       if (!indexer->has_todo()) {
         wait_a_while();
@@ -175,12 +191,21 @@ void HistoryService::run() {
     }
     if (!store_or_stop(failure)) continue;
     if (counting) {
-      const bool finished = !indexer->has_todo();
-      if (finished || Clock::now() - progress_at >= options_.progress_every) {
-        options_.reports.progress(indexer->done(), total);
+      const std::size_t done = carried + indexer->done();
+      if (!indexer->has_todo()) {
+        // More files arrived while these were read (a backlog still being copied
+        // in): look again before calling it done.
+        if (folder_time(options_.replays_folder) != listed_folder_time || listed_while_fresh ||
+            indexer->waiting()) {
+          carried = done;
+          continue;
+        }
+        options_.reports.progress(done, total);
+        counting = false;
+      } else if (Clock::now() - progress_at >= options_.progress_every) {
+        options_.reports.progress(done, total);
         progress_at = Clock::now();
       }
-      if (finished) counting = false;
     }
   }
 }

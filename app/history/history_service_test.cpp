@@ -107,6 +107,36 @@ TEST_F(ServiceFixture, ReadsTheBacklogCountingItThenEachNewArchiveButNothingInBa
   EXPECT_EQ(reports.progress.size(), backlog_reports) << "a few new archives are read quietly";
 }
 
+TEST_F(ServiceFixture, ABacklogStillBeingCopiedInIsCountedAsOne) {
+  fill(10);
+  HistoryOptions o = options();
+  // The player copies old replays in: more arrive while the first are read.
+  bool copied = false;
+  o.reader = [&](const std::filesystem::path& p) {
+    if (!copied) {
+      copied = true;
+      for (int i = 0; i < 10; ++i) {
+        test_files::write_archive(replays / ("late" + std::to_string(i) + ".wotbreplay"),
+                                  test_files::battle_json(700 + i, 3000 + i));
+      }
+    }
+    return test_files::read_json_archive(p);
+  };
+  HistoryService service(std::move(o));
+  service.start();
+  ASSERT_TRUE(wait_for_battles(service, 20));
+  ASSERT_TRUE(test::wait_until([&] {
+    std::lock_guard l(reports.m);
+    return !reports.progress.empty() && reports.progress.back().first == 20;
+  }, 5s));
+  std::lock_guard l(reports.m);
+  EXPECT_EQ(reports.progress.front(), (std::pair<std::size_t, std::size_t>(0, 10)));
+  EXPECT_EQ(reports.progress.back(), (std::pair<std::size_t, std::size_t>(20, 20)));
+  for (const auto& [done, total] : reports.progress) {
+    EXPECT_FALSE(done == total && done < 20) << "a last line before the backlog was read";
+  }
+}
+
 TEST_F(ServiceFixture, AFetchedBattleIsStoredFromThePlayersFile) {
   HistoryService service(options());
   service.start();
