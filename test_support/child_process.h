@@ -26,6 +26,8 @@ class RunningProgram {
   // Nothing when the program could not be started.
   static std::optional<RunningProgram> start(const std::filesystem::path& program,
                                              const std::vector<std::filesystem::path>& args);
+  // Waits for its end: its exit status, or nothing when it did not exit by itself.
+  std::optional<int> wait();
   // Kills it at once (SIGKILL, TerminateProcess), as a crash or the task manager
   // would, and waits for its end. True when it was still running then.
   bool kill();

@@ -41,6 +41,18 @@ std::optional<RunningProgram> RunningProgram::start(const std::filesystem::path&
   return RunningProgram(*pid);
 }
 
+std::optional<int> RunningProgram::wait() {
+  if (id_ == 0) return std::nullopt;
+  const auto pid = static_cast<pid_t>(id_);
+  id_ = 0;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return std::nullopt;
+  }
+  if (!WIFEXITED(status)) return std::nullopt;
+  return WEXITSTATUS(status);
+}
+
 bool RunningProgram::kill() {
   if (id_ == 0) return false;
   const auto pid = static_cast<pid_t>(id_);
@@ -59,14 +71,9 @@ RunningProgram::~RunningProgram() { (void)kill(); }
 
 std::optional<int> run_program(const std::filesystem::path& program,
                                const std::vector<std::filesystem::path>& args) {
-  const std::optional<pid_t> pid = spawn(program, args);
-  if (!pid) return std::nullopt;
-  int status = 0;
-  while (::waitpid(*pid, &status, 0) < 0) {
-    if (errno != EINTR) return std::nullopt;
-  }
-  if (!WIFEXITED(status)) return std::nullopt;
-  return WEXITSTATUS(status);
+  std::optional<RunningProgram> running = RunningProgram::start(program, args);
+  if (!running) return std::nullopt;
+  return running->wait();
 }
 
 }  // namespace quillfen::test

@@ -36,27 +36,9 @@ std::filesystem::path sibling_program(const std::string& name) {
 
 std::optional<int> run_program(const std::filesystem::path& program,
                                const std::vector<std::filesystem::path>& args) {
-  std::wstring line;
-  append_quoted(line, program.native());
-  for (const auto& arg : args) {
-    line.push_back(L' ');
-    append_quoted(line, arg.native());
-  }
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        nullptr, &startup, &info)) {
-    return std::nullopt;
-  }
-  UniqueHandle process(info.hProcess);
-  UniqueHandle thread(info.hThread);
-  DWORD code = 0;
-  if (::WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0 ||
-      !::GetExitCodeProcess(process.get(), &code)) {
-    return std::nullopt;
-  }
-  return static_cast<int>(code);
+  std::optional<RunningProgram> running = RunningProgram::start(program, args);
+  if (!running) return std::nullopt;
+  return running->wait();
 }
 
 std::optional<RunningProgram> RunningProgram::start(const std::filesystem::path& program,
@@ -76,6 +58,18 @@ std::optional<RunningProgram> RunningProgram::start(const std::filesystem::path&
   }
   UniqueHandle thread(info.hThread);
   return RunningProgram(reinterpret_cast<long long>(info.hProcess));
+}
+
+std::optional<int> RunningProgram::wait() {
+  if (id_ == 0) return std::nullopt;
+  UniqueHandle process(reinterpret_cast<HANDLE>(id_));
+  id_ = 0;
+  DWORD code = 0;
+  if (::WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0 ||
+      !::GetExitCodeProcess(process.get(), &code)) {
+    return std::nullopt;
+  }
+  return static_cast<int>(code);
 }
 
 bool RunningProgram::kill() {
