@@ -35,6 +35,7 @@ with the backlog being read.
 import argparse
 import glob
 import os
+import re
 import sys
 import time
 
@@ -176,21 +177,25 @@ def fill_backlog(sim, count, tag):
     return made
 
 
-def backlog_read(sim, count, after):
-    """Waits for the history's last progress line of a backlog of `count`."""
-    total = f"{count:,}"
-    sim.wait_for_log(f"Reading saved battles: {total} of {total}", timeout=max(120, count / 20),
-                     after=after)
+DONE_LINE = re.compile(r"Reading saved battles: ([0-9,]+) of \1\b")
+
+
+def backlog_read(sim, count, seen):
+    """Waits for the history's last progress line after the `seen` ones before: a
+    backlog of at least `count` (an archive a battle has just left may join it)."""
+    def done():
+        lines = DONE_LINE.findall(sim.log_text())
+        return len(lines) > seen and int(lines[-1].replace(",", "")) >= count
+    sim.wait_for(done, f"{count} archives read", timeout=max(120, count / 20))
 
 
 def backlog_side_by_side(sim, count, battles=3):
     """The time to read `count` archives between battles; then CPU in battle and the
     automatic flow's times to the roster with no backlog and with one being read."""
-    total = f"{count:,}"
-    done_line = f"Reading saved battles: {total} of {total}"
+    seen = len(DONE_LINE.findall(sim.log_text()))
     made = fill_backlog(sim, count, "A")
     start = time.time()
-    backlog_read(sim, count, sim.count(done_line))
+    backlog_read(sim, count, seen)
     log(f"backlog of {count} archives read between battles in {time.time() - start:.1f} s")
     figures = {"no backlog": {"cpu": [], "roster": []},
                f"backlog of {count} being read": {"cpu": [], "roster": []}}
