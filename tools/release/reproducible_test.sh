@@ -13,6 +13,8 @@ root=$(cd "$here/../.." && pwd)
 fail() { echo "release_reproducible: $*" >&2; exit 1; }
 
 command -v faketime >/dev/null || fail "faketime is missing: run scripts/setup.sh"
+moved=$(( $(faketime -f +400d date +%s) - $(date +%s) ))
+(( moved > 399 * 86400 )) || fail "faketime does not move the clock here"
 rm -rf "$work"
 mkdir -p "$work/one" "$work/second-build/deeper"
 work=$(cd "$work" && pwd)
