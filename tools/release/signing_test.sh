@@ -28,8 +28,10 @@ printf '%s\n' "basicConstraints=CA:FALSE" "keyUsage=critical,digitalSignature" \
   "extendedKeyUsage=codeSigning" > "$keys/signer.ext"
 openssl x509 -req -in "$keys/signer.csr" -CA "$keys/ca.crt" -CAkey "$keys/ca.key" \
   -CAcreateserial -days 1 -extfile "$keys/signer.ext" -out "$keys/signer.crt" 2>/dev/null
-openssl pkcs12 -export -in "$keys/signer.crt" -inkey "$keys/signer.key" -passin "file:$keys/password" \
-  -certfile "$keys/ca.crt" -out "$keys/signer.p12" -passout "file:$keys/password"
+# (One password file cannot serve as both -passin and -passout: openssl then reads
+# one line for each.)
+pw=$password openssl pkcs12 -export -in "$keys/signer.crt" -inkey "$keys/signer.key" -passin env:pw \
+  -certfile "$keys/ca.crt" -out "$keys/signer.p12" -passout env:pw
 cat "$keys/signer.crt" "$keys/ca.crt" > "$keys/chain.crt"
 
 # The time-stamp server: openssl ts behind a local HTTP port.
