@@ -29,6 +29,10 @@ out_dir=$2
 fail() { echo "package-release: $*" >&2; exit 1; }
 # The file order of SHA256SUMS and the time stamps must not depend on who packs.
 export LC_ALL=C TZ=UTC
+# Debian's Python, whose zipfile and zlib the build info names, even where another
+# Python comes first on the PATH.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
 
 private=$(mktemp -d)
 stage=$(mktemp -d)
@@ -88,7 +92,7 @@ for exe in "${programs[@]}"; do
 done
 # The builds carry debug information for developers; players get the programs alone.
 (cd "$stage/unsigned" && x86_64-w64-mingw32-strip --strip-debug "${programs[@]}")
-python3 "$root/scripts/lib/release_files.py" pe-normalise "${programs[@]/#/$stage/unsigned/}"
+"$python" "$root/scripts/lib/release_files.py" pe-normalise "${programs[@]/#/$stage/unsigned/}"
 unsigned_sums=$(cd "$stage/unsigned" && sha256sum -- "${programs[@]}")
 
 if $signed; then
@@ -117,7 +121,7 @@ out_dir=$(cd "$out_dir" && pwd)
 zip="$out_dir/$name.zip"
 rm -f "$zip"
 # One folder inside the zip, so unpacking never scatters files.
-(cd "$stage" && python3 "$root/scripts/lib/release_files.py" zip "$zip" "$name" "$SOURCE_DATE_EPOCH")
+(cd "$stage" && "$python" "$root/scripts/lib/release_files.py" zip "$zip" "$name" "$SOURCE_DATE_EPOCH")
 
 # The packages whose files end up in the programs or shape the zip's bytes.
 packages=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
