@@ -21,26 +21,26 @@ DWORD WINAPI claim_and_hold(void* parameter) {
   return 0;
 }
 
+// hold[0]: set once the claim is held; hold[1]: set to end the thread; hold[2]: not
+// null to end it as a crash would.
 struct Holder {
-  explicit Holder(bool crash) {
-    events[0] = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    events[1] = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    events[2] = crash ? events[0] : nullptr;
-    thread.reset(::CreateThread(nullptr, 0, claim_and_hold, events, 0, nullptr));
-    ::WaitForSingleObject(events[0], 5000);
+  explicit Holder(bool crash)
+      : held(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        finish(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        events{held.get(), finish.get(), crash ? held.get() : nullptr},
+        thread(::CreateThread(nullptr, 0, claim_and_hold, events, 0, nullptr)) {
+    ::WaitForSingleObject(held.get(), 5000);
   }
   DWORD end() {
-    ::SetEvent(events[1]);
+    ::SetEvent(finish.get());
     ::WaitForSingleObject(thread.get(), 5000);
     DWORD code = 0;
     ::GetExitCodeThread(thread.get(), &code);
     return code;
   }
-  ~Holder() {
-    ::CloseHandle(events[0]);
-    ::CloseHandle(events[1]);
-  }
-  HANDLE events[3] = {};
+  UniqueHandle held;
+  UniqueHandle finish;
+  HANDLE events[3];
   UniqueHandle thread;
 };
 
