@@ -156,6 +156,13 @@ packages=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w
     sed 's/^/  /' <<<"$unsigned_sums"
     echo
   fi
+  fetched=()
+  for f in "$root"/build/third_party/*.tgz; do [ -f "$f" ] && fetched+=("${f##*/}"); done
+  if ((${#fetched[@]})); then
+    echo "Sources fetched by scripts/setup.sh (build/third_party/):"
+    (cd "$root/build/third_party" && sha256sum -- "${fetched[@]}") | sed 's/^/  /'
+    echo
+  fi
   echo "SHA-256 of the files in the zip (its SHA256SUMS):"
   sed 's/^/  /' "$stage/$name/SHA256SUMS"
   echo

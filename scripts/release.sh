@@ -41,6 +41,13 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 jobs=${QUILLFEN_RELEASE_JOBS:-$(nproc)}
 git archive --format=tar "$commit" | tar -x -C "$clean"
+# Sources that setup fetches rather than the repository holds (build/third_party/) go
+# into the clean tree as well: the build then finds them at their usual place, under
+# the folder that is mapped out of the programs, wherever this checkout lives.
+if [ -d "$root/build/third_party" ]; then
+  mkdir -p "$clean/build"
+  cp -a "$root/build/third_party" "$clean/build/"
+fi
 
 settings=()
 for name in QUILLFEN_MANIFEST_URL QUILLFEN_CHANNEL_URL QUILLFEN_AUTHOR_TELEGRAM \
