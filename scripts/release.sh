@@ -49,9 +49,7 @@ if [ -d "$root/build/third_party" ]; then
   cp -a "$root/build/third_party" "$clean/build/"
 fi
 
-# The clean tree has no build/ folder: its build takes the checked amalgamation that
-# setup put into this one.
-settings=("-DQUILLFEN_SQLITE_DIR=$root/build/third_party/sqlite-3.53.2")
+settings=()
 for name in QUILLFEN_MANIFEST_URL QUILLFEN_CHANNEL_URL QUILLFEN_AUTHOR_TELEGRAM \
             QUILLFEN_AUTHOR_DISCORD QUILLFEN_TANKS_DB_BASE; do
   if [ -n "${!name:-}" ]; then
