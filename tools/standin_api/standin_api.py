@@ -69,7 +69,14 @@ With --tls-cert and --tls-key the same API is also served over HTTPS on a second
 port (written to --tls-port-file). Tests use it with a self-signed certificate to
 check that clients refuse servers they cannot verify.
 
+A HEAD request to any path is answered 200 with no body (a client opening its
+connection ahead); it is recorded with "method": "HEAD" and takes no fault.
+
+A connection that carries no request for --idle-close seconds (default 60) is
+closed, as the publishers' servers close idle kept-alive connections.
+
 usage: standin_api.py [--port N] [--port-file FILE] [--idle-exit SECONDS] [--verbose]
+                      [--idle-close SECONDS]
                       [--tls-cert PEM --tls-key PEM [--tls-port-file FILE]]
 """
 
@@ -259,6 +266,23 @@ class Handler(BaseHTTPRequestHandler):
     def do_GET(self):
         self.handle_any(b"")
 
+    def do_HEAD(self):
+        # What a client sends to open its connection ahead of the requests (no API
+        # request: it takes no fault and counts against no limit). Recorded, so
+        # that a test sees the connection it arrived on.
+        STATE.last_activity = time.monotonic()
+        with STATE.lock:
+            name = "default"
+            if self.path.startswith("/s/"):
+                name = self.path[3:].split("/", 1)[0]
+            STATE.session(name).requests.append({
+                "method": "HEAD", "path": urlsplit(self.path).path, "query": "", "params": {},
+                "user_agent": self.headers.get("User-Agent"),
+                "client_port": self.client_address[1], "time": time.time(), "limited": False})
+        self.send_response(200)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
     def do_POST(self):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length > 0 else b""
@@ -288,6 +312,7 @@ class Handler(BaseHTTPRequestHandler):
             now = time.monotonic()
             limited = over_limit(session, path, params, now)
             record = {
+                "method": self.command,
                 "path": path,
                 "query": parts.query,
                 "params": params,
@@ -524,6 +549,18 @@ class Server(ThreadingHTTPServer):
     # client's kernel retries only after a second.
     request_queue_size = 128
     daemon_threads = True
+    tls = None  # an ssl.SSLContext: this server speaks HTTPS
+
+    def finish_request(self, request, client_address):
+        # The TLS handshake runs on the connection's own thread: done in accept it
+        # would hold every other new connection behind a slow one.
+        if self.tls is not None:
+            try:
+                request.settimeout(Handler.timeout)
+                request = self.tls.wrap_socket(request, server_side=True)
+            except (OSError, ssl.SSLError):
+                return
+        super().finish_request(request, client_address)
 
 
 def write_port_file(path, port):
@@ -543,9 +580,14 @@ def main():
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
     parser.add_argument("--tls-port-file")
+    parser.add_argument("--idle-close", type=float, default=60,
+                        help="close a kept-alive connection after this many seconds without "
+                             "a request, as real servers do (0: never)")
     args = parser.parse_args()
 
     Handler.verbose = args.verbose
+    # The socket time-out ends the wait for a connection's next request.
+    Handler.timeout = args.idle_close or None
     server = Server(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     port = server.server_address[1]
@@ -555,7 +597,7 @@ def main():
         context.load_cert_chain(args.tls_cert, args.tls_key)
         tls_server = Server(("127.0.0.1", 0), Handler)
         tls_server.daemon_threads = True
-        tls_server.socket = context.wrap_socket(tls_server.socket, server_side=True)
+        tls_server.tls = context
         servers.append(tls_server)
         if args.tls_port_file:
             write_port_file(args.tls_port_file, tls_server.server_address[1])
