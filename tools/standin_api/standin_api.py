@@ -48,6 +48,9 @@ Control requests go to /_control/<session>/<action> (POST with a JSON body, or G
   faults                     {"faults": [fault, ...]}: queued; each request takes the
                              first fault whose "path" (default "/") starts its path
   requests                   GET: the session's requests so far, oldest first
+  idle_close                 {"ms": N}: a connection that carried a request of the
+                             session is closed after N ms without another (instead
+                             of --idle-close); 0 or no body: the server's default
 
 A fault is an object with "kind" and optional "path", "query" (query parameters
 the request must have, e.g. {"tank_id": "7"}) and "times" (default 1; -1 forever):
@@ -60,6 +63,11 @@ the request must have, e.g. {"tank_id": "7"}) and "times" (default 1; -1 forever
   {"kind": "pass"}                                the normal answer (to skip a request)
   {"kind": "timeout", "seconds": 30}              no answer at all for that long
   {"kind": "drop"}                                close the connection unanswered
+  {"kind": "close_reused"}                        close it unanswered when it already
+                                                  carried a request (what a client meets
+                                                  when the server closed its idle
+                                                  connection as the request went out);
+                                                  a new connection's request passes
   {"kind": "huge", "bytes": N, "chunk_delay_ms": 0}   200 with an endless-looking body
   {"kind": "redirect", "location": "/..."}        a 302
 
@@ -170,6 +178,7 @@ class Session:
         self.manifest = json.dumps(DEFAULT_MANIFEST)
         self.faults = []
         self.requests = []
+        self.idle_close_ms = 0  # 0: the server's --idle-close
         self.per_second = 0  # 0: no request limit
         self.refuse_over_limit = True
         self.window = 1.0    # seconds over which per_second requests are counted
@@ -237,6 +246,7 @@ class Handler(BaseHTTPRequestHandler):
     # server adds.
     disable_nagle_algorithm = True
     verbose = False
+    requests_served = 0  # on this connection, before the one being answered
 
     def log_message(self, fmt, *args):
         if self.verbose:
@@ -282,6 +292,7 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(200)
         self.send_header("Content-Length", "0")
         self.end_headers()
+        self.requests_served += 1
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length") or 0)
@@ -324,6 +335,7 @@ class Handler(BaseHTTPRequestHandler):
             }
             session.requests.append(record)
             fault = take_fault(session, path, params)
+            idle_close_ms = session.idle_close_ms
         try:
             if fault is not None and self.apply_fault(fault):
                 return
@@ -335,6 +347,9 @@ class Handler(BaseHTTPRequestHandler):
         finally:
             with STATE.lock:
                 record["answered"] = time.time()  # when the answer was out (or given up)
+            self.requests_served += 1
+            if idle_close_ms and not self.close_connection:
+                self.connection.settimeout(idle_close_ms / 1000.0)
 
     def apply_fault(self, fault):
         """Answers with the fault; False when the normal answer should follow."""
@@ -370,6 +385,11 @@ class Handler(BaseHTTPRequestHandler):
         elif kind == "timeout":
             self.wait(float(fault.get("seconds", 30)))
             self.close_connection = True
+        elif kind == "close_reused":
+            if self.requests_served == 0:
+                return False
+            self.close_connection = True
+            return True
         elif kind == "drop":
             self.close_connection = True
         elif kind == "huge":
@@ -527,6 +547,8 @@ class Handler(BaseHTTPRequestHandler):
                 session.refuse_over_limit = bool((value or {}).get("refuse", True))
                 session.window = float((value or {}).get("window_ms", 1000)) / 1000.0
                 session.arrivals = {}
+            elif action == "idle_close":
+                session.idle_close_ms = float((value or {}).get("ms", 0))
             elif action == "manifest":
                 session.manifest = body.decode("utf-8", "replace")
             elif action == "faults":
