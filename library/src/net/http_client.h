@@ -2,10 +2,11 @@
 // Windows (http_client_win.cpp) and libcurl elsewhere (http_client_posix.cpp).
 //
 // Every client verifies server certificates and follows redirects. One client
-// holds one pool of keep-alive connections per host, so the requests of one
-// export pay for each connection (and TLS) once. Several threads may call get on
-// the same client at once: each concurrent request takes its own connection from
-// the pool, or opens one.
+// holds one pool of keep-alive connections per host, so the requests made with it
+// pay for each connection (and TLS) once; a library context keeps one client for
+// all its exports, and connect_ahead opens its connections before they are
+// needed. Several threads may call get on the same client at once: each
+// concurrent request takes its own connection from the pool, or opens one.
 #pragma once
 
 #include <array>

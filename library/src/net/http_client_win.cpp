@@ -341,7 +341,9 @@ std::unique_ptr<HttpClient> make_http_client(const HttpClientOptions& options) {
     const std::wstring agent = widen(options.user_agent);
     const wchar_t* agent_or_none = agent.empty() ? nullptr : agent.c_str();
     // The system's proxy configuration; older systems (and Wine) know only the
-    // default-proxy form.
+    // default-proxy form. The session settles the proxy (auto-detection included,
+    // which can take seconds) on its first request and keeps the answer: a
+    // context's one session settles it in the warm-up, before a battle's roster.
     UniqueInternet session(::WinHttpOpen(agent_or_none, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
                                          WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS,
                                          WINHTTP_FLAG_ASYNC));
