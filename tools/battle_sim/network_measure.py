@@ -11,6 +11,7 @@ The game creates a battle's recording folder seconds before its data file holds
 the roster; the simulated battles keep that gap (ROSTER_AFTER_S).
 """
 
+import json
 import os
 import time
 
@@ -59,6 +60,9 @@ def measure_build(build_dir, out_dir, rtt_ms, tools_bin, template, wait_painted)
         idle = measure_one(sim, template, wait_painted)
         log(f"after idle: {idle:.0f} ms")
         sim.save_log("network-log")
+        # Which connection each request came over (client_port), for a look later.
+        with open(os.path.join(out_dir, "api-requests.json"), "w") as out:
+            json.dump(sim.api_requests(), out, indent=1)
     return {"first": first, "after idle": idle, "back to back": sorted(back)[len(back) // 2]}
 
 

@@ -83,6 +83,9 @@ TEST(PrepareConnection, OpensTheConnectionsTheNextExportUses) {
     warm_ports.insert(head.client_port);
   }
   EXPECT_EQ(warm_ports.size(), 8u);
+  // The answers reach the client a moment after the server recorded the requests;
+  // the game leaves seconds between the recording and its roster.
+  std::this_thread::sleep_for(500ms);
 
   ASSERT_EQ(quillfen_export(f.context.get(), f.input.c_str(), f.output.c_str(), nullptr), 0);
   const auto gets = of_method(f.api.requests(), "GET");
