@@ -16,7 +16,7 @@ import os
 import time
 
 import recording
-from sim import Simulator, answer_first_start, log
+from sim import SimError, Simulator, answer_first_start, log
 
 # The pause between the pieces of a recording: with three pieces, the roster is
 # in the data file about three seconds after the folder appeared.
@@ -26,17 +26,68 @@ IDLE_S = 90
 BACK_TO_BACK = 3
 
 
+# As demo.py judges the tables (the battles cells' green shows the statistics).
+BATTLES_GREEN_BGR = bytes((106, 187, 102))
+GREEN_PIXELS = 60
+TABLE_HEIGHT = 110
+
+
+def colours(sim, box):
+    seen = set()
+    for row in sim.frame_rows(box):
+        seen.update(memoryview(row).cast("I"))
+    return len(seen)
+
+
+def green(sim, box):
+    return sum(row.count(BATTLES_GREEN_BGR) for row in sim.frame_rows(box))
+
+
+def wait_painted_finely(sim, timeout=60):
+    """The moments both windows show the roster and then the statistics, read from
+    the frame buffer as often as it can be: the round trips measured here are as
+    short as a demo's polling step, so once the roster is seen the window boxes
+    are kept (no X request per look) and pixels are counted in C."""
+    known = set(sim.players_files())
+    roster_at = None
+    boxes = None
+    deadline = time.time() + timeout
+    looks = 0
+    while True:
+        if time.time() > deadline:
+            raise SimError("timed out waiting for the overlay's statistics")
+        if roster_at is None or looks % 50 == 0:
+            windows = sim.windows()
+            boxes = list(windows.values()) if len(windows) == 2 else None
+        looks += 1
+        if boxes is None:
+            time.sleep(0.002)
+            continue
+        if roster_at is None:
+            if all(box[3] >= TABLE_HEIGHT and colours(sim, box) > 4 for box in boxes):
+                roster_at = time.time()
+            continue
+        if all(green(sim, box) > GREEN_PIXELS for box in boxes):
+            statistics_at = time.time()
+            break
+        time.sleep(0.001)
+    players = sim.wait_for(lambda: [f for f in sim.players_files() if f not in known],
+                           "the players file", 10, interval=0.01)[-1]
+    sim.screenshot("statistics-visible")
+    return players, None, roster_at, statistics_at
+
+
 def battle(template):
     return recording.Battle(template.author, template.players[:])
 
 
-def measure_one(sim, template, wait_painted, press_f1=False):
+def measure_one(sim, template, _wait_painted, press_f1=False):
     folder = sim.start_battle(battle(template), delay=PIECE_DELAY_S)
     if press_f1:
         # The player presses F1 once in battle, when the roster is there.
         sim.wait_for(lambda: sim.complete_at, "the roster in the data file", 30)
         sim.press("F1")
-    players, _, roster_at, statistics_at = wait_painted(sim)
+    players, _, roster_at, statistics_at = wait_painted_finely(sim)
     sim.end_battle(folder)
     sim.wait_for(lambda: not os.path.exists(players), "the overlay to clear", 15)
     return (statistics_at - roster_at) * 1000
