@@ -62,7 +62,9 @@ the request must have, e.g. {"tank_id": "7"}) and "times" (default 1; -1 forever
   {"kind": "slow", "ms": 500}                     the normal answer, late
   {"kind": "pass"}                                the normal answer (to skip a request)
   {"kind": "timeout", "seconds": 30}              no answer at all for that long
-  {"kind": "drop"}                                close the connection unanswered
+  {"kind": "drop"}                                close the connection unanswered (on a
+                                                  kept-alive connection the fault stays
+                                                  for the client's second try on a new one)
   {"kind": "close_reused"}                        close it unanswered when it already
                                                   carried a request (what a client meets
                                                   when the server closed its idle
@@ -213,7 +215,9 @@ def take_fault(session, path, params):
             continue
         if times > 0:
             fault["times"] = times - 1
-        return dict(fault)
+        taken = dict(fault)
+        taken["_stored"] = fault
+        return taken
     return None
 
 
@@ -335,6 +339,11 @@ class Handler(BaseHTTPRequestHandler):
             }
             session.requests.append(record)
             fault = take_fault(session, path, params)
+            if (fault is not None and fault.get("kind") == "drop" and self.requests_served > 0
+                    and fault["_stored"].get("times", -1) >= 0):
+                # A request dropped on a kept-alive connection is sent again on a new
+                # one; the server that never answers it drops that too.
+                fault["_stored"]["times"] = fault["_stored"].get("times", 1) + 1
             idle_close_ms = session.idle_close_ms
         try:
             if fault is not None and self.apply_fault(fault):

@@ -158,12 +158,9 @@ TEST(HttpClient, DecodesTheBodyByItsCharset) {
 
 TEST(HttpClient, NoAnswerIsANetworkFailureWithinTheLimit) {
   test::StandinApi api;
-  // A drop twice: the client may have met it on a kept-alive connection (WinHTTP
-  // pools connections across clients), and then sends the request once more.
-  api.add_faults(R"([{"kind":"drop","times":2,"query":{"try":"drop"}},
-                     {"kind":"timeout","seconds":30}])");
+  api.add_faults(R"([{"kind":"drop"},{"kind":"timeout","seconds":30}])");
   auto client = client_with(1500ms);
-  EXPECT_EQ(client->get(api.url("/version.json?try=drop")).outcome, HttpOutcome::network_failure);
+  EXPECT_EQ(client->get(api.url("/version.json")).outcome, HttpOutcome::network_failure);
   const auto start = std::chrono::steady_clock::now();
   const auto response = client->get(api.url("/version.json"));
   const auto waited = std::chrono::steady_clock::now() - start;

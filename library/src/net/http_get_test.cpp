@@ -37,13 +37,11 @@ TEST(HttpGet, EveryFailureIsNull) {
 
   api.add_faults(R"([{"kind":"status","code":404},
                      {"kind":"body","body_hex":"7b2261223a0031327d"},
-                     {"kind":"drop","times":2,"query":{"try":"drop"}},
+                     {"kind":"drop"},
                      {"kind":"timeout","seconds":20}])");
   EXPECT_EQ(get(api.url("/version.json")), nullptr) << "404";
   EXPECT_EQ(get(api.url("/version.json")), nullptr) << "a body holding a NUL byte";
-  // Dropped on a kept-alive connection, the request is sent once more on a new
-  // one, and dropped again.
-  EXPECT_EQ(get(api.url("/version.json?try=drop")), nullptr) << "no answer";
+  EXPECT_EQ(get(api.url("/version.json")), nullptr) << "no answer";
   EXPECT_EQ(get(api.url("/version.json")), nullptr) << "no answer within 3 s";
   EXPECT_NE(get(api.url("/version.json")), nullptr) << "the faults are used up";
 }
