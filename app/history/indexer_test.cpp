@@ -25,7 +25,7 @@ struct IndexerFixture : ::testing::Test {
     return Indexer(*store, [this, inner](const std::filesystem::path& p) {
       opened.push_back(p.filename().string());
       return inner(p);
-    }, 1s);
+    }, 3s);  // above the Windows C runtime's whole-second write times
   }
   void index_all(Indexer& ix) {
     ASSERT_FALSE(ix.plan(replays));
