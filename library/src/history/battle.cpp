@@ -37,8 +37,11 @@ Battle from_meta(const ReplayMeta& meta) {
   return b;
 }
 
-recording::Result<std::vector<std::byte>> member_or_failure(recording::ArchiveMember member) {
+recording::Result<std::vector<std::byte>> member_or_failure(recording::ArchiveMember member,
+                                                            std::string_view name) {
   if (!member.is_archive) return fail("not a finished replay archive (" + member.bytes.error() + ")");
+  if (member.missing) return fail("the archive has no " + std::string(name));
+  if (!member.bytes) return fail(std::string(name) + ": " + member.bytes.error());
   return std::move(member.bytes);
 }
 
@@ -112,7 +115,7 @@ recording::Result<Battle> read_battle(const std::filesystem::path& path) {
   try {
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) return fail("cannot open the file");
-    auto meta_bytes = member_or_failure(recording::read_archive_member(file, "meta.json", kMaxReplayMetaSize));
+    auto meta_bytes = member_or_failure(recording::read_archive_member(file, "meta.json", kMaxReplayMetaSize), "meta.json");
     if (!meta_bytes) return fail(meta_bytes.error());
     const auto& text = meta_bytes.value();
     auto meta = parse_replay_meta(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
@@ -126,7 +129,7 @@ recording::Result<Battle> read_battle(const std::filesystem::path& path) {
       if (auto stream = recording::read_recording(path)) roster = exporting::build_roster(stream.value(), {});
       return battle_from_roster(meta.value(), roster);
     }
-    auto bytes = member_or_failure(std::move(results));
+    auto bytes = member_or_failure(std::move(results), "battle_results.dat");
     if (!bytes) return fail(bytes.error());
     auto record = parse_battle_results(bytes.value());
     if (!record) return fail(record.error());
