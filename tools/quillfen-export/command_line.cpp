@@ -107,7 +107,8 @@ in start order (ties by arena id), with no request to any API:
                 one row per battle, RFC 4180 quoting
 OUT "-" is the standard output. A file that is not a readable archive is named on
 standard error and skipped. Exit status: 0 every file was read; 1 some were
-skipped or an OUT could not be written; 2 usage error.
+skipped or an OUT could not be written; 2 usage error or a FOLDER that
+cannot be listed.
 
 Environment:
   QUILLFEN_WG_REGION              Wargaming region: "asia", "na", anything else Europe

@@ -174,7 +174,7 @@ int run_history(const HistoryArguments& arguments, std::FILE* errors) {
   } catch (const std::exception&) {
     std::fprintf(errors, "quillfen-export: cannot list the folder %s\n",
                  display_name(fs::path(arguments.folder)).c_str());
-    return 1;
+    return 2;
   }
   std::sort(files.begin(), files.end());
   std::vector<HistoryEntry> entries;

@@ -31,7 +31,7 @@ std::string battles_csv(const std::vector<HistoryEntry>& battles);
 
 // Runs the command: reads FOLDER's files, names each unreadable one on `errors`,
 // writes the outputs. Returns the exit status (0 all read, 1 some skipped or an
-// output not written).
+// output not written, 2 a FOLDER that cannot be listed).
 int run_history(const HistoryArguments& arguments, std::FILE* errors);
 
 }  // namespace quillfen::export_cli

@@ -6,8 +6,10 @@ usage: make_fuzz_seeds.py RECORDINGS_DIR CORPUS_DIR
 From each chosen recording it takes the beginning of the stream, up to and with its
 first roster packet (stream targets), that beginning packed as an archive the way
 the game packs one (archive target), the login packet's pickled arguments (pickle
-target) and the roster packet's payload (UpdateArena target). Files are named by
-their SHA-1, as libFuzzer names what it adds.
+target) and the roster packet's payload (UpdateArena target). From each chosen
+end-of-battle record it takes the record cut down to a few players and the author's
+first targets (battle_results target) and the archive's meta.json (replay_meta
+target). Files are named by their SHA-1, as libFuzzer names what it adds.
 """
 
 import hashlib
@@ -27,6 +29,19 @@ CHOSEN = {
     "11.17.0_wg_training_canal.wotbreplay": 48,
     "11.18.0_china_random_rift.wotbreplay": 48,
 }
+
+# Records worth seeding: 6.8 (no target list), 9.4, bonus type 27 (no destroyers
+# named), a training room with a member who only watched (11.17), account ids above
+# 2^31 (11.18).
+CHOSEN_RECORDS = (
+    "6.8.0_wg_random_lumber.wotbreplay",
+    "9.4.0_wg_random_canal.wotbreplay",
+    "10.1.0_wg_mode27_holland.wotbreplay",
+    "11.17.0_wg_training_idle.wotbreplay",
+    "11.18.0_china_random_rift.wotbreplay",
+)
+# Top-level fields of a record that the cut keeps whole (the others are dropped).
+KEPT_RECORD_FIELDS = {1, 2, 3, 4, 5, 9, 181, 182, 183}
 
 
 def packets(stream):
@@ -88,6 +103,85 @@ def archive_of(meta, stream):
     return bytes(out.buffer)
 
 
+def varint(value):
+    out = bytearray()
+    while True:
+        b = value & 0x7F
+        value >>= 7
+        out.append(b | 0x80 if value else b)
+        if not value:
+            return bytes(out)
+
+
+def raw_fields(message):
+    """[(field number, raw bytes of the whole field)] of one message."""
+    out = []
+    i = 0
+    while i < len(message):
+        start = i
+        key = 0
+        shift = 0
+        while True:
+            b = message[i]
+            i += 1
+            key |= (b & 0x7F) << shift
+            shift += 7
+            if not b & 0x80:
+                break
+        wire = key & 7
+        if wire == 0:
+            while message[i] & 0x80:
+                i += 1
+            i += 1
+        elif wire == 1:
+            i += 8
+        elif wire == 2:
+            n = 0
+            shift = 0
+            while True:
+                b = message[i]
+                i += 1
+                n |= (b & 0x7F) << shift
+                shift += 7
+                if not b & 0x80:
+                    break
+            i += n
+        elif wire == 5:
+            i += 4
+        else:
+            raise ValueError(f"wire type {wire}")
+        out.append((key >> 3, message[start:i]))
+    return out
+
+
+def cut_record(data):
+    """The record with two members, two vehicles and the author's first three
+    targets, in the pickle form the game writes: PROTO 2, LONG1 id, BINSTRING."""
+    assert data[:3] == b"\x80\x02\x8a"
+    id_len = data[3]
+    arena = data[4:4 + id_len]
+    at = 4 + id_len
+    assert data[at] == 0x54  # BINSTRING
+    size = struct.unpack_from("<I", data, at + 1)[0]
+    message = data[at + 5:at + 5 + size]
+    kept = bytearray()
+    counts = {}
+    for number, raw in raw_fields(message):
+        counts[number] = counts.get(number, 0) + 1
+        if number in KEPT_RECORD_FIELDS or (number in (201, 301) and counts[number] <= 2):
+            kept += raw
+        elif number == 302:
+            key_len = len(varint(302 << 3 | 2))
+            body = raw[key_len:]
+            n_len = 1
+            while body[n_len - 1] & 0x80:
+                n_len += 1
+            targets = b"".join(r for _, r in raw_fields(body[n_len:])[:3])
+            kept += varint(302 << 3 | 2) + varint(len(targets)) + targets
+    return (b"\x80\x02\x8a" + bytes([id_len]) + arena + b"\x54" + struct.pack("<I", len(kept))
+            + bytes(kept) + b"\x86q\x01.")
+
+
 def save(corpus, target, data):
     folder = os.path.join(corpus, target)
     name = hashlib.sha1(data).hexdigest()
@@ -112,6 +206,10 @@ def main():
             save(corpus, "pickle_fuzz", pickled)
         if method >= 47:
             save(corpus, "update_arena_fuzz", roster)
+    for name in CHOSEN_RECORDS:
+        with zipfile.ZipFile(os.path.join(recordings, name)) as z:
+            save(corpus, "battle_results_fuzz", cut_record(z.read("battle_results.dat")))
+            save(corpus, "replay_meta_fuzz", z.read("meta.json"))
 
 
 if __name__ == "__main__":
