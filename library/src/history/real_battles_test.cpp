@@ -144,10 +144,14 @@ TEST(RealBattles, RecordAgreesWithMetaJson) {
     const BattleResults& r = *a.record;
     EXPECT_EQ(r.arena_id, a.meta.arena_id);
     EXPECT_EQ(r.bonus_type, a.meta.bonus_type);
-    // Field 2 is the start: a few seconds before meta.json's (when the recording began).
+    // Field 2 is the start: within seconds of meta.json's (when the recording began).
     ASSERT_TRUE(r.started_at);
-    EXPECT_LE(*r.started_at, a.meta.started_at + 5);
-    EXPECT_GE(*r.started_at, a.meta.started_at - 30);
+    EXPECT_LE(*r.started_at, a.meta.started_at + 1);
+    EXPECT_GE(*r.started_at, a.meta.started_at - 12);
+    // No winner only where time ran out, or in a room where one player drove alone.
+    if (!r.winner_team) {
+      EXPECT_TRUE(r.finish_reason == 3U || r.vehicles.size() == 1) << r.vehicles.size();
+    }
     const RecordVehicle* author = vehicle_of(r, a.meta.author_account_id);
     ASSERT_NE(author, nullptr);
     EXPECT_EQ(author->tank_id, a.meta.tank_id);
@@ -171,6 +175,8 @@ TEST(RealBattles, SurvivalAgreesWithDestroyersAndTheFinish) {
     for (const RecordVehicle& v : r.vehicles) {
       if (v.destroyed_by) {
         EXPECT_FALSE(v.survived()) << v.vehicle_id;
+        EXPECT_TRUE(std::any_of(r.vehicles.begin(), r.vehicles.end(),
+                                [&](const RecordVehicle& w) { return w.vehicle_id == *v.destroyed_by; }));
       }
       // Bonus type 27 destroys vehicles without naming a destroyer.
       if (!v.survived() && r.bonus_type != 27U) {
