@@ -19,6 +19,9 @@ import struct
 import sys
 import zipfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from battle_results import _varint  # noqa: E402
+
 # The game versions and shapes worth seeding: the short header and method 46 of
 # 6.8, the pickled roster of 4.10, a clan training room with members who do not
 # play (11.17), account ids above 2^31 (11.18, Chinese server), a 9.4 battle.
@@ -119,32 +122,14 @@ def raw_fields(message):
     i = 0
     while i < len(message):
         start = i
-        key = 0
-        shift = 0
-        while True:
-            b = message[i]
-            i += 1
-            key |= (b & 0x7F) << shift
-            shift += 7
-            if not b & 0x80:
-                break
+        key, i = _varint(message, i)
         wire = key & 7
         if wire == 0:
-            while message[i] & 0x80:
-                i += 1
-            i += 1
+            _, i = _varint(message, i)
         elif wire == 1:
             i += 8
         elif wire == 2:
-            n = 0
-            shift = 0
-            while True:
-                b = message[i]
-                i += 1
-                n |= (b & 0x7F) << shift
-                shift += 7
-                if not b & 0x80:
-                    break
+            n, i = _varint(message, i)
             i += n
         elif wire == 5:
             i += 4
@@ -171,12 +156,9 @@ def cut_record(data):
         if number in KEPT_RECORD_FIELDS or (number in (201, 301) and counts[number] <= 2):
             kept += raw
         elif number == 302:
-            key_len = len(varint(302 << 3 | 2))
-            body = raw[key_len:]
-            n_len = 1
-            while body[n_len - 1] & 0x80:
-                n_len += 1
-            targets = b"".join(r for _, r in raw_fields(body[n_len:])[:3])
+            _, at = _varint(raw, 0)
+            _, at = _varint(raw, at)
+            targets = b"".join(r for _, r in raw_fields(raw[at:])[:3])
             kept += varint(302 << 3 | 2) + varint(len(targets)) + targets
     return (b"\x80\x02\x8a" + bytes([id_len]) + arena + b"\x54" + struct.pack("<I", len(kept))
             + bytes(kept) + b"\x86q\x01.")

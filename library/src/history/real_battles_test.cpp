@@ -82,6 +82,19 @@ const RecordVehicle* vehicle_of(const BattleResults& r, std::uint64_t account) {
   return nullptr;
 }
 
+// Runs `check(archive, record, author's vehicle)` for every real archive with a
+// record, each under its file name.
+template <typename Check>
+void for_each_record(Check check) {
+  for (const RealArchive& a : read_all()) {
+    if (!a.record) continue;
+    SCOPED_TRACE(a.path.filename().string());
+    const RecordVehicle* author = vehicle_of(*a.record, a.meta.author_account_id);
+    ASSERT_NE(author, nullptr);
+    check(a, *a.record, *author);
+  }
+}
+
 TEST(RealBattles, EveryArchiveIsReadAndThoseWithARecordHaveAResult) {
   REQUIRE_REAL_RECORDINGS();
   std::size_t read = 0;
@@ -138,10 +151,7 @@ TEST(RealBattles, PlayersAgreeWithTheRecordingsRoster) {
 // What the record and meta.json both say, they say alike.
 TEST(RealBattles, RecordAgreesWithMetaJson) {
   REQUIRE_REAL_RECORDINGS();
-  for (const RealArchive& a : read_all()) {
-    if (!a.record) continue;
-    SCOPED_TRACE(a.path.filename().string());
-    const BattleResults& r = *a.record;
+  for_each_record([&](const RealArchive& a, const BattleResults& r, const RecordVehicle& author) {
     EXPECT_EQ(r.arena_id, a.meta.arena_id);
     EXPECT_EQ(r.bonus_type, a.meta.bonus_type);
     // Field 2 is the start: within seconds of meta.json's (when the recording began).
@@ -152,14 +162,12 @@ TEST(RealBattles, RecordAgreesWithMetaJson) {
     if (!r.winner_team) {
       EXPECT_TRUE(r.finish_reason == 3U || r.vehicles.size() == 1) << r.vehicles.size();
     }
-    const RecordVehicle* author = vehicle_of(r, a.meta.author_account_id);
-    ASSERT_NE(author, nullptr);
-    EXPECT_EQ(author->tank_id, a.meta.tank_id);
+    EXPECT_EQ(author.tank_id, a.meta.tank_id);
     // Experience and credits of the author's vehicle are the battle's own figures for
     // him (181, 183); a training room pays neither.
-    EXPECT_EQ(author->xp, r.author_xp.value_or(0));
-    EXPECT_EQ(author->credits, r.author_credits.value_or(0));
-  }
+    EXPECT_EQ(author.xp, r.author_xp.value_or(0));
+    EXPECT_EQ(author.credits, r.author_credits.value_or(0));
+  });
 }
 
 // Survival is health left above zero (a destroyed vehicle keeps 0 or less, or none):
@@ -168,10 +176,7 @@ TEST(RealBattles, RecordAgreesWithMetaJson) {
 TEST(RealBattles, SurvivalAgreesWithDestroyersAndTheFinish) {
   REQUIRE_REAL_RECORDINGS();
   std::size_t finished_by_destruction = 0;
-  for (const RealArchive& a : read_all()) {
-    if (!a.record) continue;
-    SCOPED_TRACE(a.path.filename().string());
-    const BattleResults& r = *a.record;
+  for_each_record([&](const RealArchive&, const BattleResults& r, const RecordVehicle&) {
     for (const RecordVehicle& v : r.vehicles) {
       if (v.destroyed_by) {
         EXPECT_FALSE(v.survived()) << v.vehicle_id;
@@ -191,7 +196,7 @@ TEST(RealBattles, SurvivalAgreesWithDestroyersAndTheFinish) {
         }
       }
     }
-  }
+  });
   EXPECT_GE(finished_by_destruction, 15U);
 }
 
@@ -199,25 +204,20 @@ TEST(RealBattles, SurvivalAgreesWithDestroyersAndTheFinish) {
 // vehicle's are the vehicles that name it as their destroyer.
 TEST(RealBattles, KillsAgreeWithTheDestroyedVehicles) {
   REQUIRE_REAL_RECORDINGS();
-  for (const RealArchive& a : read_all()) {
-    if (!a.record) continue;
-    SCOPED_TRACE(a.path.filename().string());
-    const BattleResults& r = *a.record;
-    const RecordVehicle* author = vehicle_of(r, a.meta.author_account_id);
-    ASSERT_NE(author, nullptr);
+  for_each_record([&](const RealArchive&, const BattleResults& r, const RecordVehicle& author) {
     if (r.author_targets) {
       const auto destroyed = std::count_if(r.author_targets->begin(), r.author_targets->end(),
                                            [](const AuthorTarget& t) { return t.destroyed; });
-      EXPECT_EQ(author->kills, static_cast<std::uint64_t>(destroyed));
+      EXPECT_EQ(author.kills, static_cast<std::uint64_t>(destroyed));
     }
-    if (r.bonus_type == 27U) continue;  // no destroyer named there
+    if (r.bonus_type == 27U) return;  // no destroyer named there
     for (const RecordVehicle& v : r.vehicles) {
       const auto victims = std::count_if(r.vehicles.begin(), r.vehicles.end(), [&](const RecordVehicle& w) {
         return w.destroyed_by == v.vehicle_id;
       });
       EXPECT_EQ(v.kills, static_cast<std::uint64_t>(victims)) << v.vehicle_id;
     }
-  }
+  });
 }
 
 // Damage dealt: the author's is the damage of his own list (302) to vehicles of the
@@ -226,21 +226,16 @@ TEST(RealBattles, KillsAgreeWithTheDestroyedVehicles) {
 // at most (received damage also counts what a team did to itself).
 TEST(RealBattles, DamageDealtAgreesWithTheTargetsAndTheDamageReceived) {
   REQUIRE_REAL_RECORDINGS();
-  for (const RealArchive& a : read_all()) {
-    if (!a.record) continue;
-    SCOPED_TRACE(a.path.filename().string());
-    const BattleResults& r = *a.record;
-    const RecordVehicle* author = vehicle_of(r, a.meta.author_account_id);
-    ASSERT_NE(author, nullptr);
+  for_each_record([&](const RealArchive&, const BattleResults& r, const RecordVehicle& author) {
     if (r.author_targets) {
       std::uint64_t to_enemies = 0;
       for (const AuthorTarget& t : *r.author_targets) {
         const auto target = std::find_if(r.vehicles.begin(), r.vehicles.end(),
                                          [&](const RecordVehicle& v) { return v.vehicle_id == t.vehicle_id; });
         ASSERT_NE(target, r.vehicles.end());
-        if (target->team != author->team) to_enemies += t.damage;
+        if (target->team != author.team) to_enemies += t.damage;
       }
-      EXPECT_EQ(author->damage_dealt, to_enemies);
+      EXPECT_EQ(author.damage_dealt, to_enemies);
     }
     if (r.bonus_type == 1U) {
       for (const std::uint32_t team : {1U, 2U}) {
@@ -254,7 +249,7 @@ TEST(RealBattles, DamageDealtAgreesWithTheTargetsAndTheDamageReceived) {
         EXPECT_GT(dealt, 0U) << "team " << team;
       }
     }
-  }
+  });
 }
 
 }  // namespace
