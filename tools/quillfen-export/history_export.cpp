@@ -13,6 +13,11 @@
 #include "common/file_replace.h"
 #include "quillfen/library.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace quillfen::export_cli {
 namespace {
 
@@ -96,6 +101,10 @@ std::string display_name(const fs::path& path) {
 
 bool write_output(const std::u16string& target, const std::string& bytes, std::FILE* errors) {
   if (target == u"-") {
+#ifdef _WIN32
+    // The text keeps its own line ends (CRLF in the CSV): no translation on the way out.
+    (void)_setmode(_fileno(stdout), _O_BINARY);
+#endif
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
   }
   const fs::path path(target);
