@@ -99,13 +99,14 @@ std::string display_name(const fs::path& path) {
   }
 }
 
-bool write_output(const std::u16string& target, const std::string& bytes, std::FILE* errors) {
+bool write_output(const std::u16string& target, const std::string& bytes, std::FILE* out,
+                  std::FILE* errors) {
   if (target == u"-") {
 #ifdef _WIN32
     // The text keeps its own line ends (CRLF in the CSV): no translation on the way out.
-    (void)_setmode(_fileno(stdout), _O_BINARY);
+    (void)_setmode(_fileno(out), _O_BINARY);
 #endif
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
   }
   const fs::path path(target);
   if (files::replace_file(path, bytes)) return true;
@@ -172,7 +173,7 @@ std::string battles_csv(const std::vector<HistoryEntry>& battles) {
   return out;
 }
 
-int run_history(const HistoryArguments& arguments, std::FILE* errors) {
+int run_history(const HistoryArguments& arguments, std::FILE* out, std::FILE* errors) {
   std::vector<fs::path> files;
   try {
     const fs::path folder(arguments.folder);
@@ -202,8 +203,12 @@ int run_history(const HistoryArguments& arguments, std::FILE* errors) {
   }
   const std::vector<HistoryEntry> battles = order_battles(std::move(entries));
   bool written = true;
-  if (arguments.json_output) written = write_output(*arguments.json_output, battles_json(battles), errors) && written;
-  if (arguments.csv_output) written = write_output(*arguments.csv_output, battles_csv(battles), errors) && written;
+  if (arguments.json_output) {
+    written = write_output(*arguments.json_output, battles_json(battles), out, errors) && written;
+  }
+  if (arguments.csv_output) {
+    written = write_output(*arguments.csv_output, battles_csv(battles), out, errors) && written;
+  }
   return skipped || !written ? 1 : 0;
 }
 

@@ -30,8 +30,9 @@ std::string battles_json(const std::vector<HistoryEntry>& battles);
 std::string battles_csv(const std::vector<HistoryEntry>& battles);
 
 // Runs the command: reads FOLDER's files, names each unreadable one on `errors`,
-// writes the outputs. Returns the exit status (0 all read, 1 some skipped or an
-// output not written, 2 a FOLDER that cannot be listed).
-int run_history(const HistoryArguments& arguments, std::FILE* errors);
+// writes the outputs (an OUT of "-" to `out`, switched to binary mode on Windows so
+// that the bytes arrive as written). Returns the exit status (0 all read, 1 some
+// skipped or an output not written, 2 a FOLDER that cannot be listed).
+int run_history(const HistoryArguments& arguments, std::FILE* out, std::FILE* errors);
 
 }  // namespace quillfen::export_cli

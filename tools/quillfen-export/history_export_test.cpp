@@ -112,5 +112,20 @@ TEST(HistoryProgram, ReadsTheFolderNamesWhatItSkipsAndSaysSoInItsStatus) {
   EXPECT_EQ(run({"history", dir / "missing", "--json", dir / "x.json"}), 2);
 }
 
+// "-" writes to the given stream byte for byte, also one opened in text mode (where
+// Windows would turn the CSV's CRLF into CR CR LF).
+TEST(HistoryProgram, StandardOutputGetsTheBytesAsWritten) {
+  const test::TempDir dir;
+  fs::create_directories(dir / "empty");
+  std::FILE* out = std::fopen((dir / "out.csv").string().c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  HistoryArguments args;
+  args.folder = (dir / "empty").u16string();
+  args.csv_output.emplace(1, u'-');
+  EXPECT_EQ(run_history(args, out, stderr), 0);
+  std::fclose(out);
+  EXPECT_EQ(read_file(dir / "out.csv"), battles_csv({}));
+}
+
 }  // namespace
 }  // namespace quillfen::export_cli

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     write_text(stderr, usage_text());
     return 2;
   }
-  if (const auto* history = std::get_if<HistoryArguments>(&parsed)) return run_history(*history, stderr);
+  if (const auto* history = std::get_if<HistoryArguments>(&parsed)) return run_history(*history, stdout, stderr);
   const auto& request = std::get<ExportArguments>(parsed);
   // Both publishers' contexts, as the program makes them: its log shows both tank
   // loads, whichever publisher this export asks.
