@@ -422,6 +422,12 @@ BattleSession::Sighting BattleSession::look_for_recording() {
 
 void BattleSession::poll_battle() {
   const auto [current, present] = look_for_recording();
+  // The recording appears seconds before its roster: time enough to open the
+  // API connections, so that the statistics cost one round trip, not four.
+  if (present && !recording_seen_ && run_.library != nullptr) {
+    quillfen_prepare_connection(run_.library->of(run_.publisher()));
+  }
+  recording_seen_ = present;
   FlowEvent poll = FlowEvent::of(FlowEvent::Kind::poll);
   poll.present = present;
   poll.recording = current;

@@ -126,6 +126,7 @@ class BattleSession {
   std::unique_ptr<FetchWorker> worker_;
   std::vector<std::unique_ptr<FetchWorker>> ending_workers_;
   std::filesystem::path players_file_;  // this battle's players file
+  bool recording_seen_ = false;  // by the last poll
   std::vector<overlay::OverlayPlayer> roster_;  // the last roster a fetch handed over
   // The last listing of the replays folder: its write time then, when, and the
   // recording folder it found (empty: none).
