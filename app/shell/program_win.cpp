@@ -19,6 +19,7 @@
 #include "app/i18n/localization.h"
 #include "app/monitor/battle_session_win.h"
 #include "app/monitor/history_reports.h"
+#include "app/monitor/library_battle_reader.h"
 #include "app/monitor/recording_folders.h"
 #include "app/monitor/recording_capture_win.h"
 #include "app/monitor/library_contexts.h"
@@ -87,6 +88,7 @@ history::HistoryOptions history_options(const monitor::RunContext& run) {
   o.replays_folder = monitor::is_recording_folder_name(std::string(last.begin(), last.end()))
                          ? run.watched_path.parent_path()
                          : run.watched_path;
+  o.reader = monitor::library_battle_reader();
   o.date = monitor::local_date_today();
   o.reports = monitor::history_reports();
   return o;
