@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 struct BattlePlayer {
   std::int64_t account_id = 0;
@@ -77,4 +77,4 @@ struct FetchedBattle {
   std::vector<FetchedStatistics> statistics;
 };
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

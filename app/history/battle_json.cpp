@@ -8,7 +8,7 @@
 #include "app/minjson/parse.h"
 #include "app/minjson/value.h"
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 namespace {
 
@@ -143,4 +143,4 @@ FetchedOrFailure fetched_from_players_file(std::string_view json, std::int64_t f
   return f;
 }
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 // A battle, or why the text is not one.
 using BattleOrFailure = std::variant<Battle, std::string>;
@@ -25,4 +25,4 @@ BattleOrFailure battle_from_json(std::string_view json);
 // at `fetched_at`. A file without an author or without players is no battle.
 FetchedOrFailure fetched_from_players_file(std::string_view json, std::int64_t fetched_at);
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -8,7 +8,7 @@
 #include "app/history/battle_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quillfen::history;
+  using namespace quillfen::battle_history;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const BattleOrFailure battle = battle_from_json(text);
   if (const Battle* b = std::get_if<Battle>(&battle)) {

@@ -11,7 +11,7 @@
 #include "test_support/child_process.h"
 #include "test_support/temp_dir.h"
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 namespace {
 
 TEST(HistoryKill, AKilledIndexingLeavesAWholeDatabaseAndTheNextRunFinishesIt) {
@@ -62,4 +62,4 @@ TEST(HistoryKill, AKilledIndexingLeavesAWholeDatabaseAndTheNextRunFinishesIt) {
 }
 
 }  // namespace
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -10,7 +10,7 @@
 
 #include "app/history/history_store.h"
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 namespace {
 
 constexpr int kBattles = 10'000;
@@ -112,6 +112,6 @@ void BM_Store10000Battles(benchmark::State& state) {
 BENCHMARK(BM_Store10000Battles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history
 
 BENCHMARK_MAIN();

@@ -10,7 +10,7 @@
 #include "app/history/indexer.h"
 
 int main(int argc, char** argv) {
-  using namespace quillfen::history;
+  using namespace quillfen::battle_history;
   if (argc != 3) {
     std::fprintf(stderr, "usage: history_probe DATABASE FOLDER\n");
     return 2;

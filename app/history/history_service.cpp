@@ -6,7 +6,7 @@
 #include "app/history/battle_json.h"
 #include "app/history/thread_priority.h"
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -210,4 +210,4 @@ void HistoryService::run() {
   }
 }
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 struct HistoryReports {
   // Backlog progress: at most one call per progress interval, and one at the end.
@@ -90,4 +90,4 @@ class HistoryService {
   std::thread thread_;
 };
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -13,7 +13,7 @@
 #include "test_support/temp_dir.h"
 #include "test_support/wait.h"
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 namespace {
 
 using namespace std::chrono_literals;
@@ -273,4 +273,4 @@ TEST_F(ServiceFixture, AFullDiskOrAReadOnlyFolderStopsTheIndexingWithOneReport) 
 }
 
 }  // namespace
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

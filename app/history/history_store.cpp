@@ -7,7 +7,7 @@
 
 #include "app/history/schema.h"
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 namespace {
 
@@ -574,4 +574,4 @@ std::string HistoryStore::integrity_check() {
   return verdict;
 }
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

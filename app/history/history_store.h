@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 // What identifies a file of the replays folder without opening it.
 struct FileStamp {
@@ -135,4 +135,4 @@ class HistoryStore {
   std::unique_ptr<Statements> s_;
 };
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

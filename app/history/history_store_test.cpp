@@ -8,7 +8,7 @@
 #include "app/history/schema.h"
 #include "test_support/temp_dir.h"
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 namespace {
 
 Battle battle(std::string arena, std::int64_t started, std::vector<std::int64_t> allies,
@@ -184,4 +184,4 @@ TEST(HistoryStore, AnEmptyFileAndOneOfAnEarlierVersionAreBroughtUpToDate) {
 }
 
 }  // namespace
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-namespace quillfen::history::test_files {
+namespace quillfen::battle_history::test_files {
 
 // A battle of `arena` with 14 players: the author (account 1), 6 allies and 7 enemies
 // whose ids follow from the arena.
@@ -53,4 +53,4 @@ inline std::variant<Battle, std::string> read_json_archive(const std::filesystem
   return std::get<std::string>(b);
 }
 
-}  // namespace quillfen::history::test_files
+}  // namespace quillfen::battle_history::test_files

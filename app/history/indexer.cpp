@@ -5,7 +5,7 @@
 
 #include "common/ascii.h"
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 namespace fs = std::filesystem;
 
@@ -121,4 +121,4 @@ std::optional<DbError> Indexer::step(std::size_t batch) {
   return std::nullopt;
 }
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 // Reads the battle a finished archive holds, or says why the file is not one.
 using BattleReader = std::function<std::variant<Battle, std::string>(const std::filesystem::path&)>;
@@ -74,4 +74,4 @@ class Indexer {
   std::size_t done_ = 0;
 };
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -5,7 +5,7 @@
 #include "app/history/history_test_files.h"
 #include "test_support/temp_dir.h"
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 namespace {
 
 using namespace std::chrono_literals;
@@ -93,4 +93,4 @@ TEST_F(IndexerFixture, AnArchiveStillBeingWrittenWaitsAndIsNeverStoredHalfRead) 
 }
 
 }  // namespace
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::optional<DbError> migrate_to(sqlite3* db, int target) {
 
 std::optional<DbError> migrate(sqlite3* db) { return migrate_to(db, current_schema_version()); }
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

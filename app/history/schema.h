@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 // Marks a database as ours (PRAGMA application_id): "QfHs".
 inline constexpr int kApplicationId = 0x51664873;
@@ -27,4 +27,4 @@ std::optional<DbError> migrate(sqlite3* db);
 // Migrates up to `version` only: lets tests make a file of an earlier version.
 std::optional<DbError> migrate_to(sqlite3* db, int version);
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -1,6 +1,6 @@
 #include "app/history/sqlite_db.h"
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 bool DbError::cannot_write() const {
   const int primary = code & 0xff;
@@ -94,4 +94,4 @@ std::optional<double> Statement::column_optional_double(int i) const {
   return column_double(i);
 }
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 namespace owner_traits {
 struct Database {
@@ -88,4 +88,4 @@ class Statement {
   UniqueResource<owner_traits::Statement> statement_;
 };
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -4,7 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 void lower_this_thread_priority() {
   // On Linux a thread id names one thread for setpriority.
@@ -13,4 +13,4 @@ void lower_this_thread_priority() {
   (void)::setpriority(PRIO_PROCESS, tid, now + 5);
 }
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 
 void lower_this_thread_priority() {
   (void)::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
 }
 
-}  // namespace quillfen::history
+}  // namespace quillfen::battle_history

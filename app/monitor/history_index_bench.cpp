@@ -55,8 +55,8 @@ void BM_IndexRealArchives(benchmark::State& state) {
     state.PauseTiming();
     fs::remove_all(dir);
     fs::create_directories(dir);
-    auto store = std::move(history::HistoryStore::open(dir / "history.sqlite3", "2027-01-04").store);
-    history::Indexer indexer(*store, monitor::library_battle_reader(), std::chrono::milliseconds(0));
+    auto store = std::move(battle_history::HistoryStore::open(dir / "history.sqlite3", "2027-01-04").store);
+    battle_history::Indexer indexer(*store, monitor::library_battle_reader(), std::chrono::milliseconds(0));
     state.ResumeTiming();
     (void)indexer.plan(folder);
     while (indexer.has_todo()) (void)indexer.step(32);

@@ -41,8 +41,8 @@ std::wstring history_progress_line(std::size_t done, std::size_t total) {
   return text;
 }
 
-history::HistoryReports history_reports() {
-  history::HistoryReports r;
+battle_history::HistoryReports history_reports() {
+  battle_history::HistoryReports r;
   r.progress = [](std::size_t done, std::size_t total) {
     config::log_message(history_progress_line(done, total),
                         i18n::severity_of(i18n::keys::history_reading));

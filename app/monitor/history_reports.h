@@ -19,7 +19,7 @@ std::wstring history_progress_line(std::size_t done, std::size_t total);
 
 // The progress, the copy of a file put aside and a stop as status lines; the stop's
 // reason goes into log.txt only.
-history::HistoryReports history_reports();
+battle_history::HistoryReports history_reports();
 
 // The history database in the data folder, and today's local date for a copy's name.
 std::filesystem::path history_database_path();

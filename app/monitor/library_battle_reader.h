@@ -6,9 +6,9 @@
 
 namespace quillfen::monitor {
 
-history::BattleReader library_battle_reader();
+battle_history::BattleReader library_battle_reader();
 
 // One archive: its battle, or the library's reason why it is no readable archive.
-std::variant<history::Battle, std::string> read_battle_with_library(const std::filesystem::path& archive);
+std::variant<battle_history::Battle, std::string> read_battle_with_library(const std::filesystem::path& archive);
 
 }  // namespace quillfen::monitor

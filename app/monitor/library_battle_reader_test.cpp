@@ -17,10 +17,10 @@ TEST(LibraryBattleReader, IndexesEveryRealArchiveOnceAndSkipsThemAfter) {
   const fs::path real = test::source_path("../shared/real/recordings");
   if (!fs::is_directory(real)) GTEST_SKIP() << real.string() << " is missing";
   test::TempDir dir;
-  auto store = std::move(history::HistoryStore::open(dir / "history.sqlite3", "2027-01-04").store);
+  auto store = std::move(battle_history::HistoryStore::open(dir / "history.sqlite3", "2027-01-04").store);
   ASSERT_TRUE(store);
   int opened = 0;
-  history::Indexer indexer(*store, [&](const fs::path& p) {
+  battle_history::Indexer indexer(*store, [&](const fs::path& p) {
     ++opened;
     return read_battle_with_library(p);
   }, std::chrono::milliseconds(0));
@@ -35,18 +35,18 @@ TEST(LibraryBattleReader, IndexesEveryRealArchiveOnceAndSkipsThemAfter) {
 
   // With a result: every archive that holds its record.
   int with_result = 0;
-  std::vector<history::BattleSummary> all;
-  std::unordered_map<std::string, history::FileStamp> indexed;
+  std::vector<battle_history::BattleSummary> all;
+  std::unordered_map<std::string, battle_history::FileStamp> indexed;
   ASSERT_FALSE(store->indexed_files(indexed));
   for (const auto& entry : fs::directory_iterator(real)) {
-    const std::variant<history::Battle, std::string> b = read_battle_with_library(entry.path());
-    ASSERT_TRUE(std::holds_alternative<history::Battle>(b)) << entry.path().filename().string();
-    const history::Battle& battle = std::get<history::Battle>(b);
+    const std::variant<battle_history::Battle, std::string> b = read_battle_with_library(entry.path());
+    ASSERT_TRUE(std::holds_alternative<battle_history::Battle>(b)) << entry.path().filename().string();
+    const battle_history::Battle& battle = std::get<battle_history::Battle>(b);
     ASSERT_FALSE(store->author_battles_since(battle.author_account_id, battle.started_at, all));
     ASSERT_FALSE(all.empty());
     const bool no_results = entry.path().filename().string().find("_no_results") != std::string::npos;
-    EXPECT_EQ(battle.result == history::Result::unknown, no_results) << entry.path().filename().string();
-    with_result += battle.result != history::Result::unknown;
+    EXPECT_EQ(battle.result == battle_history::Result::unknown, no_results) << entry.path().filename().string();
+    with_result += battle.result != battle_history::Result::unknown;
   }
   EXPECT_EQ(with_result, 25);
 

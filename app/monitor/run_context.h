@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace quillfen::history {
+namespace quillfen::battle_history {
 class HistoryService;
 }
 
@@ -40,7 +40,7 @@ struct RunContext {
   std::int32_t sort_mode = 1;  // 1..5, for the overlay
   // The battle history, told of each battle's start and end and of each players file
   // kept; null when there is none (tests).
-  history::HistoryService* history = nullptr;
+  battle_history::HistoryService* history = nullptr;
 
   Publisher publisher() const { return publisher_of(client); }
   bool is_lesta() const { return publisher() == Publisher::lesta; }

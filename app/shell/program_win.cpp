@@ -81,8 +81,8 @@ void dispatch_hotkey(WPARAM id, monitor::BattleSession& session,
 }
 
 // The replays folder is the watched path, or the folder above the active recording.
-history::HistoryOptions history_options(const monitor::RunContext& run) {
-  history::HistoryOptions o;
+battle_history::HistoryOptions history_options(const monitor::RunContext& run) {
+  battle_history::HistoryOptions o;
   o.database = monitor::history_database_path();
   const std::u8string last = run.watched_path.filename().u8string();
   o.replays_folder = monitor::is_recording_folder_name(std::string(last.begin(), last.end()))
@@ -166,7 +166,7 @@ int run_program() {
   }
   // The battle history outlives the session, which tells it of each battle; it
   // opens its file and reads the saved battles on its own thread.
-  history::HistoryService history_service(history_options(run));
+  battle_history::HistoryService history_service(history_options(run));
   history_service.start();
   run.history = &history_service;
   // The overlay outlives the session it is lent to, and is stopped after it.
