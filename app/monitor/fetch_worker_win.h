@@ -38,15 +38,10 @@ struct FetchJob {
   std::uint32_t export_flags = 0;
 };
 
-// What a worker reports: the event, and with roster_ready the roster's players.
-struct FetchReport {
-  FlowEvent event;
-  std::vector<overlay::OverlayPlayer> roster;
-};
-
 class FetchWorker {
  public:
-  using Reporter = std::function<void(FetchReport)>;
+  // Each report is the flow event of one step, named by the fetch's number.
+  using Reporter = std::function<void(FlowEvent)>;
 
   // Starts the fetch at once on its own thread. `report` is called on that thread
   // for each step, `ended` once at its very end, after finished() turned true.
@@ -69,7 +64,7 @@ class FetchWorker {
   // a short step). False when abandoned.
   bool wait_for_write(FolderWatch& watch);
   bool abandoned() const { return abandoned_.load(); }
-  void report(FlowEvent event, std::vector<overlay::OverlayPlayer> roster = {});
+  void report(FlowEvent event);
   // Copies again at each growth of the data file until a copy holds the roster,
   // for at most 15 s. False when abandoned.
   bool await_roster(std::filesystem::path& captured);

@@ -51,17 +51,10 @@ int startup_sort_mode_setting() {
 
 // Every hotkey returns at once: the session and the overlay act on their own
 // threads.
-void dispatch_hotkey(WPARAM id, monitor::BattleSession& session,
-                     overlay::OverlayThread& overlay_thread) {
+void dispatch_hotkey(WPARAM id, monitor::BattleSession& session) {
   switch (static_cast<int>(id)) {
     case kCaptureHotkey: session.request_fetch(); break;
-    case kOverlayHotkey:
-      // A running overlay toggles by itself (and logs it); otherwise the session
-      // starts one on its players file.
-      if (!overlay_thread.post(overlay::WM_OVERLAY_VISIBILITY, static_cast<WPARAM>(-1))) {
-        session.request_overlay();
-      }
-      break;
+    case kOverlayHotkey: session.request_overlay(); break;
     case kOpacityDownHotkey: post_to_overlay(overlay::WM_OVERLAY_OPACITY, -1); break;
     case kOpacityUpHotkey: post_to_overlay(overlay::WM_OVERLAY_OPACITY, 1); break;
     case kScaleDownHotkey:
@@ -167,7 +160,7 @@ int run_program() {
 
   MSG msg{};
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_HOTKEY) dispatch_hotkey(msg.wParam, session, overlay_thread);
+    if (msg.message == WM_HOTKEY) dispatch_hotkey(msg.wParam, session);
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }

@@ -17,6 +17,7 @@
 #include "app/shell/credits_settings.h"
 #include "app/shell/menus_win.h"
 #include "app/monitor/library_contexts.h"
+#include "common/quiet_fs.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
@@ -61,10 +62,6 @@ fs::path search_replays(monitor::GameClient client) {
   return monitor::find_lesta_replays_dir();
 }
 
-bool directory_exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_directory(p, ec);
-}
 
 // Asks until the user types an existing folder; the text is used exactly as typed.
 fs::path ask_replays_folder() {
@@ -72,7 +69,7 @@ fs::path ask_replays_folder() {
     say(keys::cannot_auto_find_replays_dir);
     print_line(localized(keys::enter_replays_path_manually));
     const std::wstring typed = read_console_line();
-    if (!typed.empty() && directory_exists(fs::path(typed))) {
+    if (!typed.empty() && files::directory_exists(fs::path(typed))) {
       note(localized_with(keys::accepted_path, typed));
       return fs::path(typed);
     }
