@@ -40,11 +40,12 @@ std::uint32_t export_flags() {
   return fields.tank_stats ? QUILLFEN_EXPORT_TANK_STATISTICS : 0;
 }
 
-overlay::OverlayStartParams start_params(const overlay::OverlaySnapshot& snapshot, bool lesta) {
+overlay::OverlayStartParams start_params(const overlay::OverlaySnapshot& snapshot,
+                                         const config::PublisherRow& publisher) {
   overlay::OverlayStartParams params;
   params.snapshot = snapshot;
   params.config_path = config::config_path().wstring();
-  params.client_is_lesta = lesta;
+  params.publisher = &publisher;
   if (const std::optional<minjson::Value> root = config::read_config_root(params.config_path)) {
     params.settings = config::read_overlay_settings(*root);
   }
@@ -59,7 +60,7 @@ BattleSession::BattleSession(RunContext run, overlay::OverlayThread& overlay)
       wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       watch_(run_.watched_path),
       replays_(run_.watched_path),
-      steps_(*this, run_.is_lesta()) {}
+      steps_(*this, run_.publisher()) {}
 
 BattleSession::~BattleSession() { stop(); }
 
@@ -114,7 +115,7 @@ void BattleSession::run() {
   purge_players_files(run_.working_folder, std::nullopt);
   // The overlay's first start (thread, windows, fonts, icons) costs far more than a
   // paint; made ahead of the battle, the first roster is on screen at once.
-  (void)overlay_.prepare(start_params(OverlayPresenter::standby(), run_.is_lesta()));
+  (void)overlay_.prepare(start_params(OverlayPresenter::standby(), run_.publisher()));
   const auto now = [] { return std::chrono::steady_clock::now(); };
   auto next_poll = now();
   auto last_poll = next_poll - kPollInterval;
@@ -179,7 +180,7 @@ void BattleSession::start_fetch(const action::StartFetch& start) {
   job.recording = start.recording;
   job.capture_attempts = start.capture_attempts;
   job.working_folder = run_.working_folder;
-  job.publisher = run_.publisher();
+  job.publisher = &run_.publisher();
   job.library = run_.library != nullptr ? run_.library->of(run_.publisher()) : nullptr;
   job.export_flags = export_flags();
   worker_ = std::make_unique<FetchWorker>(
@@ -216,7 +217,7 @@ void BattleSession::reap_workers() {
 
 void BattleSession::publish(const overlay::OverlaySnapshot& snapshot, bool show_windows) {
   if (overlay_.show_snapshot(snapshot, show_windows) || !show_windows) return;
-  (void)overlay_.restart(start_params(snapshot, run_.is_lesta()));
+  (void)overlay_.restart(start_params(snapshot, run_.publisher()));
 }
 
 void BattleSession::toggle_overlay() {

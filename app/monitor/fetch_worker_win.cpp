@@ -210,8 +210,7 @@ void FetchWorker::on_roster(const char* roster_players_file, void* raw) {
   auto* worker = static_cast<FetchWorker*>(raw);
   if (worker->abandoned()) return;
   overlay::PlayersParse parsed =
-      overlay::parse_overlay_players(roster_players_file,
-                                     worker->job_.publisher == Publisher::lesta);
+      overlay::parse_overlay_players(roster_players_file, *worker->job_.publisher);
   if (!parsed.ok || parsed.players.empty()) return;
   worker->report(event::RosterReady{worker->job_.id, std::move(parsed.players)});
 }

@@ -33,7 +33,7 @@ struct FetchJob {
   std::filesystem::path recording;
   int capture_attempts = 1;
   std::filesystem::path working_folder;
-  Publisher publisher = Publisher::wargaming;
+  const config::PublisherRow* publisher = &config::kWargaming;
   quillfen_context* library = nullptr;  // the publisher's; null exports nothing
   std::uint32_t export_flags = 0;
 };

@@ -40,8 +40,8 @@ overlay::OverlaySnapshot OverlayPresenter::standby() {
 }
 
 overlay::OverlaySnapshot OverlayPresenter::players_file(std::string_view text,
-                                                       bool client_is_lesta) {
-  overlay::PlayersParse parsed = overlay::parse_overlay_players(text, client_is_lesta);
+                                                       const config::PublisherRow& publisher) {
+  overlay::PlayersParse parsed = overlay::parse_overlay_players(text, publisher);
   if (!parsed.ok) return remember(keyed(i18n::keys::user_blocked, true));
   return remember(rows(std::move(parsed.players), false));
 }

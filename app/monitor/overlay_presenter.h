@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/config/publishers.h"
 #include "app/overlay/overlay_feed.h"
 
 namespace quillfen::monitor {
@@ -19,7 +20,7 @@ class OverlayPresenter {
 
   // Each of these is the snapshot to hand over next, and is remembered as shown.
   // A players file's text (the user_blocked status when it cannot be shown).
-  overlay::OverlaySnapshot players_file(std::string_view text, bool client_is_lesta);
+  overlay::OverlaySnapshot players_file(std::string_view text, const config::PublisherRow& publisher);
   // The roster at once: its statistics cells show a placeholder.
   overlay::OverlaySnapshot roster(std::vector<overlay::OverlayPlayer> players);
   // The status line in place of the tables: the text of the cause.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "app/config/publishers.h"
+
 namespace quillfen::monitor {
 
 // The game client the player runs, as the Run step asks for it (1..3): it tells
@@ -16,10 +18,8 @@ enum class GameClient : std::int32_t {
 };
 
 // Whose game it is: the publisher's API, its tank lists and its blocked authors.
-enum class Publisher { wargaming, lesta };
-
-inline Publisher publisher_of(GameClient client) {
-  return client == GameClient::lesta_center ? Publisher::lesta : Publisher::wargaming;
+inline const config::PublisherRow& publisher_of(GameClient client) {
+  return client == GameClient::lesta_center ? config::kLesta : config::kWargaming;
 }
 
 class LibraryContexts;
@@ -35,8 +35,7 @@ struct RunContext {
   GameClient client = GameClient::wargaming_center;
   std::int32_t sort_mode = 1;  // 1..5, for the overlay
 
-  Publisher publisher() const { return publisher_of(client); }
-  bool is_lesta() const { return publisher() == Publisher::lesta; }
+  const config::PublisherRow& publisher() const { return publisher_of(client); }
 };
 
 }  // namespace quillfen::monitor

@@ -27,8 +27,8 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 }  // namespace
 
-SessionSteps::SessionSteps(SessionEffects& effects, bool client_is_lesta)
-    : effects_(effects), client_is_lesta_(client_is_lesta) {}
+SessionSteps::SessionSteps(SessionEffects& effects, const config::PublisherRow& publisher)
+    : effects_(effects), publisher_(publisher) {}
 
 void SessionSteps::poll(bool present, const fs::path& recording) {
   handle(event::Poll{present, recording, players_file_stamp(flow_.players_file())});
@@ -90,7 +90,7 @@ void SessionSteps::carry_out(action::ShowPlayersFile& show, std::vector<FlowEven
   }
   read.stamp = players_file_stamp(show.players_file);
   if (const std::optional<std::string> text = config::read_whole_file(show.players_file)) {
-    const overlay::OverlaySnapshot snapshot = presenter_.players_file(*text, client_is_lesta_);
+    const overlay::OverlaySnapshot snapshot = presenter_.players_file(*text, publisher_);
     effects_.publish(snapshot, show.show_windows);
     read.shown = true;
     read.has_players = !snapshot.players.empty();

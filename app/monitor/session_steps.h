@@ -14,7 +14,7 @@ namespace quillfen::monitor {
 
 class SessionSteps {
  public:
-  SessionSteps(SessionEffects& effects, bool client_is_lesta);
+  SessionSteps(SessionEffects& effects, const config::PublisherRow& publisher);
 
   void handle(FlowEvent event);
   // A look for the recording; the stamp of the flow's players file comes along.
@@ -30,7 +30,7 @@ class SessionSteps {
   void say_failure_cause(std::int32_t cause);
 
   SessionEffects& effects_;
-  const bool client_is_lesta_;
+  const config::PublisherRow& publisher_;
   BattleFlow flow_;
   OverlayPresenter presenter_;
 };

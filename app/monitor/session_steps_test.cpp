@@ -73,7 +73,7 @@ TEST(SessionSteps, PollLatchFetchBattleEndNextBattle) {
   const fs::path recording = dir / "recording_Me.wotbreplay";
   const fs::path players_file = dir / "players_1.json";
   RecordedEffects effects;
-  SessionSteps steps(effects, false);
+  SessionSteps steps(effects, config::kWargaming);
 
   // Poll and latch: without a first capture hotkey, a battle is only noted.
   steps.poll(false, recording);
@@ -127,7 +127,7 @@ TEST(SessionSteps, F2WithThePlayersFileGoneSaysSo) {
   const fs::path recording = dir / "recording_Me.wotbreplay";
   const fs::path players_file = dir / "players_1.json";
   RecordedEffects effects;
-  SessionSteps steps(effects, false);
+  SessionSteps steps(effects, config::kWargaming);
   steps.poll(true, recording);
   steps.poll(true, recording);
   steps.handle(event::FetchKey{recording, false});

@@ -85,7 +85,7 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   context.max_nick_chars = max_nick_chars_;
   const std::wstring not_available = i18n::localized(i18n::keys::not_available);
   context.not_available.assign(not_available.begin(), not_available.end());
-  context.nick_replacement = nick_replacements(client_is_lesta_);
+  context.nick_replacement = nick_replacements(*publisher_);
   context.streamer_mode = streamer_mode_on();
   const std::wstring player_label = i18n::localized(i18n::keys::streamer_player);
   context.player_label.assign(player_label.begin(), player_label.end());

@@ -6,6 +6,7 @@
 
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
+#include "app/config/publishers.h"
 #include "app/config/log.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
@@ -81,13 +82,13 @@ fs::path ask_replays_folder() {
 
 bool run_setup(monitor::RunContext& run) {
   run.client = ask_game_client();
-  const bool lesta = run.is_lesta();
+  const config::PublisherRow& publisher = run.publisher();
   clear_console();
   print_banner();
   print_credits();
 
-  if (!lesta) {
-    if (config::valid_region(config::read_config_string("wg_region"))) {
+  if (!publisher.region_member.empty()) {
+    if (config::valid_region(config::read_config_string(std::string(publisher.region_member)))) {
       apply_region_setting(*run.library);
     } else {
       choose_region(*run.library);
@@ -95,7 +96,7 @@ bool run_setup(monitor::RunContext& run) {
   }
   // The region is settled, so the id check asks the right host. Tank data that
   // waited for an id is loaded now.
-  ensure_application_id(*run.library, lesta);
+  ensure_application_id(*run.library, publisher);
   run.library->load_tank_data();
 
   say(keys::search_replays);
@@ -117,7 +118,7 @@ bool run_setup(monitor::RunContext& run) {
   fs::create_directories(run.working_folder, ec);
   note(localized_with(keys::working_dir, run.working_folder.wstring()));
   note(localized(keys::inspector_builtin));
-  if (!tester_marks_available()) note(localized(keys::tester_marks_off));
+  if (!run.library->tester_marks_available()) note(localized(keys::tester_marks_off));
 
   for (const std::wstring_view key : {keys::hotkeys, keys::get_players, keys::overlay_toggle,
                                       keys::opacity, keys::scale}) {
