@@ -52,6 +52,13 @@ def log(msg):
     print(f"[sim {time.strftime('%H:%M:%S')}] {msg}", flush=True)
 
 
+def check(condition, what):
+    """Raises SimError naming `what` unless `condition` holds; logs it otherwise."""
+    if not condition:
+        raise SimError(f"check failed: {what}")
+    log(f"ok: {what}")
+
+
 class Simulator:
     """One quillfen.exe run with its surroundings.
 
