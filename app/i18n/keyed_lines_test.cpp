@@ -57,8 +57,9 @@ class CapturedConsole {
 
 std::string name(std::wstring_view key) { return std::string(key.begin(), key.end()); }
 
-// English "Failed to fetch players" holds none of the old error words' spellings and
-// Ukrainian error texts none of the Russian ones: both used to stay uncoloured.
+// Severity is the row's, not guessed from the words: English "Failed to fetch
+// players" holds no error word, and the Ukrainian error texts none of the Russian
+// ones, yet both are errors.
 TEST(KeyedLines, EveryRowKeepsItsSeverityInEveryLanguage) {
   CapturedConsole console;
   std::map<std::wstring_view, std::vector<Severity>> by_key;
