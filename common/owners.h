@@ -185,6 +185,36 @@ class HotkeyRegistration {
   bool registered_ = false;
 };
 
+// A mutex this thread owns (a wait on it succeeded), released by the same thread
+// when the owner ends, then closed. A thread that ends while owning one, by a crash
+// or ExitProcess, leaves it abandoned: the kernel hands it to the next waiter, so
+// no stale lock outlives a process.
+class MutexOwnership {
+ public:
+  MutexOwnership() noexcept = default;
+  explicit MutexOwnership(UniqueHandle owned_mutex) noexcept : mutex_(std::move(owned_mutex)) {}
+  ~MutexOwnership() { release(); }
+  MutexOwnership(MutexOwnership&& other) noexcept = default;
+  MutexOwnership& operator=(MutexOwnership&& other) noexcept {
+    if (this != &other) {
+      release();
+      mutex_ = std::move(other.mutex_);
+    }
+    return *this;
+  }
+  MutexOwnership(const MutexOwnership&) = delete;
+  MutexOwnership& operator=(const MutexOwnership&) = delete;
+  bool owned() const noexcept { return mutex_.valid(); }
+
+ private:
+  void release() noexcept {
+    if (mutex_) ::ReleaseMutex(mutex_.get());
+    mutex_.reset();
+  }
+
+  UniqueHandle mutex_;
+};
+
 }  // namespace quillfen
 #else  // the native build
 #include <unistd.h>

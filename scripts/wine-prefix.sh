@@ -25,6 +25,10 @@ case "$cmd" in
     create
     wineserver -p </dev/null >/dev/null 2>&1 &
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+    # A program that crashes under test must fail at once with its backtrace on
+    # stderr: winedbg's crash dialog would wait on the screen until ctest's timeout.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      </dev/null >/dev/null 2>&1 || true
     ;;
   stop) wineserver -k 2>/dev/null || true ;;
   *) echo "usage: $0 create|start|stop PREFIX" >&2; exit 2 ;;

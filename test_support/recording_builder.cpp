@@ -287,6 +287,30 @@ std::string pickle_base_player_create_args(const BasePlayerCreateArgsContent& co
   return w.finish();
 }
 
+std::string pickle_vehicle_list(const std::vector<Player>& players) {
+  PickleWriter w;
+  w.empty_list().memoize().mark();
+  for (const Player& p : players) {
+    const auto& descriptor = p.serialized_veh_data.value_or(std::vector<std::uint8_t>{});
+    w.mark()
+        .py2_integer(p.vehicle_id.value_or(0))
+        .py2_string(std::string(descriptor.begin(), descriptor.end()))
+        .py2_string(p.nickname)
+        .py2_integer(p.team_number)
+        .boolean(true)
+        .boolean(false)
+        .py2_integer(p.account_id)
+        .py2_string(p.clan_tag.value_or(""))
+        .py2_integer(p.clan_tag ? 11700 : 0);
+    w.py2_integer(0).py2_integer(0).empty_dict().py2_integer(71928).py2_integer(0).py2_integer(5)
+        .py2_integer(0)
+        .tuple()
+        .memoize();
+  }
+  w.appends();
+  return w.finish();
+}
+
 std::string pickle_game_args(const GameArgsContent& content) {
   PickleWriter w;
   auto key = [&](std::string_view name) { w.py2_string(name).memoize(); };
@@ -435,6 +459,11 @@ RecordingBuilder& RecordingBuilder::arena_update(const std::vector<Player>& play
                                                  std::uint32_t method_id) {
   const std::string message = encode_update_arena(players);
   return packet(8, entity_method_payload(method_id, message, 0, message.size() >= 0xFF));
+}
+
+RecordingBuilder& RecordingBuilder::vehicle_list(const std::vector<Player>& players) {
+  const std::string message = pickle_vehicle_list(players);
+  return packet(8, entity_method_payload(43, message, 1, message.size() >= 0xFF));
 }
 
 RecordingBuilder& RecordingBuilder::raw(std::string_view bytes) {

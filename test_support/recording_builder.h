@@ -123,6 +123,12 @@ struct GameArgsContent {
 
 std::string pickle_game_args(const GameArgsContent& content);
 
+// The 4.x vehicle list as the game pickles it: a memoised list of one 16-member tuple
+// per player (vehicle id, descriptor, nickname, team, alive, a flag, account id, clan
+// tag, clan id and seven more), strings as Python 2 byte strings. A player's
+// serialized_veh_data is its descriptor; a missing clan tag is written empty.
+std::string pickle_vehicle_list(const std::vector<Player>& players);
+
 // ---- packets and streams
 // Type-0 payload: 10 filler bytes, nickname, 64-bit and 32-bit values, prefixed pickle.
 std::string base_player_create_payload(std::string_view nickname, std::string_view pickle,
@@ -148,6 +154,8 @@ class RecordingBuilder {
   // A type-0 packet as the game writes it: the pickle followed by kGameBytesAfterPickle.
   RecordingBuilder& game_base_player_create(std::string_view nickname, std::string_view pickle);
   RecordingBuilder& arena_update(const std::vector<Player>& players, std::uint32_t method_id = 54);
+  // The 4.x roster: method 43, arena-update kind 1, pickle_vehicle_list(players).
+  RecordingBuilder& vehicle_list(const std::vector<Player>& players);
   RecordingBuilder& raw(std::string_view bytes);
   const std::string& bytes() const { return out_; }
   std::size_t size() const { return out_.size(); }

@@ -17,11 +17,15 @@ bool computed = false;             // guarded by cache_mutex
 
 }  // namespace
 
+std::filesystem::path app_data_dir_as_found() {
+  auto base = environment_path("LOCALAPPDATA");
+  return base ? *base / "Quillfen" : exe_dir();
+}
+
 std::filesystem::path app_data_dir() {
   std::lock_guard lock(cache_mutex);
   if (!computed) {
-    auto base = environment_path("LOCALAPPDATA");
-    std::filesystem::path dir = base ? *base / "Quillfen" : exe_dir();
+    std::filesystem::path dir = app_data_dir_as_found();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);  // a failure shows at each file's open
     cached_dir = dir;

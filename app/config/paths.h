@@ -13,6 +13,10 @@ namespace quillfen::config {
 // Later calls return the cached value. Safe from any thread; never calls the log.
 std::filesystem::path app_data_dir();
 
+// The folder app_data_dir settles on, worked out without creating it or moving any
+// file into it: for a copy of the program that must leave every file as it is.
+std::filesystem::path app_data_dir_as_found();
+
 // The folder of the running executable, without a trailing separator (a drive root
 // keeps its own). Not cached.
 std::filesystem::path exe_dir();

@@ -46,6 +46,7 @@ inline constexpr std::wstring_view closing_in_10s = L"closing_in_10s";
 inline constexpr std::wstring_view failed_register_hotkeys = L"failed_register_hotkeys";
 inline constexpr std::wstring_view initializing_tank_databases = L"initializing_tank_databases";
 inline constexpr std::wstring_view input_not_console = L"input_not_console";
+inline constexpr std::wstring_view already_running = L"already_running";
 
 // Recording capture
 inline constexpr std::wstring_view trying_open_file = L"trying_open_file";

@@ -154,6 +154,10 @@ constexpr TableRow kRows[] = {
      L"некому ответить на меню, Квилфен закрывается",
      L"❌ Стандартне введення не є консоллю: "
      L"нікому відповісти на меню, Квілфен закривається"},
+    {keys::already_running, error,
+     L"❌ Quillfen is already running in this Windows session: this second copy closes",
+     L"❌ Квилфен уже запущен в этом сеансе Windows: вторая копия закрывается",
+     L"❌ Квілфен уже запущено в цьому сеансі Windows: друга копія закривається"},
 
     // Recording capture
     {keys::trying_open_file, info,

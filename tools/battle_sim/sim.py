@@ -223,8 +223,13 @@ class Simulator:
         return subprocess.run(["tmux", "-L", self.tmux_socket, *args], check=check,
                               capture_output=True, text=True)
 
-    def launch(self, exe="quillfen.exe"):
-        script = os.path.join(self.out_dir, "run-program.sh")
+    def launch(self, exe="quillfen.exe", session="sim"):
+        """Starts the program in the tmux session `session`. The session "sim" stands
+        for the program: starting it ends whatever this simulator ran before. Any
+        other session runs beside it, as another console of the same Windows session
+        (one wineserver)."""
+        script = os.path.join(self.out_dir,
+                              "run-program.sh" if session == "sim" else f"run-{session}.sh")
         env = self.wine_env()
         env.update(self.program_env())
         keep = ["WINEPREFIX", "WINEARCH", "WINEDEBUG", "WINEDLLOVERRIDES", "DISPLAY", "PATH",
@@ -239,9 +244,10 @@ class Simulator:
             f.write('echo "[sim] program exited with code $?"\n')
             f.write("sleep 100000\n")
         os.chmod(script, 0o755)
-        self.tmux("kill-server", check=False)
-        self.tmux("new-session", "-d", "-s", "sim", "-x", "200", "-y", "60", script)
-        log("quillfen.exe started in tmux")
+        if session == "sim":
+            self.tmux("kill-server", check=False)
+        self.tmux("new-session", "-d", "-s", session, "-x", "200", "-y", "60", script)
+        log(f"{exe} started in tmux ({session})")
 
     def stop_program(self, timeout=15):
         """Closes quillfen.exe's console (the tmux session) and waits until the process
@@ -261,15 +267,15 @@ class Simulator:
         rel = os.path.relpath(linux_path, drive_c)
         return "C:\\" + rel.replace("/", "\\")
 
-    def screen(self):
+    def screen(self, session="sim"):
         """The console as the user sees it, scroll-back included."""
-        r = self.tmux("capture-pane", "-p", "-J", "-t", "sim", "-S", "-", "-E", "-", check=False)
+        r = self.tmux("capture-pane", "-p", "-J", "-t", session, "-S", "-", "-E", "-", check=False)
         return r.stdout
 
-    def save_screen(self, name):
+    def save_screen(self, name, session="sim"):
         path = os.path.join(self.out_dir, f"{name}.console.txt")
         with open(path, "w") as f:
-            f.write(self.screen())
+            f.write(self.screen(session))
         return path
 
     def wait_for(self, predicate, what, timeout=30.0, interval=0.1):

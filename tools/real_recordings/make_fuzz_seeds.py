@@ -6,13 +6,16 @@ usage: make_fuzz_seeds.py RECORDINGS_DIR CORPUS_DIR
 From each chosen recording it takes the beginning of the stream, up to and with its
 first roster packet (stream targets), that beginning packed as an archive the way
 the game packs one (archive target), the login packet's pickled arguments (pickle
-target) and the roster packet's payload (UpdateArena target). Files are named by
-their SHA-1, as libFuzzer names what it adds.
+target) and the roster packet's payload (UpdateArena target). Of the 4.x recording
+also a beginning of a few hundred bytes, its vehicle list cut to two players, and
+that cut pickle (pickle target). Files are named by their SHA-1, as libFuzzer names
+what it adds.
 """
 
 import hashlib
 import io
 import os
+import pickletools
 import struct
 import sys
 import zipfile
@@ -96,6 +99,29 @@ def save(corpus, target, data):
     print(f"{target}/{name}  {len(data)} bytes")
 
 
+def small_vehicle_list(stream, keep=2):
+    """The beginning of a 4.x stream cut to a few hundred bytes: the header, the
+    login packet and the vehicle list (method 43, kind 1) cut to its first `keep`
+    tuples; and that cut pickle alone."""
+    header_end = 12 + struct.unpack_from("<I", stream, 8)[0]
+    kept = [stream[:header_end]]
+    for pos, kind, payload in packets(stream):
+        if kind == 8 and struct.unpack_from("<I", payload, 4)[0] == 43 and payload[12] == 1:
+            size, at = payload[13], 14
+            if size == 0xFF:
+                size, at = struct.unpack_from("<H", payload, 14)[0], 17
+            data = payload[at:at + size]
+            ends = [at for op, _, at in pickletools.genops(data) if op.name == "TUPLE"]
+            cut_at = ends[keep - 1] + 3  # the tuple, then BINPUT and its index
+            pickled = data[:cut_at] + b"e."
+            body = payload[12:13] + bytes([len(pickled)]) + pickled
+            cut = payload[:8] + struct.pack("<I", len(body)) + body
+            kept.append(struct.pack("<III", len(cut), 8, 0) + cut)
+            return b"".join(kept), pickled
+        kept.append(stream[pos:pos + 12 + len(payload)])
+    return None
+
+
 def main():
     recordings, corpus = sys.argv[1], sys.argv[2]
     for name, method in CHOSEN.items():
@@ -112,6 +138,15 @@ def main():
             save(corpus, "pickle_fuzz", pickled)
         if method >= 47:
             save(corpus, "update_arena_fuzz", roster)
+        if method == 43:
+            save_small_vehicle_list(stream, corpus)
+
+
+def save_small_vehicle_list(stream, corpus):
+    beginning, pickled = small_vehicle_list(stream)
+    save(corpus, "stream_strict_fuzz", beginning)
+    save(corpus, "stream_lenient_fuzz", beginning)
+    save(corpus, "pickle_fuzz", pickled)
 
 
 if __name__ == "__main__":

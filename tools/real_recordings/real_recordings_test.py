@@ -6,9 +6,10 @@ the archive, and as the bare data.wotreplay stream that a capture makes. The pla
 file must agree with battle_results.dat, the game's end-of-battle record: the same
 accounts, nicknames, teams, tanks and platoons, and the author (meta.json's dbid)
 marked. Who took part is who has a vehicle in the record: a training room's record
-may also list a member without one. An archive without a record only has to export and mark its author. A
-recording the export refuses must be one of the old versions it does not read, and
-then the export must fail and name the version.
+may also list a member without one. An archive of version 4.x without a record is
+compared with the vehicle list the recording itself holds (read apart from the
+export, checked against meta.json and the recording's kills; vehicle_list.py); any
+other archive without a record only has to export and mark its author.
 
 usage: real_recordings_test.py --export PROGRAM [--runner CMD...] --recordings DIR
 
@@ -30,12 +31,10 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from battle_results import read_battle_results  # noqa: E402
+from vehicle_list import read_recording_roster  # noqa: E402
 
 SKIPPED = 77
 LARGEST_PLATOON = 2
-
-# Versions whose roster the export does not read: it must fail and name the version.
-UNREAD_VERSIONS = ("4.",)
 
 
 def rooms(record):
@@ -158,6 +157,10 @@ def check_recording(exporter, path, work):
         record = (read_battle_results(archive.read("battle_results.dat"))
                   if "battle_results.dat" in archive.namelist() else None)
     version = meta["version"]
+    problems = []
+    if record is None and version.startswith("4."):
+        record, found = read_recording_roster(stream, meta)
+        problems += [f"recording: {line}" for line in found]
     author_id = int(meta["dbid"])
     lesta = "_lesta_" in name
     folder = os.path.join(work, name)
@@ -166,15 +169,9 @@ def check_recording(exporter, path, work):
     with open(bare, "wb") as f:
         f.write(stream)
 
-    problems = []
     for route, source in (("archive", path), ("stream", bare)):
         output = os.path.join(folder, route + ".json")
         status, stderr = exporter.run(source, lesta, output)
-        if version.startswith(UNREAD_VERSIONS):
-            if status == 0 or version.split("_")[0] not in stderr:
-                problems.append(f"{route}: exit {status}, expected a failure naming "
-                                f"{version}: {stderr.strip()}")
-            continue
         if status != 0:
             problems.append(f"{route}: exit {status}: {stderr.strip()}")
             continue
@@ -212,7 +209,8 @@ def main():
             for line in problems:
                 print("     " + line)
             failed += bool(problems)
-    print(f"{len(recordings) - failed} of {len(recordings)} recordings agree with the game's record")
+    print(f"{len(recordings) - failed} of {len(recordings)} recordings agree with the game's record"
+          f" ({2 * len(recordings)} exports: each as the archive and as the bare stream)")
     return 1 if failed else 0
 
 

@@ -71,13 +71,13 @@ TEST(ExportPlayers, AFailedExportLeavesTheEarlierFile) {
 TEST(ExportPlayers, AnOldVersionWhoseRosterIsNotReadFailsNamingIt) {
   TempDir dir;
   quillfen::test::RecordingBuilder old;
-  old.old_header("4.10.0", std::string(32, 'F'))
+  old.old_header("5.6.0", std::string(32, 'F'))
       .base_player_create("fwiff0", quillfen::test::pickle_base_player_create_args({}))
       .packet(8, std::string("\0\0\0\0\x2b\0\0\0", 8) + "roster as a pickle");
   quillfen::test::write_file(dir / "data.wotreplay", old.bytes());
   EXPECT_EQ(export_with(wg_context(), dir / "data.wotreplay", dir / "players.json"), 1);
   EXPECT_EQ(quillfen_last_export_failure(), QUILLFEN_FAILURE_OTHER);
-  EXPECT_NE(std::string(quillfen_last_export_failure_message()).find("game version 4.10.0"),
+  EXPECT_NE(std::string(quillfen_last_export_failure_message()).find("game version 5.6.0"),
             std::string::npos)
       << quillfen_last_export_failure_message();
   EXPECT_FALSE(fs::exists(dir / "players.json"));

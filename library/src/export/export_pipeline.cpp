@@ -82,8 +82,8 @@ std::optional<std::string> unread_old_version(const recording::DecodedStream& st
   const auto major = recording::header_major_version(*stream.header_text);
   if (!major || *major >= 9) return std::nullopt;
   return "the recording of game version " + *stream.header_text +
-         " holds no roster this program can read (of the versions before 9.0 only 6.x"
-         " is read)";
+         " holds no roster this program can read (of the versions before 9.0 only 4.x"
+         " and 6.x are read)";
 }
 
 bool recording_holds_roster(const std::filesystem::path& input) {

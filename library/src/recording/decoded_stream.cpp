@@ -54,7 +54,8 @@ std::optional<std::string> append_payload_packet(DecodedStream& stream, Packet f
   // An entity-method packet too short for its method id, or one of an arena-update
   // method: the decoder has the rules and the error texts.
   packet::EntityMethodPayload method;
-  if (auto error = packet::decode_entity_method(payload, method, stream.arena_update_methods)) {
+  if (auto error = packet::decode_entity_method(payload, method, stream.arena_update_methods,
+                                                stream.roster_encoding)) {
     return error;
   }
   framed.payload = PayloadKind::entity_method;

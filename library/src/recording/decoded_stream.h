@@ -45,6 +45,7 @@ struct DecodedStream {
   // The method ids of the entity-method packets that carry arena updates, for the
   // game version that wrote the stream (see arena_update_methods).
   std::uint64_t arena_update_methods = packet::kArenaUpdateMethodMask;
+  packet::RosterEncoding roster_encoding = packet::RosterEncoding::update_arena;
   std::vector<Packet> packets;
   // Decoded payloads of the base_player_create packets, in stream order.
   std::vector<packet::BasePlayerCreatePayload> logins;

@@ -33,6 +33,7 @@ Result<std::size_t> read_header(std::span<const std::byte> data, DecodedStream& 
   if (size < 14 + n1 + n2 + trailer) return fail(kShort);
   const std::string_view text(reinterpret_cast<const char*>(data.data()) + 14 + n1, n2);
   stream.arena_update_methods = arena_update_methods(text);
+  stream.roster_encoding = roster_encoding(text);
   // Kept only for messages that name the recording's version.
   if (is_valid_utf8(text)) stream.header_text.emplace(text);
   return 14 + n1 + n2 + trailer;

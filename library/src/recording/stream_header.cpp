@@ -22,13 +22,19 @@ std::optional<unsigned> header_major_version(std::string_view header_text) {
 
 std::uint64_t arena_update_methods(std::string_view header_text) {
   // Seen in the game's own recordings of 6.8: the roster message is the same, only
-  // its method id is lower. What the other arena updates of that version were
-  // numbered is unknown, and the roster is all the export needs. (4.10 sends its
-  // roster under method 43 as a pickled list of tuples, which is not read.)
+  // its method id is lower; 4.10 sends all its arena updates under method 43. What
+  // the other arena updates of 6.x were numbered is unknown, and the roster is all
+  // the export needs.
   switch (header_major_version(header_text).value_or(0)) {
+    case 4: return std::uint64_t{1} << 43;
     case 6: return std::uint64_t{1} << 46;
     default: return packet::kArenaUpdateMethodMask;
   }
+}
+
+packet::RosterEncoding roster_encoding(std::string_view header_text) {
+  return header_major_version(header_text) == 4u ? packet::RosterEncoding::pickled_vehicle_list
+                                                 : packet::RosterEncoding::update_arena;
 }
 
 }  // namespace quillfen::recording

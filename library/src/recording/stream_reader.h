@@ -33,9 +33,14 @@ std::size_t header_trailer_size(std::span<const std::byte> data, std::size_t n1,
                                 std::size_t n2);
 
 // The arena-update method ids of the game version that the header text names
-// ("6.8.0", "10.4.5_apple"). Version 6 sends the roster under method 46; every
-// other text, known or not, gets packet::kArenaUpdateMethodMask.
+// ("6.8.0", "10.4.5_apple"). Version 4 sends its arena updates under method 43,
+// version 6 the roster under 46; every other text, known or not, gets
+// packet::kArenaUpdateMethodMask.
 std::uint64_t arena_update_methods(std::string_view header_text);
+
+// How that version writes its arena updates: version 4 pickles them, every other
+// text gets the UpdateArena message.
+packet::RosterEncoding roster_encoding(std::string_view header_text);
 
 // The major version that the header text starts with, when it starts with digits.
 std::optional<unsigned> header_major_version(std::string_view header_text);

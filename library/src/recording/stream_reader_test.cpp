@@ -212,6 +212,41 @@ TEST(StreamReaders, OldVersionsHaveAShortHeaderAndOtherRosterMethodIds) {
   }
 }
 
+// 4.x sends every arena update under method 43 as a pickle; only the vehicle list
+// (kind 1) is the roster, and the other kinds are never decoded.
+TEST(StreamReaders, Version4ReadsItsRosterFromThePickledVehicleList) {
+  std::vector<test::Player> players{make_player(1001, "Author_1", 1), make_player(1002, "Other", 2)};
+  for (auto& p : players) p.vehicle_id = 17156600 + p.account_id;
+  const std::string not_a_pickle = "\x01\x02 anything";
+  RecordingBuilder rec;
+  rec.old_header("4.10.0", std::string(32, 'F'))
+      .packet(8, test::entity_method_payload(43, not_a_pickle, 4))
+      .vehicle_list(players)
+      .arena_update(players, 47);
+  for (bool use_strict : {true, false}) {
+    SCOPED_TRACE(use_strict ? "strict" : "lenient");
+    auto result = use_strict ? strict(rec.bytes()) : lenient(rec.bytes());
+    ASSERT_TRUE(result) << result.error();
+    ASSERT_EQ(result->arena_updates.size(), 2u);
+    EXPECT_EQ(result->arena_updates[0].varint, 4u);
+    EXPECT_FALSE(result->arena_updates[0].roster);
+    ASSERT_TRUE(result->arena_updates[1].roster);
+    EXPECT_EQ(result->arena_updates[1].roster->players, players);
+  }
+
+  // A vehicle list that does not decode fails the strict reader; the lenient one
+  // keeps it as an unknown packet and reads on.
+  RecordingBuilder broken;
+  broken.old_header("4.10.0").packet(8, test::entity_method_payload(43, not_a_pickle, 1))
+      .vehicle_list(players);
+  EXPECT_FALSE(strict(broken.bytes()));
+  auto l = lenient(broken.bytes());
+  ASSERT_TRUE(l) << l.error();
+  EXPECT_EQ(l->packets[0].payload, PayloadKind::unknown);
+  ASSERT_EQ(l->arena_updates.size(), 1u);
+  EXPECT_EQ(l->arena_updates[0].roster->players, players);
+}
+
 // One bad payload fails the strict reader; the lenient reader keeps the packet as an
 // unknown packet of its type and carries on with the next one.
 TEST(StreamReaders, UndecodablePayloadCostsOnlyThatPacket) {

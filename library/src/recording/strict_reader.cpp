@@ -29,6 +29,7 @@ Result<std::size_t> read_header(std::span<const std::byte> data, DecodedStream& 
   if (!is_valid_utf8(text)) return fail("header text is not valid UTF-8");
   stream.header_text.emplace(reinterpret_cast<const char*>(text.data()), text.size());
   stream.arena_update_methods = arena_update_methods(*stream.header_text);
+  stream.roster_encoding = roster_encoding(*stream.header_text);
   return 14 + n1 + n2 + trailer;
 }
 

@@ -26,6 +26,11 @@ constexpr bool is_arena_update_method(std::uint32_t method_id,
   return method_id < 64 && ((mask >> method_id) & 1U) != 0;
 }
 
+// How a game version writes its arena updates: the UpdateArena message, or (4.x) a
+// pickle, of which only the vehicle list holds the roster (see vehicle_list.h).
+// recording::roster_encoding picks it from the recording's header.
+enum class RosterEncoding : std::uint8_t { update_arena, pickled_vehicle_list };
+
 // Type 0: the recording author's login packet.
 struct BasePlayerCreatePayload {
   std::string author_nickname;
@@ -67,10 +72,12 @@ constexpr bool may_carry_payload(std::uint32_t type) noexcept {
 // Never throw.
 [[nodiscard]] std::optional<std::string> decode_base_player_create(std::span<const std::byte> payload,
                                                                    BasePlayerCreatePayload& out);
-// `arena_update_mask` holds the arena-update method ids of the recording's version.
+// `arena_update_mask` holds the arena-update method ids of the recording's version,
+// `encoding` how that version writes them.
 [[nodiscard]] std::optional<std::string> decode_entity_method(
     std::span<const std::byte> payload, EntityMethodPayload& out,
-    std::uint64_t arena_update_mask = kArenaUpdateMethodMask);
+    std::uint64_t arena_update_mask = kArenaUpdateMethodMask,
+    RosterEncoding encoding = RosterEncoding::update_arena);
 
 // Decodes one payload by packet type. Types other than 0 and 8 give UnknownPayload
 // without looking at the bytes. Never throws.

@@ -3,6 +3,7 @@
 
 #include "library/src/recording/byte_order.h"
 #include "library/src/recording/packet/payload.h"
+#include "library/src/recording/packet/vehicle_list.h"
 #include "library/src/recording/utf8.h"
 
 namespace quillfen::recording::packet {
@@ -66,7 +67,8 @@ Status base_player_create(Bytes p, BasePlayerCreatePayload& out) {
   return problem;
 }
 
-Status entity_method(Bytes p, EntityMethodPayload& out, std::uint64_t arena_update_mask) {
+Status entity_method(Bytes p, EntityMethodPayload& out, std::uint64_t arena_update_mask,
+                     RosterEncoding encoding) {
   if (p.size() < 8) return "entity-method payload shorter than 8 bytes";
   out.method_id = load_le32(p.data() + 4);
   if (!is_arena_update_method(out.method_id, arena_update_mask)) return std::nullopt;
@@ -75,12 +77,23 @@ Status entity_method(Bytes p, EntityMethodPayload& out, std::uint64_t arena_upda
   auto varint = read_varint(p, pos);
   if (!varint) return varint.error();
   out.varint = varint.value();
+  const bool pickled = encoding == RosterEncoding::pickled_vehicle_list;
+  // Of the pickled updates only the vehicle list is read; the others' bytes are
+  // never looked at, so nothing in them can fail the packet.
+  if (pickled && out.varint != kVehicleListUpdate) return std::nullopt;
   auto length = read_length_prefix(p, pos);
   if (!length) return length.error();
   // A message longer than the payload is how the game writes some updates; it is
   // simply not a roster.
   if (p.size() - pos < length.value()) return std::nullopt;
-  auto arena = decode_update_arena(p.subspan(pos, length.value()));
+  const Bytes message = p.subspan(pos, length.value());
+  if (pickled) {
+    auto list = decode_vehicle_list(message);
+    if (!list) return "vehicle list: " + list.error();
+    out.roster = std::move(list).value();
+    return std::nullopt;
+  }
+  auto arena = decode_update_arena(message);
   if (!arena) return "UpdateArena: " + arena.error();
   out.roster = std::move(arena).value();
   return std::nullopt;
@@ -99,9 +112,10 @@ std::optional<std::string> decode_base_player_create(std::span<const std::byte> 
 
 std::optional<std::string> decode_entity_method(std::span<const std::byte> payload,
                                                 EntityMethodPayload& out,
-                                                std::uint64_t arena_update_mask) {
+                                                std::uint64_t arena_update_mask,
+                                                RosterEncoding encoding) {
   try {
-    return entity_method(payload, out, arena_update_mask);
+    return entity_method(payload, out, arena_update_mask, encoding);
   } catch (const std::bad_alloc&) {
     return "out of memory while decoding a payload";
   }

@@ -1,10 +1,12 @@
-// Any byte sequence through the pickle decoder and the BasePlayerCreate arguments.
+// Any byte sequence through the pickle decoder, the BasePlayerCreate arguments and
+// the 4.x vehicle list.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "library/src/recording/packet/base_player_create_args.h"
 #include "library/src/recording/packet/pickle.h"
+#include "library/src/recording/packet/vehicle_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto bytes = std::as_bytes(std::span<const std::uint8_t>(data, size));
@@ -34,5 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quillfen::recording::packet::BasePlayerCreateArgs kept;
   (void)quillfen::recording::packet::read_base_player_create_args(bytes, kept);
   if (!doc && (kept.account_database_ids || kept.players_battle_categories_ids)) std::abort();
+  // A vehicle list is read from a pickle that decodes, one player per entry.
+  auto list = quillfen::recording::packet::decode_vehicle_list(bytes);
+  if (list && (!doc || !list->players || list->players->size() != doc->items_of(doc->root).size())) {
+    std::abort();
+  }
   return 0;
 }
