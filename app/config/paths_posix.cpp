@@ -10,7 +10,4 @@ std::filesystem::path exe_dir() {
   return ec ? std::filesystem::path() : exe.parent_path();
 }
 
-// The game's replays folders exist only on Windows.
-std::vector<std::filesystem::path> legacy_folders() { return {exe_dir()}; }
-
 }  // namespace quillfen::config

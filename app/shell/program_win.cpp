@@ -18,6 +18,7 @@
 #include "app/i18n/localization.h"
 #include "app/monitor/battle_session_win.h"
 #include "app/monitor/recording_capture_win.h"
+#include "app/monitor/replays_folder_search.h"
 #include "app/monitor/library_contexts.h"
 #include "app/monitor/run_context.h"
 #include "app/overlay/overlay_messages.h"
@@ -82,6 +83,11 @@ struct LastLinesOnConsole {
 
 int run_program() {
   const LastLinesOnConsole last_lines;
+  // Before anything reads the settings or writes the log: older versions kept them
+  // beside the program or in a replays folder.
+  config::move_legacy_files(config::legacy_folders({monitor::find_wg_replays_dir(),
+                                                    monitor::find_store_replays_dir(),
+                                                    monitor::find_lesta_replays_dir()}));
   monitor::RunContext run;
   run.working_folder = config::app_data_dir();
   // Made from the environment once, before any menu hands them a choice.
