@@ -68,12 +68,15 @@ using Lines = std::vector<std::string>;
 
 std::string said(std::wstring_view key) { return "say '" + narrow(i18n::localized(key)) + "'"; }
 
-TEST(SessionSteps, PollLatchFetchBattleEndNextBattle) {
+struct SessionLoop : ::testing::Test {
   TempDir dir;
   const fs::path recording = dir / "recording_Me.wotbreplay";
   const fs::path players_file = dir / "players_1.json";
   RecordedEffects effects;
-  SessionSteps steps(effects, config::kWargaming);
+  SessionSteps steps{effects, config::kWargaming};
+};
+
+TEST_F(SessionLoop, PollLatchFetchBattleEndNextBattle) {
 
   // Poll and latch: without a first capture hotkey, a battle is only noted.
   steps.poll(false, recording);
@@ -122,12 +125,7 @@ TEST(SessionSteps, PollLatchFetchBattleEndNextBattle) {
 
 // A players file that went missing under the flow's feet is answered like none at
 // all, and the flow keeps it for the battle's end.
-TEST(SessionSteps, F2WithThePlayersFileGoneSaysSo) {
-  TempDir dir;
-  const fs::path recording = dir / "recording_Me.wotbreplay";
-  const fs::path players_file = dir / "players_1.json";
-  RecordedEffects effects;
-  SessionSteps steps(effects, config::kWargaming);
+TEST_F(SessionLoop, F2WithThePlayersFileGoneSaysSo) {
   steps.poll(true, recording);
   steps.poll(true, recording);
   steps.handle(event::FetchKey{recording, false});
