@@ -132,23 +132,7 @@ void FetchWorker::run() {
   report(event::RosterInCopy{job_.id});
 
   players_file = new_players_file(job_.working_folder);
-  const std::u16string input = captured->u16string();
-  const std::u16string output = players_file.u16string();
-  // The library decides who the author is; the folder's name is what we know of
-  // it, for a recording that does not say.
-  const std::string folder_name = files::utf8_name(job_.recording);
-  quillfen_export_options options{};
-  options.flags = job_.export_flags;
-  options.on_roster = &on_roster;
-  options.roster_context = this;
-  options.is_cancelled = &is_cancelled;
-  options.cancel_context = this;
-  options.author_hint = folder_name.c_str();
-  std::int32_t cause = QUILLFEN_FAILURE_NONE;
-  if (quillfen_export(job_.library, input.c_str(), output.c_str(), &options) != 0) {
-    cause = quillfen_last_export_failure();
-    if (cause == QUILLFEN_FAILURE_NONE) cause = QUILLFEN_FAILURE_OTHER;
-  }
+  const std::int32_t cause = export_copy(*captured, players_file);
   if (abandoned()) return;
   event::ExportEnded ended{job_.id, cause, false, {}};
   if (cause == QUILLFEN_FAILURE_NONE) {
@@ -161,6 +145,26 @@ void FetchWorker::run() {
   report(std::move(ended));
   // From here the session owns the players file, even if it abandons this fetch.
   players_file.clear();
+}
+
+std::int32_t FetchWorker::export_copy(const fs::path& captured, const fs::path& players_file) {
+  const std::u16string input = captured.u16string();
+  const std::u16string output = players_file.u16string();
+  // The library decides who the author is; the folder's name is what we know of
+  // it, for a recording that does not say.
+  const std::string folder_name = files::utf8_name(job_.recording);
+  quillfen_export_options options{};
+  options.flags = job_.export_flags;
+  options.on_roster = &on_roster;
+  options.roster_context = this;
+  options.is_cancelled = &is_cancelled;
+  options.cancel_context = this;
+  options.author_hint = folder_name.c_str();
+  if (quillfen_export(job_.library, input.c_str(), output.c_str(), &options) == 0) {
+    return QUILLFEN_FAILURE_NONE;
+  }
+  const std::int32_t cause = quillfen_last_export_failure();
+  return cause == QUILLFEN_FAILURE_NONE ? QUILLFEN_FAILURE_OTHER : cause;
 }
 
 bool FetchWorker::await_roster(fs::path& captured) {

@@ -68,6 +68,10 @@ class FetchWorker {
   // Copies again at each growth of the data file until a copy holds the roster,
   // for at most 15 s. False when abandoned.
   bool await_roster(std::filesystem::path& captured);
+  // Exports the copy into `players_file`; the failure's cause, or
+  // QUILLFEN_FAILURE_NONE.
+  std::int32_t export_copy(const std::filesystem::path& captured,
+                           const std::filesystem::path& players_file);
   void forget_copy(const std::filesystem::path& copy);
 
   const FetchJob job_;

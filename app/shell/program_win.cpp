@@ -81,18 +81,12 @@ struct LastLinesOnConsole {
 
 }  // namespace
 
-int run_program() {
-  const LastLinesOnConsole last_lines;
-  // Before anything reads the settings or writes the log: older versions kept them
-  // beside the program or in a replays folder.
-  config::move_legacy_files(config::legacy_folders({monitor::find_wg_replays_dir(),
-                                                    monitor::find_store_replays_dir(),
-                                                    monitor::find_lesta_replays_dir()}));
-  monitor::RunContext run;
-  run.working_folder = config::app_data_dir();
-  // Made from the environment once, before any menu hands them a choice.
-  const monitor::LibraryContexts library;
-  run.library = &library;
+namespace {
+
+// Everything before the menus: the files of older versions, the console, the log,
+// the settings (an unreadable file is put aside first), the language, the sort mode,
+// the ids. False when the program cannot go on (no console to read the menus from).
+bool prepare_run(monitor::RunContext& run, const monitor::LibraryContexts& library) {
   (void)monitor::enable_backup_privileges();
   prepare_console_font();
   config::reset_log_file();
@@ -106,7 +100,7 @@ int run_program() {
     // Every menu reads the console; without one each read returns at once, and the
     // menus would redraw and log their prompts without end.
     i18n::say(i18n::keys::input_not_console);
-    return 1;
+    return false;
   }
   if (config::has_language_setting()) {
     print_credits();
@@ -122,18 +116,10 @@ int run_program() {
   apply_stored_streamer_mode();
   run.sort_mode = startup_sort_mode_setting();
   hand_stored_application_ids_to_library(library);
-  i18n::say(i18n::keys::initializing_tank_databases);
-  library.load_tank_data();
+  return true;
+}
 
-  main_menu(run);
-  if (run.watched_path.empty()) {
-    i18n::say(i18n::keys::critical_replay_path_error);
-    i18n::say(i18n::keys::closing_in_10s);
-    ::Sleep(10000);
-    return 1;
-  }
-
-  std::vector<HotkeyRegistration> hotkeys;
+void register_hotkeys(std::vector<HotkeyRegistration>& hotkeys) {
   hotkeys.reserve(9);
   if (!register_capture_hotkeys(hotkeys)) {
     i18n::say(i18n::keys::failed_register_hotkeys);
@@ -145,6 +131,12 @@ int run_program() {
   } else if (streamer_key != VK_F5) {
     i18n::say_with(i18n::keys::streamer_hotkey_moved, function_key_name(streamer_key));
   }
+}
+
+// The battle session and the overlay until the run ends, however it ends.
+void monitor_battles(const monitor::RunContext& run) {
+  std::vector<HotkeyRegistration> hotkeys;
+  register_hotkeys(hotkeys);
   // The overlay outlives the session it is lent to, and is stopped after it.
   overlay::OverlayThread overlay_thread;
   const LendOverlay lent(overlay_thread);
@@ -172,6 +164,34 @@ int run_program() {
   }
   stop_running(control.requested_event());
   control.stopped();
+}
+
+}  // namespace
+
+int run_program() {
+  const LastLinesOnConsole last_lines;
+  // Before anything reads the settings or writes the log: older versions kept them
+  // beside the program or in a replays folder.
+  config::move_legacy_files(config::legacy_folders({monitor::find_wg_replays_dir(),
+                                                    monitor::find_store_replays_dir(),
+                                                    monitor::find_lesta_replays_dir()}));
+  monitor::RunContext run;
+  run.working_folder = config::app_data_dir();
+  // Made from the environment once, before any menu hands them a choice.
+  const monitor::LibraryContexts library;
+  run.library = &library;
+  if (!prepare_run(run, library)) return 1;
+  i18n::say(i18n::keys::initializing_tank_databases);
+  library.load_tank_data();
+
+  main_menu(run);
+  if (run.watched_path.empty()) {
+    i18n::say(i18n::keys::critical_replay_path_error);
+    i18n::say(i18n::keys::closing_in_10s);
+    ::Sleep(10000);
+    return 1;
+  }
+  monitor_battles(run);
   return 0;
 }
 
