@@ -8,6 +8,13 @@ if(WIN32)
       UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 endif()
 
+# A release is built in a throw-away folder; with the folder mapped away, the same
+# commit gives the same programs wherever it is built.
+option(QUILLFEN_RELEASE "Build for a release: no build folder in the programs" OFF)
+if(QUILLFEN_RELEASE)
+  add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>)
+endif()
+
 if(QUILLFEN_SANITIZE)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "QUILLFEN_SANITIZE needs clang (use the 'sanitize' preset)")

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev libcurl4-openssl-dev
   wine wine64 xvfb xauth tmux imagemagick librsvg2-bin x11-utils
   python3 ca-certificates
+  osslsigncode openssl faketime
 )
 
 missing=()
