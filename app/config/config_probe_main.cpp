@@ -2,8 +2,9 @@
 // the tests can start from a folder of their choosing: move the legacy files into
 // the application folder, empty the log, then log and store the one argument.
 #include "app/config/config_store.h"
-#include "app/config/log.h"
-#include "app/config/paths.h"
+#include "app/config/legacy_migration.h"
+#include "app/log/log.h"
+#include "app/paths/paths.h"
 
 #include <string>
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/log.h"
-#include "app/config/log_format.h"
-#include "app/config/log_output.h"
+#include "app/log/log.h"
+#include "app/log/log_format.h"
+#include "app/log/log_output.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/i18n/string_table.h"

@@ -9,8 +9,8 @@
 
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
-#include "app/config/log.h"
-#include "app/config/paths.h"
+#include "app/log/log.h"
+#include "app/paths/paths.h"
 #include "app/monitor/library_contexts.h"
 #include "app/monitor/players_files.h"
 #include "app/monitor/recording_capture_win.h"

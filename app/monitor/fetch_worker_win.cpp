@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "app/config/file_io.h"
-#include "app/config/log.h"
+#include "app/paths/file_io.h"
+#include "app/log/log.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/folder_watch_win.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/config/log.h"
+#include "app/log/log.h"
 #include "app/monitor/recording_candidates.h"
 #include "common/quiet_fs.h"
 

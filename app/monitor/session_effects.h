@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/config/log_severity.h"
+#include "app/log/log_severity.h"
 #include "app/monitor/battle_flow.h"
 #include "app/overlay/overlay_feed.h"
 

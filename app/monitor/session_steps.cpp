@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/config/file_io.h"
+#include "app/paths/file_io.h"
 #include "app/i18n/failure_texts.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "app/config/config_store.h"
-#include "app/config/log.h"
-#include "app/config/paths.h"
+#include "app/log/log.h"
+#include "app/paths/paths.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/overlay/overlay_icons_win.h"

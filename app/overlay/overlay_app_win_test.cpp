@@ -11,8 +11,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/config/log.h"
-#include "app/config/paths.h"
+#include "app/log/log.h"
+#include "app/paths/paths.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_icons_win.h"
 #include "app/config/config_store.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/config/log_severity.h"
+#include "app/log/log_severity.h"
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_icons_win.h"

@@ -11,7 +11,7 @@
 #include "app/config/application_ids.h"
 #include "app/config/config_store.h"
 #include "app/config/publishers.h"
-#include "app/config/log.h"
+#include "app/log/log.h"
 #include "app/i18n/failure_texts.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"

@@ -11,8 +11,9 @@
 
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
-#include "app/config/log.h"
-#include "app/config/paths.h"
+#include "app/config/legacy_migration.h"
+#include "app/log/log.h"
+#include "app/paths/paths.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"

@@ -7,7 +7,7 @@
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
 #include "app/config/publishers.h"
-#include "app/config/log.h"
+#include "app/log/log.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"

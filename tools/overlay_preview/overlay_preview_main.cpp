@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "app/config/config_store.h"
-#include "app/config/file_io.h"
-#include "app/config/paths.h"
+#include "app/paths/file_io.h"
+#include "app/paths/paths.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/recording_folders.h"

@@ -32,9 +32,5 @@ std::filesystem::path log_path();
 std::vector<std::filesystem::path> legacy_folders(
     std::vector<std::filesystem::path> replays_folders = {});
 
-// The start-up step that moves config.json and log.txt of older versions from
-// `legacy_folders` into app_data_dir() (legacy_migration.h). The program's first
-// step, before anything reads its settings or writes its log.
-void move_legacy_files(const std::vector<std::filesystem::path>& legacy_folders);
 
 }  // namespace quillfen::config

@@ -1,6 +1,5 @@
-#include "app/config/paths.h"
+#include "app/paths/paths.h"
 
-#include "app/config/legacy_migration.h"
 #include "common/environment.h"
 
 #include <mutex>
@@ -43,9 +42,6 @@ std::vector<std::filesystem::path> legacy_folders(
   return folders;
 }
 
-void move_legacy_files(const std::vector<std::filesystem::path>& legacy_folders) {
-  migrate_legacy_files(app_data_dir(), legacy_folders);
-}
 
 std::filesystem::path config_path() { return app_data_dir() / "config.json"; }
 

@@ -1,4 +1,4 @@
-#include "app/config/paths.h"
+#include "app/paths/paths.h"
 
 #include <system_error>
 
