@@ -6,13 +6,16 @@
 # waits for the overlay, takes a screenshot, ends the battle and stops everything.
 # It prints where the screenshot, the console and log.txt were saved.
 # usage: scripts/demo.sh [--measure] [--api-delay-ms N] [--auto-battles N] [--replays-clutter N]
+#                        [--api-rtt-ms N [--baseline-build DIR]]
 #   --measure: timing, CPU and memory figures; --replays-clutter N: a replays folder
-#   holding N old entries (with --measure: compared side by side with an empty one)
+#   holding N old entries (with --measure: compared side by side with an empty one);
+#   --api-rtt-ms N: the API over HTTPS with an N ms round trip (with --measure: roster
+#   painted -> statistics painted, after DIR's quillfen.exe when --baseline-build DIR)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 bash scripts/setup.sh
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target quillfen post_hotkey -j "$(nproc)"
+cmake --build --preset windows --target quillfen post_hotkey trust_root -j "$(nproc)"
 exec python3 tools/battle_sim/demo.py build/windows build/windows/demo "$@"

@@ -128,6 +128,10 @@ void StandinApi::set_rate_limit(int per_second, bool refuse, std::chrono::millis
                             .dump());
 }
 
+void StandinApi::set_idle_close(std::chrono::milliseconds idle) {
+  control("idle_close", nlohmann::json{{"ms", idle.count()}}.dump());
+}
+
 std::vector<RecordedRequest> StandinApi::requests() const {
   std::vector<RecordedRequest> out;
   if (port_ == 0) return out;
@@ -144,6 +148,7 @@ std::vector<RecordedRequest> StandinApi::requests() const {
   for (const auto& item : list) {
     RecordedRequest request;
     request.path = item.value("path", "");
+    request.method = item.value("method", "GET");
     const auto params = item.value("params", nlohmann::json::object());
     for (const auto& [name, value] : params.items()) {
       if (value.is_string()) request.params[name] = value.get<std::string>();

@@ -17,6 +17,7 @@
 namespace quillfen::test {
 
 struct RecordedRequest {
+  std::string method;                         // "GET", "HEAD", ...
   std::string path;                           // without the session prefix
   std::map<std::string, std::string> params;  // decoded query parameters
   std::string user_agent;                     // empty when none was sent
@@ -71,6 +72,10 @@ class StandinApi {
   // `limited` in the record.
   void set_rate_limit(int per_second, bool refuse = true,
                       std::chrono::milliseconds window = std::chrono::milliseconds(1000));
+
+  // Closes a connection `idle` after the session's last request on it, as real
+  // servers close idle kept-alive connections (the server's own limit is 60 s).
+  void set_idle_close(std::chrono::milliseconds idle);
 
   // Every request the session has seen, oldest first.
   std::vector<RecordedRequest> requests() const;

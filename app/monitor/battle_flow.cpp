@@ -39,6 +39,7 @@ std::vector<FlowAction> BattleFlow::handle(FlowEvent event) {
 }
 
 void BattleFlow::on(const event::Poll& e, Actions& out) {
+  if (e.present && !last_poll_present_) out.push_back(action::PrepareConnection{});
   last_poll_present_ = e.present;
   const bool was_released = detector_.released();
   const bool new_battle = detector_.poll(e.present);

@@ -135,6 +135,9 @@ struct ShowOutOfBattle {
 };
 struct ResumeBattleView {};  // the view as shown, in battle again
 struct ToggleOverlay {};
+// The recording has just appeared: seconds before its roster, time enough to open
+// the API's connections, so that the statistics cost one round trip, not four.
+struct PrepareConnection {};
 struct Say {  // a console line: the key with its argument, or the text alone
   std::wstring_view key;
   std::wstring text;
@@ -153,7 +156,8 @@ using FlowAction =
     std::variant<action::StartFetch, action::AbandonFetch, action::DeletePlayersFile,
                  action::KeepPlayersFile, action::ShowPlayersFile, action::ShowRoster,
                  action::ShowFailure, action::ShowStatisticsFailure, action::ShowOutOfBattle,
-                 action::ResumeBattleView, action::ToggleOverlay, action::Say,
+                 action::ResumeBattleView, action::ToggleOverlay, action::PrepareConnection,
+                 action::Say,
                  action::SayFailureCause, action::SayCopyFailureHints, action::Note>;
 
 class BattleFlow {

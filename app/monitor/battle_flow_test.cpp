@@ -12,8 +12,9 @@
 //
 // Actions are written the same short way; notes are left out, and so is the
 // presence refresh of each poll ("away": out of battle while the recording is
-// missing, "back": in battle again, "reread": the players file read again) but in
-// the presence table.
+// missing, "back": in battle again, "reread": the players file read again, "warm":
+// the API's connections opened as the recording appears) but in the presence
+// table.
 #include "app/monitor/battle_flow.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,7 @@ std::string written(const FlowAction& action) {
           },
           [](const action::ResumeBattleView&) { return std::string("back"); },
           [](const action::ToggleOverlay&) { return std::string("toggle"); },
+          [](const action::PrepareConnection&) { return std::string("warm"); },
           [](const action::Say& a) { return narrow(a.key); },
           [](const action::SayFailureCause& a) { return "cause " + std::to_string(a.cause); },
           [](const action::SayCopyFailureHints&) { return std::string("copy hints"); },
@@ -176,7 +178,7 @@ class Runner {
   void handle(FlowEvent e, std::string& out) {
     for (const FlowAction& a : flow.handle(std::move(e))) {
       const std::string w = written(a);
-      const bool of_presence = w == "away" || w == "back" || w == "reread";
+      const bool of_presence = w == "away" || w == "back" || w == "reread" || w == "warm";
       if (!w.empty() && (presence_ || !of_presence)) out += (out.empty() ? "" : " | ") + w;
       if (const auto* show = std::get_if<action::ShowPlayersFile>(&a)) {
         handle(event::PlayersFileRead{show->on_request, true, stamp(), true, true}, out);
@@ -298,13 +300,16 @@ TEST(BattleFlow, Presence) {
   const Row rows[] = {
       {"the first poll without the recording clears the tables; it is the battle still",
        kArmed, ".", "away"},
-      {"back in battle, the players file is read again", kArmed, ". P", "away | reread"},
+      {"back in battle, the players file is read again", kArmed, ". P", "away | warm | reread"},
       {"a players file rewritten in battle is read again", kArmed, "P*", "reread"},
       {"one that stands still is not", kArmed, "P P", ""},
       {"the roster comes back with its battle", "Px2 F1 cap+1 copy1 roster1", ". P",
-       "away | back"},
+       "away | warm | back"},
       {"no battle view, nothing to clear", kArmedInGarage, ".", ""},
-      {"the next battle's first sighting brings the view back", kArmedInGarage, "P", "back"},
+      {"the next battle's first sighting brings the view back and opens the connections",
+       kArmedInGarage, "P", "warm | back"},
+      {"the connections are opened once per sighting", "", "P P . P",
+       "warm | away | warm | back"},
       {"a failure's status line is cleared too", "Px2 F1 cap+1 copy1 exp1!5", ".", "away"},
   };
   for (const Row& row : rows) {

@@ -224,6 +224,10 @@ void BattleSession::toggle_overlay() {
   (void)overlay_.post(overlay::WM_OVERLAY_VISIBILITY, static_cast<WPARAM>(-1));
 }
 
+void BattleSession::prepare_connection() {
+  if (run_.library != nullptr) quillfen_prepare_connection(run_.library->of(run_.publisher()));
+}
+
 void BattleSession::log_line(const std::wstring& line, config::Severity severity, bool console) {
   if (console) {
     config::log_message(line, severity);

@@ -87,6 +87,7 @@ class BattleSession : private SessionEffects {
   void keep_players_file(const std::filesystem::path& players_file) override;
   void publish(const overlay::OverlaySnapshot& snapshot, bool show_windows) override;
   void toggle_overlay() override;
+  void prepare_connection() override;
   void log_line(const std::wstring& line, config::Severity severity, bool console) override;
 
   const RunContext run_;

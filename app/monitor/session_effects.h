@@ -28,6 +28,8 @@ class SessionEffects {
   virtual void publish(const overlay::OverlaySnapshot& snapshot, bool show_windows) = 0;
   // Shows or hides the windows of a running overlay.
   virtual void toggle_overlay() = 0;
+  // Opens the publisher's API connections ahead of a fetch.
+  virtual void prepare_connection() = 0;
   // A line for the console and log.txt, or (console false) for log.txt alone.
   virtual void log_line(const std::wstring& line, config::Severity severity, bool console) = 0;
 };

@@ -64,6 +64,7 @@ void SessionSteps::perform(FlowAction& action, std::vector<FlowEvent>& answers) 
           [&](action::ShowOutOfBattle&) { effects_.publish(presenter_.out_of_battle(), false); },
           [&](action::ResumeBattleView&) { effects_.publish(presenter_.resumed(), false); },
           [&](action::ToggleOverlay&) { effects_.toggle_overlay(); },
+          [&](action::PrepareConnection&) { effects_.prepare_connection(); },
           [&](action::Say& a) { say(a.key, a.text, true); },
           [&](action::Note& a) { say(a.key, a.text, false); },
           [&](action::SayFailureCause& a) { say_failure_cause(a.cause); },

@@ -52,6 +52,7 @@ class RecordedEffects : public SessionEffects {
     add(line);
   }
   void toggle_overlay() override { add("toggle"); }
+  void prepare_connection() override { add("warm"); }
   void log_line(const std::wstring& line, config::Severity, bool console) override {
     if (console) add("say '" + narrow(line) + "'");
   }
@@ -69,6 +70,8 @@ using Lines = std::vector<std::string>;
 std::string said(std::wstring_view key) { return "say '" + narrow(i18n::localized(key)) + "'"; }
 
 struct SessionLoop : ::testing::Test {
+  // The console lines in English, as the checks spell them.
+  SessionLoop() { i18n::load_language(0); }
   TempDir dir;
   const fs::path recording = dir / "recording_Me.wotbreplay";
   const fs::path players_file = dir / "players_1.json";
@@ -84,7 +87,7 @@ TEST_F(SessionLoop, PollLatchFetchBattleEndNextBattle) {
   steps.poll(true, recording);
   steps.poll(true, recording);
   EXPECT_TRUE(steps.flow().latched());
-  EXPECT_EQ(effects.take(), Lines{"overlay in battle"});
+  EXPECT_EQ(effects.take(), (Lines{"warm", "overlay in battle"}));
 
   // Fetch: F1, the roster at once, then the players file.
   steps.handle(event::FetchKey{recording, false});
@@ -117,8 +120,8 @@ TEST_F(SessionLoop, PollLatchFetchBattleEndNextBattle) {
   // Next battle: the hotkey's statistics armed the automatic fetch.
   steps.poll(true, recording);
   steps.poll(true, recording);
-  EXPECT_EQ(effects.take(), (Lines{"overlay in battle", said(i18n::keys::auto_new_battle),
-                                   "start2 auto"}));
+  EXPECT_EQ(effects.take(), (Lines{"warm", "overlay in battle",
+                                   said(i18n::keys::auto_new_battle), "start2 auto"}));
   steps.handle(event::Stop{});
   EXPECT_EQ(effects.take(), Lines{"abandon2"});
 }

@@ -2,7 +2,7 @@
 """A demonstration battle: quillfen.exe under Wine fetches one simulated battle.
 
 usage: demo.py BUILD_DIR OUT_DIR [--api-delay-ms N] [--measure] [--auto-battles N]
-               [--replays-clutter N]
+               [--replays-clutter N] [--api-rtt-ms N [--baseline-build DIR]]
 
 Starts the stand-in publisher API, Xvfb and quillfen.exe in tmux, answers the first
 start's menus as a user would, plays a battle (a growing recording), presses F1,
@@ -22,6 +22,12 @@ other files and folders) as a player's does after years. With --measure the run
 then also compares, side by side, the CPU time over 30 s of a running battle and
 the automatic flow's times to the roster painted with the folder empty and with
 the N entries, twice each in turn.
+
+With --api-rtt-ms N the program reaches the stand-in API over HTTPS through a
+latency proxy with an N ms round trip (network_measure.py); with --measure the run
+then reports roster painted -> statistics painted for the first battle, battles
+back to back and a battle after 90 s of idle, first for --baseline-build DIR (a
+windows build folder of another commit) when given, then for BUILD_DIR.
 """
 
 import argparse
@@ -31,6 +37,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import network_measure  # noqa: E402
 import recording  # noqa: E402
 from sim import SimError, Simulator, answer_first_start, log  # noqa: E402
 
@@ -161,9 +168,17 @@ def main():
     parser.add_argument("--measure", action="store_true")
     parser.add_argument("--auto-battles", type=int, default=1)
     parser.add_argument("--replays-clutter", type=int, default=0)
+    parser.add_argument("--api-rtt-ms", type=int)
+    parser.add_argument("--baseline-build")
+    parser.add_argument("--tools-bin", help="where trust_root.exe is (default BUILD_DIR/bin)")
     args = parser.parse_args()
 
-    with Simulator(args.build_dir, args.out_dir, api_delay_ms=args.api_delay_ms) as sim:
+    if args.measure and args.api_rtt_ms is not None:
+        network_measure.run(args.build_dir, args.out_dir, args.api_rtt_ms, BATTLE, wait_painted,
+                            args.baseline_build, args.tools_bin)
+        return 0
+    with Simulator(args.build_dir, args.out_dir, api_delay_ms=args.api_delay_ms,
+                   api_rtt_ms=args.api_rtt_ms, tools_bin=args.tools_bin) as sim:
         sim.launch()
         answer_first_start(sim)
         # Measured side by side below; without --measure the battle runs among them.

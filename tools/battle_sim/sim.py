@@ -68,8 +68,15 @@ class Simulator:
 
     def __init__(self, build_dir, out_dir, api_delay_ms=0,
                  api_script=os.path.join(ROOT, "tools", "standin_api", "standin_api.py"),
-                 player_enters_id=False):
+                 player_enters_id=False, api_rtt_ms=None, tools_bin=None):
         self.build_dir = os.path.abspath(build_dir)
+        # With a round trip: the program reaches the stand-in over HTTPS through
+        # the latency proxy, with a certificate of an authority that the Wine
+        # prefix is made to trust (trust_root.exe from `tools_bin`).
+        self.api_rtt_ms = api_rtt_ms
+        self.tools_bin = os.path.abspath(tools_bin or os.path.join(self.build_dir, "bin"))
+        self.proxy = None
+        self.proxy_port = None
         self.out_dir = os.path.abspath(out_dir)
         self.api_delay_ms = api_delay_ms
         self.api_script = api_script
@@ -164,8 +171,18 @@ class Simulator:
         port_file = os.path.join(self.out_dir, "api.port")
         if os.path.exists(port_file):
             os.remove(port_file)
+        command = [sys.executable, self.api_script, "--port-file", port_file]
+        tls_port_file = os.path.join(self.out_dir, "api.port.tls")
+        if self.api_rtt_ms is not None:
+            ca_dir = os.path.join(self.out_dir, "ca")
+            subprocess.run(["bash", os.path.join(ROOT, "tools", "latency_proxy", "make_ca.sh"),
+                            ca_dir], check=True)
+            self._trust(os.path.join(ca_dir, "ca.der"))
+            command += ["--tls-cert", os.path.join(ca_dir, "server.pem"),
+                        "--tls-key", os.path.join(ca_dir, "server.key"),
+                        "--tls-port-file", tls_port_file]
         self.api = subprocess.Popen(
-            [sys.executable, self.api_script, "--port-file", port_file], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.out_dir, "api.stderr"), "w"))
         for _ in range(100):
             if os.path.exists(port_file) and open(port_file).read().strip():
@@ -175,12 +192,43 @@ class Simulator:
             raise SimError("the stand-in API did not start")
         self.api_port = int(open(port_file).read().strip())
         log(f"stand-in API on 127.0.0.1:{self.api_port}")
+        if self.api_rtt_ms is not None:
+            self._start_proxy(int(open(tls_port_file).read().strip()))
         self.api_control("reset", {})
         self.set_api_delay(self.api_delay_ms)
         if self.player_enters_id:
             self.api_control("application_ids", {"valid": ["sim-app-1"]})
 
+    def _trust(self, ca_der):
+        tool = os.path.join(self.tools_bin, "trust_root.exe")
+        # Wine's drive Z: is the Linux root.
+        result = subprocess.run(["wine", tool, "Z:" + ca_der.replace("/", "\\")],
+                                env=self.wine_env(), capture_output=True, text=True)
+        if result.returncode != 0:
+            raise SimError(f"could not trust the test authority: {result.stderr.strip()}")
+
+    def _start_proxy(self, tls_port):
+        port_file = os.path.join(self.out_dir, "proxy.port")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        self.proxy = subprocess.Popen(
+            [sys.executable, os.path.join(ROOT, "tools", "latency_proxy", "latency_proxy.py"),
+             "--target-port", str(tls_port), "--rtt-ms", str(self.api_rtt_ms),
+             "--port-file", port_file],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists(port_file) and open(port_file).read().strip():
+                break
+            time.sleep(0.05)
+        else:
+            raise SimError("the latency proxy did not start")
+        self.proxy_port = int(open(port_file).read().strip())
+        log(f"latency proxy ({self.api_rtt_ms} ms round trip) on 127.0.0.1:{self.proxy_port}, "
+            f"HTTPS to the stand-in's port {tls_port}")
+
     def api_base(self):
+        if self.proxy_port is not None:
+            return f"https://127.0.0.1:{self.proxy_port}/s/{self.api_session}"
         return f"http://127.0.0.1:{self.api_port}/s/{self.api_session}"
 
     def api_control(self, action, body=None):
@@ -586,10 +634,12 @@ class Simulator:
         self.tmux("kill-server", check=False)
         if os.path.exists(os.path.join(self.prefix, "system.reg")):
             subprocess.run(["wineserver", "-k"], env=self.wine_env(), capture_output=True)
-        if self.api:
-            self.api.terminate()
-            self.api.wait(timeout=5)
-            self.api = None
+        for name in ("proxy", "api"):
+            process = getattr(self, name)
+            if process:
+                process.terminate()
+                process.wait(timeout=5)
+                setattr(self, name, None)
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait(timeout=5)

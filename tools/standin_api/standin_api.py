@@ -48,6 +48,9 @@ Control requests go to /_control/<session>/<action> (POST with a JSON body, or G
   faults                     {"faults": [fault, ...]}: queued; each request takes the
                              first fault whose "path" (default "/") starts its path
   requests                   GET: the session's requests so far, oldest first
+  idle_close                 {"ms": N}: a connection that carried a request of the
+                             session is closed after N ms without another (instead
+                             of --idle-close); 0 or no body: the server's default
 
 A fault is an object with "kind" and optional "path", "query" (query parameters
 the request must have, e.g. {"tank_id": "7"}) and "times" (default 1; -1 forever):
@@ -59,7 +62,14 @@ the request must have, e.g. {"tank_id": "7"}) and "times" (default 1; -1 forever
   {"kind": "slow", "ms": 500}                     the normal answer, late
   {"kind": "pass"}                                the normal answer (to skip a request)
   {"kind": "timeout", "seconds": 30}              no answer at all for that long
-  {"kind": "drop"}                                close the connection unanswered
+  {"kind": "drop"}                                close the connection unanswered (on a
+                                                  kept-alive connection the fault stays
+                                                  for the client's second try on a new one)
+  {"kind": "close_reused"}                        close it unanswered when it already
+                                                  carried a request (what a client meets
+                                                  when the server closed its idle
+                                                  connection as the request went out);
+                                                  a new connection's request passes
   {"kind": "huge", "bytes": N, "chunk_delay_ms": 0}   200 with an endless-looking body
   {"kind": "redirect", "location": "/..."}        a 302
 
@@ -69,7 +79,14 @@ With --tls-cert and --tls-key the same API is also served over HTTPS on a second
 port (written to --tls-port-file). Tests use it with a self-signed certificate to
 check that clients refuse servers they cannot verify.
 
+A HEAD request to any path is answered 200 with no body (a client opening its
+connection ahead); it is recorded with "method": "HEAD" and takes no fault.
+
+A connection that carries no request for --idle-close seconds (default 60) is
+closed, as the publishers' servers close idle kept-alive connections.
+
 usage: standin_api.py [--port N] [--port-file FILE] [--idle-exit SECONDS] [--verbose]
+                      [--idle-close SECONDS]
                       [--tls-cert PEM --tls-key PEM [--tls-port-file FILE]]
 """
 
@@ -163,6 +180,7 @@ class Session:
         self.manifest = json.dumps(DEFAULT_MANIFEST)
         self.faults = []
         self.requests = []
+        self.idle_close_ms = 0  # 0: the server's --idle-close
         self.per_second = 0  # 0: no request limit
         self.refuse_over_limit = True
         self.window = 1.0    # seconds over which per_second requests are counted
@@ -197,7 +215,9 @@ def take_fault(session, path, params):
             continue
         if times > 0:
             fault["times"] = times - 1
-        return dict(fault)
+        taken = dict(fault)
+        taken["_stored"] = fault
+        return taken
     return None
 
 
@@ -230,6 +250,7 @@ class Handler(BaseHTTPRequestHandler):
     # server adds.
     disable_nagle_algorithm = True
     verbose = False
+    requests_served = 0  # on this connection, before the one being answered
 
     def log_message(self, fmt, *args):
         if self.verbose:
@@ -258,6 +279,24 @@ class Handler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         self.handle_any(b"")
+
+    def do_HEAD(self):
+        # What a client sends to open its connection ahead of the requests (no API
+        # request: it takes no fault and counts against no limit). Recorded, so
+        # that a test sees the connection it arrived on.
+        STATE.last_activity = time.monotonic()
+        with STATE.lock:
+            name = "default"
+            if self.path.startswith("/s/"):
+                name = self.path[3:].split("/", 1)[0]
+            STATE.session(name).requests.append({
+                "method": "HEAD", "path": urlsplit(self.path).path, "query": "", "params": {},
+                "user_agent": self.headers.get("User-Agent"),
+                "client_port": self.client_address[1], "time": time.time(), "limited": False})
+        self.send_response(200)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+        self.requests_served += 1
 
     def do_POST(self):
         length = int(self.headers.get("Content-Length") or 0)
@@ -288,6 +327,7 @@ class Handler(BaseHTTPRequestHandler):
             now = time.monotonic()
             limited = over_limit(session, path, params, now)
             record = {
+                "method": self.command,
                 "path": path,
                 "query": parts.query,
                 "params": params,
@@ -299,6 +339,12 @@ class Handler(BaseHTTPRequestHandler):
             }
             session.requests.append(record)
             fault = take_fault(session, path, params)
+            if (fault is not None and fault.get("kind") == "drop" and self.requests_served > 0
+                    and fault["_stored"].get("times", -1) >= 0):
+                # A request dropped on a kept-alive connection is sent again on a new
+                # one; the server that never answers it drops that too.
+                fault["_stored"]["times"] = fault["_stored"].get("times", 1) + 1
+            idle_close_ms = session.idle_close_ms
         try:
             if fault is not None and self.apply_fault(fault):
                 return
@@ -310,6 +356,9 @@ class Handler(BaseHTTPRequestHandler):
         finally:
             with STATE.lock:
                 record["answered"] = time.time()  # when the answer was out (or given up)
+            self.requests_served += 1
+            if idle_close_ms and not self.close_connection:
+                self.connection.settimeout(idle_close_ms / 1000.0)
 
     def apply_fault(self, fault):
         """Answers with the fault; False when the normal answer should follow."""
@@ -345,6 +394,11 @@ class Handler(BaseHTTPRequestHandler):
         elif kind == "timeout":
             self.wait(float(fault.get("seconds", 30)))
             self.close_connection = True
+        elif kind == "close_reused":
+            if self.requests_served == 0:
+                return False
+            self.close_connection = True
+            return True
         elif kind == "drop":
             self.close_connection = True
         elif kind == "huge":
@@ -502,6 +556,8 @@ class Handler(BaseHTTPRequestHandler):
                 session.refuse_over_limit = bool((value or {}).get("refuse", True))
                 session.window = float((value or {}).get("window_ms", 1000)) / 1000.0
                 session.arrivals = {}
+            elif action == "idle_close":
+                session.idle_close_ms = float((value or {}).get("ms", 0))
             elif action == "manifest":
                 session.manifest = body.decode("utf-8", "replace")
             elif action == "faults":
@@ -524,6 +580,18 @@ class Server(ThreadingHTTPServer):
     # client's kernel retries only after a second.
     request_queue_size = 128
     daemon_threads = True
+    tls = None  # an ssl.SSLContext: this server speaks HTTPS
+
+    def finish_request(self, request, client_address):
+        # The TLS handshake runs on the connection's own thread: done in accept it
+        # would hold every other new connection behind a slow one.
+        if self.tls is not None:
+            try:
+                request.settimeout(Handler.timeout)
+                request = self.tls.wrap_socket(request, server_side=True)
+            except (OSError, ssl.SSLError):
+                return
+        super().finish_request(request, client_address)
 
 
 def write_port_file(path, port):
@@ -543,9 +611,14 @@ def main():
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
     parser.add_argument("--tls-port-file")
+    parser.add_argument("--idle-close", type=float, default=60,
+                        help="close a kept-alive connection after this many seconds without "
+                             "a request, as real servers do (0: never)")
     args = parser.parse_args()
 
     Handler.verbose = args.verbose
+    # The socket time-out ends the wait for a connection's next request.
+    Handler.timeout = args.idle_close or None
     server = Server(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     port = server.server_address[1]
@@ -555,7 +628,7 @@ def main():
         context.load_cert_chain(args.tls_cert, args.tls_key)
         tls_server = Server(("127.0.0.1", 0), Handler)
         tls_server.daemon_threads = True
-        tls_server.socket = context.wrap_socket(tls_server.socket, server_side=True)
+        tls_server.tls = context
         servers.append(tls_server)
         if args.tls_port_file:
             write_port_file(args.tls_port_file, tls_server.server_address[1])

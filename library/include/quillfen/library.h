@@ -179,6 +179,17 @@ int32_t quillfen_check_application_id(quillfen_context* context, const char* id)
 // check and tank load reads the region when it starts. Null context: nothing.
 void quillfen_set_region(quillfen_context* context, const char* region);
 
+// A battle is about to need the API: opens the connections that the context's
+// next export will send its requests over (name lookup, TCP, TLS, proxy settings),
+// to the API host of the region set now. Returns at once; the work runs on the
+// library's own threads and ends with the context (quillfen_context_free waits
+// for it, giving up what is in flight). No application id is sent and no request
+// of any id's budget is spent: each connection carries one HEAD request to the
+// API's origin, whose answer is not used. A call while the connections of an
+// earlier one are still opening does nothing. The connections stay in the pool
+// until the server or the pool closes them as idle. Null context: nothing.
+void quillfen_prepare_connection(quillfen_context* context);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

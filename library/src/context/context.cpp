@@ -1,7 +1,9 @@
 #include "library/src/context/context.h"
 
 #include "library/src/net/http_client.h"
+#include "library/src/publisher_api/publisher_api.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quillfen::context {
@@ -44,8 +46,31 @@ publisher_api::ApiTarget Context::api_target() {
   target.requests_in_flight = static_cast<std::size_t>(settings_.requests_in_flight);
   target.limiter = &limiter_;
   target.make_http_client = environment_.make_http_client;
+  target.connections = api_connections();
   target.pause = environment_.pause;
   return target;
+}
+
+std::shared_ptr<net::HttpClient> Context::api_connections() {
+  const std::lock_guard<std::mutex> lock(connections_mutex_);
+  if (!connections_ && environment_.make_http_client) {
+    net::HttpClientOptions options;
+    options.user_agent = publisher_api::api_user_agent;
+    connections_ = environment_.make_http_client(options);
+  }
+  return connections_;
+}
+
+void Context::prepare_connection() {
+  using namespace std::chrono_literals;
+  const std::string url =
+      publisher_api::api_origin_for(publisher_, settings_.api_base, region()) + "/";
+  const auto count = static_cast<std::size_t>(std::max(1, settings_.requests_in_flight));
+  warmer_.start(count, [this, url](const net::GiveUp& give_up) {
+    if (const std::shared_ptr<net::HttpClient> pool = api_connections()) {
+      (void)pool->connect_ahead(url, 8s, give_up);
+    }
+  });
 }
 
 tanks::TankSource Context::tank_source() {

@@ -7,6 +7,7 @@
 // tank caches, each named by its publisher.
 #pragma once
 
+#include "library/src/context/connection_warmer.h"
 #include "library/src/context/library_log.h"
 #include "library/src/context/settings.h"
 #include "library/src/publisher_api/api_target.h"
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -66,6 +68,16 @@ class Context {
 
   tanks::TankDatabase& tanks() { return tanks_; }
 
+  // The connections every API request of the context goes over, across exports:
+  // one client with its pool of kept-alive connections and TLS sessions, made by
+  // the environment's factory on first use. Null while it cannot be made.
+  std::shared_ptr<net::HttpClient> api_connections();
+
+  // Opens the API connections an export keeps in flight, on threads of their own
+  // (connection_warmer.h), with HEAD requests to the API's origin that no
+  // application id is spent on. Returns at once.
+  void prepare_connection();
+
  private:
   const publisher_api::Publisher& publisher_;
   const Settings settings_;
@@ -78,6 +90,10 @@ class Context {
   // when the next one sends its first a moment later.
   publisher_api::RequestLimiter limiter_;
   tanks::TankDatabase tanks_;
+  std::mutex connections_mutex_;
+  std::shared_ptr<net::HttpClient> connections_;  // guarded by connections_mutex_
+  // Declared last: its threads end before the connections they use go.
+  ConnectionWarmer warmer_;
 };
 
 }  // namespace quillfen::context

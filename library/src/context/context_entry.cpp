@@ -129,6 +129,15 @@ extern "C" void quillfen_set_region(quillfen_context* context, const char* regio
   context->context.set_region(quillfen::publisher_api::region_named(region == nullptr ? "" : region));
 }
 
+extern "C" void quillfen_prepare_connection(quillfen_context* context) {
+  if (context == nullptr) return;
+  try {
+    context->context.prepare_connection();
+  } catch (...) {
+    // Only allocation can fail; the export then connects as it goes.
+  }
+}
+
 extern "C" void quillfen_set_application_ids(quillfen_context* context, const char* ids) {
   if (context == nullptr) return;
   try {

@@ -165,6 +165,9 @@ bool configure(CURL* h, curl_slist* headers, CURLSH* share, const HttpClientOpti
   set(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &on_header));
   set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_body));
   set(curl_easy_setopt(h, CURLOPT_SHARE, share));
+  // Servers close idle connections after a minute or so; one kept longer is not
+  // tried, so no request meets it closed.
+  set(curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, 55L));
   if (!options.user_agent.empty()) {
     set(curl_easy_setopt(h, CURLOPT_USERAGENT, options.user_agent.c_str()));
   }
@@ -180,20 +183,30 @@ class CurlHttpClient final : public HttpClient {
         headers_(std::move(headers)),
         options_(std::move(options)) {}
 
-  HttpResponse get_within(std::string_view url, std::chrono::milliseconds total_limit) override {
+  HttpResponse send(const HttpRequest& request) override {
     return guarded_request([&] {
-      if (abandoned_.load()) return HttpResponse{};
-      std::optional<TransferHandle> handle = take_handle();
-      if (!handle) return HttpResponse{};
-      bool cut_off = false;
-      HttpResponse response = transfer(*handle, url, total_limit, cut_off);
-      // A transfer cut off half-way leaves its connection in no state to reuse.
-      if (!cut_off) give_back(std::move(*handle));
+      const GiveUp give_up = request.give_up.with(abandon_flag());
+      const auto deadline = std::chrono::steady_clock::now() + request.total_limit;
+      HttpResponse response;
+      // A second try only when the first met a kept-alive connection the server had
+      // closed: its handle goes, and the next one opens a new connection.
+      for (int tries = 0; tries < 2; ++tries) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (give_up.raised() || left.count() <= 0) return HttpResponse{};
+        std::optional<TransferHandle> handle = take_handle();
+        if (!handle) return HttpResponse{};
+        bool cut_off = false;
+        bool closed_under_us = false;
+        response = transfer(*handle, request, left, give_up, cut_off, closed_under_us);
+        if (closed_under_us) continue;
+        // A transfer cut off half-way leaves its connection in no state to reuse.
+        if (!cut_off) give_back(std::move(*handle));
+        break;
+      }
       return response;
     });
   }
-
-  void abandon_all() noexcept override { abandoned_.store(true); }
 
   // Whether a transfer handle can be made and configured at all.
   bool can_transfer() {
@@ -231,7 +244,7 @@ class CurlHttpClient final : public HttpClient {
   }
 
   // Runs the transfer to its end, or until the client is abandoned (`cut_off`).
-  CURLcode perform(const TransferHandle& handle, bool& cut_off) {
+  CURLcode perform(const TransferHandle& handle, const GiveUp& give_up, bool& cut_off) {
     CURLM* multi = handle.multi.get();
     if (curl_multi_add_handle(multi, handle.easy.get()) != CURLM_OK) return CURLE_FAILED_INIT;
     CURLcode result = CURLE_COULDNT_CONNECT;
@@ -245,7 +258,7 @@ class CurlHttpClient final : public HttpClient {
         }
         break;
       }
-      if (abandoned_.load()) {
+      if (give_up.raised()) {
         cut_off = true;
         break;
       }
@@ -255,20 +268,35 @@ class CurlHttpClient final : public HttpClient {
     return result;
   }
 
-  HttpResponse transfer(const TransferHandle& handle, std::string_view url,
-                        std::chrono::milliseconds total_limit, bool& cut_off) {
+  HttpResponse transfer(const TransferHandle& handle, const HttpRequest& request,
+                        std::chrono::milliseconds total_limit, const GiveUp& give_up,
+                        bool& cut_off, bool& closed_under_us) {
     CURL* curl = handle.easy.get();
     HttpResponse response;
     Transfer transfer;
     transfer.curl = curl;
     transfer.max_body = options_.max_body_bytes;
-    const std::string url_text(url);
+    const std::string url_text(request.url);
     curl_easy_setopt(curl, CURLOPT_URL, url_text.c_str());
+    if (request.head) {
+      curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else {
+      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(total_limit.count()));
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    const CURLcode result = perform(handle, cut_off);
+    const CURLcode result = perform(handle, give_up, cut_off);
     if (cut_off) return response;  // a network failure: nothing of it counts
+    // A reused connection that broke before any answer (not one that was merely
+    // slow: a time-out has used up the request's limit).
+    long connects = 0;
+    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects);
+    long status_seen = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status_seen);
+    closed_under_us = connects == 0 && status_seen == 0 &&
+                      (result == CURLE_GOT_NOTHING || result == CURLE_SEND_ERROR ||
+                       result == CURLE_RECV_ERROR);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
@@ -297,7 +325,6 @@ class CurlHttpClient final : public HttpClient {
   HttpClientOptions options_;
   std::mutex idle_mutex_;
   std::vector<TransferHandle> idle_;  // guarded by idle_mutex_
-  std::atomic<bool> abandoned_{false};
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -186,6 +188,72 @@ TEST(HttpClient, EndlessBodiesAreCutOffByTheLimitOrTheSizeCap) {
   const auto flood = capped->get(api.url("/version.json"));
   EXPECT_EQ(flood.outcome, HttpOutcome::body_failure);
   EXPECT_TRUE(flood.body.empty());
+}
+
+TEST(HttpClient, AConnectionTheServerClosedIsRetriedOnceOnANewOne) {
+  // Both ways a kept-alive connection ends under a client: the server closed it
+  // while it lay idle, or closed it just as the request went out (the request
+  // then meets a connection that reads nothing). The request still gets its
+  // answer, within its one limit, on a new connection.
+  struct Case {
+    const char* name;
+    bool idle_close;
+    const char* faults;
+  };
+  const Case cases[] = {
+      {"closed while idle", true, "[]"},
+      {"closed as the request went out", false, R"([{"kind":"pass"},{"kind":"close_reused"}])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::StandinApi api;
+    api.set_manifest("{}");
+    api.add_faults(c.faults);
+    if (c.idle_close) api.set_idle_close(200ms);
+    auto client = client_with(5s);
+    ASSERT_EQ(client->get(api.url("/version.json")).outcome, HttpOutcome::ok);
+    if (c.idle_close) std::this_thread::sleep_for(600ms);
+    const auto again = client->get(api.url("/version.json"));
+    EXPECT_EQ(again.outcome, HttpOutcome::ok);
+    EXPECT_EQ(again.body, "{}");
+    const auto seen = api.requests();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_NE(seen.front().client_port, seen.back().client_port);
+  }
+}
+
+TEST(HttpClient, ConnectAheadLeavesItsConnectionToTheNextRequest) {
+  test::StandinApi api;
+  auto client = client_with(5s);
+  const std::atomic<bool> never{false};
+  EXPECT_TRUE(client->connect_ahead(api.url("/"), 5s, GiveUp(never)));
+  EXPECT_EQ(client->get(api.url("/version.json")).outcome, HttpOutcome::ok);
+  const auto seen = api.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].method, "HEAD");
+  EXPECT_TRUE(seen[0].params.empty());
+  EXPECT_EQ(seen[1].method, "GET");
+  EXPECT_EQ(seen[0].client_port, seen[1].client_port);
+}
+
+TEST(HttpClient, ClientsSharingConnectionsAbandonOnlyTheirOwnRequests) {
+  test::StandinApi api;
+  std::shared_ptr<HttpClient> pool = client_with(5s);
+  auto given_up = share_connections(pool);
+  auto going_on = share_connections(pool);
+  api.add_faults(R"([{"kind":"timeout","seconds":30}])");
+  std::thread abandon([&] {
+    std::this_thread::sleep_for(300ms);
+    given_up->abandon_all();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(given_up->get(api.url("/version.json")).outcome, HttpOutcome::network_failure);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  abandon.join();
+  EXPECT_EQ(given_up->get(api.url("/version.json")).outcome, HttpOutcome::network_failure);
+  EXPECT_EQ(going_on->get(api.url("/version.json")).outcome, HttpOutcome::ok);
+  EXPECT_EQ(pool->get(api.url("/version.json")).outcome, HttpOutcome::ok);
+  EXPECT_EQ(share_connections(nullptr), nullptr);
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ struct RequestContext {
   UniqueHandle completed{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};  // manual reset
   DWORD status = 0;       // the completion that set `completed`
   DWORD bytes_read = 0;   // of WINHTTP_CALLBACK_STATUS_READ_COMPLETE
+  // Whether this request set out to open a connection of its own; it did not when
+  // it was given a kept-alive one from the pool.
+  std::atomic<bool> connected{false};
 };
 
 void CALLBACK on_request_status(HINTERNET, DWORD_PTR context_value, DWORD status, LPVOID,
@@ -126,6 +129,9 @@ void CALLBACK on_request_status(HINTERNET, DWORD_PTR context_value, DWORD status
   switch (status) {
     case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
       delete context;
+      return;
+    case WINHTTP_CALLBACK_STATUS_CONNECTING_TO_SERVER:
+      context->connected.store(true);
       return;
     case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
       context->bytes_read = length;
@@ -158,7 +164,8 @@ class AsyncRequest {
                             sizeof value)) {
       return;
     }
-    const DWORD notices = WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
+    const DWORD notices = WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES |
+                          WINHTTP_CALLBACK_FLAG_CONNECT_TO_SERVER;
     if (::WinHttpSetStatusCallback(handle_, &on_request_status, notices, 0) ==
         WINHTTP_INVALID_STATUS_CALLBACK) {
       return;
@@ -176,6 +183,7 @@ class AsyncRequest {
   bool valid() const { return context_ != nullptr; }
   HINTERNET get() const { return handle_; }
   DWORD bytes_read() const { return context_->bytes_read; }
+  bool opened_connection() const { return context_->connected.load(); }
 
   // Arms the completion event; call before starting an operation.
   void before_operation() const {
@@ -185,20 +193,26 @@ class AsyncRequest {
 
   // Waits for the operation started last to complete with `expected`. False when
   // it failed, the deadline passed or `abandoned` was raised meanwhile.
-  bool wait_for(DWORD expected, Clock::time_point deadline,
-                const std::atomic<bool>& abandoned) const {
+  bool wait_for(DWORD expected, Clock::time_point deadline, const GiveUp& give_up) const {
     while (true) {
-      if (abandoned.load() || remaining_ms(deadline) == 0) return false;
+      if (give_up.raised() || remaining_ms(deadline) == 0) return false;
       const DWORD slice = std::min<DWORD>(abandon_poll_ms, static_cast<DWORD>(remaining_ms(deadline)));
       if (::WaitForSingleObject(context_->completed.get(), slice) == WAIT_OBJECT_0) {
+        if (context_->status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) failed_ = true;
         return context_->status == expected;
       }
     }
   }
 
+  // Whether an operation failed with an error of the connection (not a time-out
+  // or a give-up), or could not even start.
+  bool failed() const { return failed_; }
+  void note_failed_start() const { failed_ = true; }
+
  private:
   HINTERNET handle_;
   RequestContext* context_ = nullptr;  // freed by the callback once the handle closes
+  mutable bool failed_ = false;
 };
 
 class WinHttpClient final : public HttpClient {
@@ -206,36 +220,62 @@ class WinHttpClient final : public HttpClient {
   WinHttpClient(UniqueInternet session, HttpClientOptions options)
       : HttpClient(options.total_limit), session_(std::move(session)), options_(std::move(options)) {}
 
-  HttpResponse get_within(std::string_view url, std::chrono::milliseconds total_limit) override {
-    return guarded_request([&] { return get_unguarded(url, total_limit); });
+  HttpResponse send(const HttpRequest& request) override {
+    return guarded_request([&] {
+      const GiveUp give_up = request.give_up.with(abandon_flag());
+      const auto deadline = Clock::now() + request.total_limit;
+      bool closed_under_us = false;
+      HttpResponse response = send_once(request, deadline, give_up, closed_under_us);
+      // A kept-alive connection the server closed while it lay in the pool fails
+      // before any status; WinHTTP then opens a new one for the second try.
+      if (closed_under_us && !give_up.raised() && remaining_ms(deadline) > 0) {
+        response = send_once(request, deadline, give_up, closed_under_us);
+      }
+      return response;
+    });
   }
 
-  void abandon_all() noexcept override { abandoned_.store(true); }
-
  private:
-  HttpResponse get_unguarded(std::string_view url, std::chrono::milliseconds total_limit) {
-    const auto deadline = Clock::now() + total_limit;
+  HttpResponse send_once(const HttpRequest& wanted, Clock::time_point deadline,
+                         const GiveUp& give_up, bool& closed_under_us) {
     HttpResponse response;
-    if (abandoned_.load()) return response;
+    closed_under_us = false;
+    if (give_up.raised()) return response;
     Target target;
-    if (!crack(widen(url), target)) return response;
+    if (!crack(widen(wanted.url), target)) return response;
     HINTERNET connection = connection_for(target);
     if (connection == nullptr) return response;
     const AsyncRequest request(::WinHttpOpenRequest(
-        connection, L"GET", target.path_and_query.c_str(), nullptr, WINHTTP_NO_REFERER,
-        WINHTTP_DEFAULT_ACCEPT_TYPES, target.secure ? WINHTTP_FLAG_SECURE : 0));
+        connection, wanted.head ? L"HEAD" : L"GET", target.path_and_query.c_str(), nullptr,
+        WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+        target.secure ? WINHTTP_FLAG_SECURE : 0));
     if (!request.valid()) return response;
+    // A request given a pooled connection opens none of its own; when that one
+    // fails with an error before any status, the server had closed it.
+    const auto note_reuse = [&] {
+      closed_under_us = !request.opened_connection() && request.failed();
+    };
     if (!limit_next_wait(request.get(), deadline)) return response;
     request.before_operation();
     if (!::WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                              WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !request.wait_for(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, deadline, abandoned_)) {
+                              WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
+      request.note_failed_start();
+      note_reuse();
+      return response;
+    }
+    if (!request.wait_for(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, deadline, give_up)) {
+      note_reuse();
       return response;
     }
     if (!limit_next_wait(request.get(), deadline)) return response;
     request.before_operation();
-    if (!::WinHttpReceiveResponse(request.get(), nullptr) ||
-        !request.wait_for(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, deadline, abandoned_)) {
+    if (!::WinHttpReceiveResponse(request.get(), nullptr)) {
+      request.note_failed_start();
+      note_reuse();
+      return response;
+    }
+    if (!request.wait_for(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, deadline, give_up)) {
+      note_reuse();
       return response;
     }
 
@@ -260,7 +300,7 @@ class WinHttpClient final : public HttpClient {
       // Asynchronous reads report their size only to the callback.
       if (!::WinHttpReadData(request.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
                              nullptr) ||
-          !request.wait_for(WINHTTP_CALLBACK_STATUS_READ_COMPLETE, deadline, abandoned_)) {
+          !request.wait_for(WINHTTP_CALLBACK_STATUS_READ_COMPLETE, deadline, give_up)) {
         return response;
       }
       const DWORD read = request.bytes_read();
@@ -292,7 +332,6 @@ class WinHttpClient final : public HttpClient {
   std::mutex connections_mutex_;
   std::map<std::pair<std::wstring, INTERNET_PORT>, UniqueInternet> connections_;  // guarded
   HttpClientOptions options_;
-  std::atomic<bool> abandoned_{false};
 };
 
 }  // namespace
@@ -302,7 +341,9 @@ std::unique_ptr<HttpClient> make_http_client(const HttpClientOptions& options) {
     const std::wstring agent = widen(options.user_agent);
     const wchar_t* agent_or_none = agent.empty() ? nullptr : agent.c_str();
     // The system's proxy configuration; older systems (and Wine) know only the
-    // default-proxy form.
+    // default-proxy form. The session settles the proxy (auto-detection included,
+    // which can take seconds) on its first request and keeps the answer: a
+    // context's one session settles it in the warm-up, before a battle's roster.
     UniqueInternet session(::WinHttpOpen(agent_or_none, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
                                          WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS,
                                          WINHTTP_FLAG_ASYNC));

@@ -8,6 +8,7 @@
 namespace quillfen::publisher_api {
 
 std::unique_ptr<net::HttpClient> make_api_client(const ApiTarget& target) {
+  if (target.connections) return net::share_connections(target.connections);
   if (!target.make_http_client) return nullptr;
   net::HttpClientOptions options;
   options.user_agent = api_user_agent;

@@ -62,9 +62,10 @@ struct ApiAnswer {
   std::vector<std::string> log_lines;  // what its attempts logged, oldest first
 };
 
-// The one client of an export's API requests, from the target's factory
-// (User-Agent of the publisher steps; each request brings its own time limit).
-// Null when it cannot be built.
+// The one client of an export's API requests: over the target's connections when
+// it has them (its abandon_all then ends this export's requests only), else from
+// the target's factory (User-Agent of the publisher steps; each request brings
+// its own time limit). Null when it cannot be built.
 std::unique_ptr<net::HttpClient> make_api_client(const ApiTarget& target);
 
 class ApiRequestRunner {

@@ -38,6 +38,9 @@ struct ApiTarget {
   std::size_t requests_in_flight = 8;          // per export
   RequestLimiter* limiter = nullptr;           // the context's; outlives the export
   HttpClientFactory make_http_client;          // the context's seam
+  // The context's connections, kept across exports; null: each export makes its
+  // own client with make_http_client.
+  std::shared_ptr<net::HttpClient> connections;
   PauseHook pause;
 };
 
