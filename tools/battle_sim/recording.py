@@ -2,11 +2,14 @@
 loading (header, the author's creation packet with its pickled arguments, an arena
 update with both teams' roster) and the recording folder that holds it."""
 
+import itertools
 import os
 import pickle
 import struct
 import time
 from dataclasses import dataclass, field
+
+_arena_ids = itertools.count(1)
 
 MAGIC = 0x12345678
 ARENA_UPDATE_METHOD = 47
@@ -26,6 +29,12 @@ class Player:
 class Battle:
     author: str
     players: list = field(default_factory=list)
+    # What the finished archive says of it (finished_archive.py). Each battle made
+    # gets an arena id of its own, as in the game.
+    arena_id: int = field(default_factory=lambda: 15_000_000_000_000_000 + next(_arena_ids))
+    started_at: int = field(default_factory=lambda: int(time.time()))
+    map_name: str = "rift"
+    bonus_type: int = 1
 
     def account_ids(self):
         return [p.account_id for p in self.players]

@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
+import finished_archive  # noqa: E402
 import recording  # noqa: E402
 
 # Hotkey ids of quillfen.exe and the (modifiers, virtual key) the system would pass.
@@ -94,6 +95,8 @@ class Simulator:
         self.eight_bytes_at = None
         self.complete_at = None  # the data file holds the whole stream, roster included
         self.started = False
+        # Recording folder -> (battle, data stream): what its finished archive holds.
+        self.battles_by_folder = {}
 
     # ----- environment -------------------------------------------------------------
 
@@ -409,6 +412,7 @@ class Simulator:
             self.writer = t
         else:
             write()
+        self.battles_by_folder[folder] = (battle, data)
         log(f"battle started: {os.path.basename(folder)}")
         return folder
 
@@ -449,8 +453,15 @@ class Simulator:
         log(f"{len(made)} old entries removed from the replays folder")
 
     def end_battle(self, folder):
+        """As the game ends a battle: the recording folder goes, and a finished
+        replay archive of the battle stays in the replays folder."""
         shutil.rmtree(folder)
-        log("battle ended (recording removed)")
+        battle, data = self.battles_by_folder.pop(folder, (None, None))
+        if battle is not None:
+            path = finished_archive.leave_archive(self.replays_dir, battle, data)
+            log(f"battle ended (recording removed, {os.path.basename(path)} left)")
+        else:
+            log("battle ended (recording removed)")
 
     # ----- what the program left behind ----------------------------------------------
 

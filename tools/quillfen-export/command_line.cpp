@@ -4,13 +4,50 @@
 
 namespace quillfen::export_cli {
 
+namespace {
+
+std::string ascii_name(const std::u16string& arg) {
+  std::string name;
+  for (const char16_t c : arg) name.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return name;
+}
+
+ParsedCommandLine parse_history(const std::vector<std::u16string>& args) {
+  HistoryArguments parsed;
+  std::vector<std::u16string> positional;
+  bool options_ended = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::u16string& arg = args[i];
+    if (!options_ended && arg == u"--") {
+      options_ended = true;
+    } else if (!options_ended && (arg == u"--json" || arg == u"--csv")) {
+      if (i + 1 == args.size()) return UsageError{ascii_name(arg) + " needs an OUT path"};
+      auto& out = arg == u"--json" ? parsed.json_output : parsed.csv_output;
+      if (out) return UsageError{ascii_name(arg) + " given twice"};
+      out = args[++i];
+    } else if (!options_ended && arg.size() > 1 && arg[0] == u'-') {
+      return UsageError{"unknown option " + ascii_name(arg)};
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 1) return UsageError{"history expects one FOLDER"};
+  if (!parsed.json_output && !parsed.csv_output) return UsageError{"history needs --json OUT or --csv OUT"};
+  parsed.folder = positional[0];
+  return parsed;
+}
+
+}  // namespace
+
 ParsedCommandLine parse_command_line(const std::vector<std::u16string>& args) {
+  for (const std::u16string& arg : args) {
+    if (arg == u"--") break;
+    if (arg == u"--help") return ShowHelp{};
+  }
+  if (!args.empty() && args[0] == u"history") return parse_history(args);
   ExportArguments parsed;
   std::vector<std::u16string> positional;
   bool options_ended = false;
-  for (const std::u16string& arg : args) {
-    if (!options_ended && arg == u"--help") return ShowHelp{};
-  }
   for (const std::u16string& arg : args) {
     if (!options_ended && arg == u"--") {
       options_ended = true;
@@ -19,9 +56,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::u16string>& args) {
     } else if (!options_ended && arg == u"--tank-stats") {
       parsed.tank_statistics = true;
     } else if (!options_ended && arg.size() > 1 && arg[0] == u'-') {
-      std::string name;
-      for (const char16_t c : arg) name.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-      return UsageError{"unknown option " + name};
+      return UsageError{"unknown option " + ascii_name(arg)};
     } else {
       positional.push_back(arg);
     }
@@ -32,10 +67,14 @@ ParsedCommandLine parse_command_line(const std::vector<std::u16string>& args) {
   return parsed;
 }
 
-std::string_view usage_text() { return "usage: quillfen-export [--lesta] [--tank-stats] INPUT OUTPUT\n"; }
+std::string_view usage_text() {
+  return "usage: quillfen-export [--lesta] [--tank-stats] INPUT OUTPUT\n"
+         "       quillfen-export history FOLDER [--json OUT] [--csv OUT]\n";
+}
 
 std::string_view help_text() {
   return R"(usage: quillfen-export [--lesta] [--tank-stats] INPUT OUTPUT
+       quillfen-export history FOLDER [--json OUT] [--csv OUT]
 
 Reads both teams' rosters from INPUT (a battle recording stream such as
 data.wotreplay, or a finished replay archive), looks up every player's public
@@ -54,6 +93,22 @@ holds INPUT, as the game names it (recording___NICK__.wotbreplay).
 
 Exit status: 0 the players file was written; 1 the export failed (the reasons are
 in the log, %LOCALAPPDATA%\Quillfen\log.txt); 2 usage error.
+
+history reads every finished replay archive in FOLDER (a replays folder or any
+folder of archives; sub-folders are not entered) and writes one entry per battle,
+in start order (ties by arena id), with no request to any API:
+  --json OUT    a JSON array of battles: arena_id (a string), started_at (Unix
+                seconds), duration_s, map, mode (arena bonus type), game_version,
+                author_account_id, author_nickname, tank_id, result ("win", "loss",
+                "draw"; null without the game's end-of-battle record),
+                finish_reason, damage_dealt, kills, xp, credits, survived, players
+                (account_id, nickname, clan_tag, team, tank_id, platoon_mate_ids)
+  --csv OUT     the same battles without the players: UTF-8 with a byte-order mark,
+                one row per battle, RFC 4180 quoting
+OUT "-" is the standard output. A file that is not a readable archive is named on
+standard error and skipped. Exit status: 0 every file was read; 1 some were
+skipped or an OUT could not be written; 2 usage error or a FOLDER that
+cannot be listed.
 
 Environment:
   QUILLFEN_WG_REGION              Wargaming region: "asia", "na", anything else Europe

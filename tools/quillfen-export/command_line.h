@@ -1,4 +1,6 @@
-// The command line of quillfen-export:  quillfen-export [--lesta] [--tank-stats] INPUT OUTPUT
+// The command line of quillfen-export:
+//   quillfen-export [--lesta] [--tank-stats] INPUT OUTPUT
+//   quillfen-export history FOLDER [--json OUT] [--csv OUT]
 #pragma once
 
 #include <cstdint>
@@ -18,15 +20,23 @@ struct ExportArguments {
   std::int32_t publisher = QUILLFEN_PUBLISHER_WARGAMING;  // --lesta: QUILLFEN_PUBLISHER_LESTA
   bool tank_statistics = false;
 };
+// `history FOLDER`: every battle of the archives in FOLDER, as JSON and/or CSV ("-":
+// standard output). At least one of the two.
+struct HistoryArguments {
+  std::u16string folder;
+  std::optional<std::u16string> json_output;
+  std::optional<std::u16string> csv_output;
+};
 struct ShowHelp {};
 struct UsageError {
   std::string message;
 };
 
-using ParsedCommandLine = std::variant<ExportArguments, ShowHelp, UsageError>;
+using ParsedCommandLine = std::variant<ExportArguments, HistoryArguments, ShowHelp, UsageError>;
 
 // `args` are the arguments after the program name. "--help" anywhere asks for
-// the help text; "--" ends the options, so a file name may start with '-'.
+// the help text; "--" ends the options, so a file name may start with '-'. A first
+// argument "history" is the history command.
 ParsedCommandLine parse_command_line(const std::vector<std::u16string>& args);
 
 // The one-line usage, and the full help text: usage, exit statuses and the

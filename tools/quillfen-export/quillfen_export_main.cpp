@@ -1,9 +1,12 @@
 // quillfen-export [--lesta] [--tank-stats] INPUT OUTPUT: one export through the library's own
 // C interface, as the program calls it, except that the tank lists load while
 // the export already runs (the program loads them once, at start-up).
+// quillfen-export history FOLDER --json OUT / --csv OUT: the battles of a folder of
+// finished replay archives (history_export.h).
 #include "common/environment.h"
 #include "quillfen/library.h"
 #include "tools/quillfen-export/command_line.h"
+#include "tools/quillfen-export/history_export.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     write_text(stderr, usage_text());
     return 2;
   }
+  if (const auto* history = std::get_if<HistoryArguments>(&parsed)) return run_history(*history, stdout, stderr);
   const auto& request = std::get<ExportArguments>(parsed);
   // Both publishers' contexts, as the program makes them: its log shows both tank
   // loads, whichever publisher this export asks.

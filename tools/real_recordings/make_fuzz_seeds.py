@@ -8,8 +8,10 @@ first roster packet (stream targets), that beginning packed as an archive the wa
 the game packs one (archive target), the login packet's pickled arguments (pickle
 target) and the roster packet's payload (UpdateArena target). Of the 4.x recording
 also a beginning of a few hundred bytes, its vehicle list cut to two players, and
-that cut pickle (pickle target). Files are named by their SHA-1, as libFuzzer names
-what it adds.
+that cut pickle (pickle target). From each chosen end-of-battle record it takes the
+record cut down to a few players and the author's first targets (battle_results
+target) and the archive's meta.json (replay_meta target). Files are named by their
+SHA-1, as libFuzzer names what it adds.
 """
 
 import hashlib
@@ -19,6 +21,9 @@ import pickletools
 import struct
 import sys
 import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from battle_results import _varint  # noqa: E402
 
 # The game versions and shapes worth seeding: the short header and method 46 of
 # 6.8, the pickled roster of 4.10, a clan training room with members who do not
@@ -30,6 +35,19 @@ CHOSEN = {
     "11.17.0_wg_training_canal.wotbreplay": 48,
     "11.18.0_china_random_rift.wotbreplay": 48,
 }
+
+# Records worth seeding: 6.8 (no target list), 9.4, bonus type 27 (no destroyers
+# named), a training room with a member who only watched (11.17), account ids above
+# 2^31 (11.18).
+CHOSEN_RECORDS = (
+    "6.8.0_wg_random_lumber.wotbreplay",
+    "9.4.0_wg_random_canal.wotbreplay",
+    "10.1.0_wg_mode27_holland.wotbreplay",
+    "11.17.0_wg_training_idle.wotbreplay",
+    "11.18.0_china_random_rift.wotbreplay",
+)
+# Top-level fields of a record that the cut keeps whole (the others are dropped).
+KEPT_RECORD_FIELDS = {1, 2, 3, 4, 5, 9, 181, 182, 183}
 
 
 def packets(stream):
@@ -91,6 +109,64 @@ def archive_of(meta, stream):
     return bytes(out.buffer)
 
 
+def varint(value):
+    out = bytearray()
+    while True:
+        b = value & 0x7F
+        value >>= 7
+        out.append(b | 0x80 if value else b)
+        if not value:
+            return bytes(out)
+
+
+def raw_fields(message):
+    """[(field number, raw bytes of the whole field)] of one message."""
+    out = []
+    i = 0
+    while i < len(message):
+        start = i
+        key, i = _varint(message, i)
+        wire = key & 7
+        if wire == 0:
+            _, i = _varint(message, i)
+        elif wire == 1:
+            i += 8
+        elif wire == 2:
+            n, i = _varint(message, i)
+            i += n
+        elif wire == 5:
+            i += 4
+        else:
+            raise ValueError(f"wire type {wire}")
+        out.append((key >> 3, message[start:i]))
+    return out
+
+
+def cut_record(data):
+    """The record with two members, two vehicles and the author's first three
+    targets, in the pickle form the game writes: PROTO 2, LONG1 id, BINSTRING."""
+    assert data[:3] == b"\x80\x02\x8a"
+    id_len = data[3]
+    arena = data[4:4 + id_len]
+    at = 4 + id_len
+    assert data[at] == 0x54  # BINSTRING
+    size = struct.unpack_from("<I", data, at + 1)[0]
+    message = data[at + 5:at + 5 + size]
+    kept = bytearray()
+    counts = {}
+    for number, raw in raw_fields(message):
+        counts[number] = counts.get(number, 0) + 1
+        if number in KEPT_RECORD_FIELDS or (number in (201, 301) and counts[number] <= 2):
+            kept += raw
+        elif number == 302:
+            _, at = _varint(raw, 0)
+            _, at = _varint(raw, at)
+            targets = b"".join(r for _, r in raw_fields(raw[at:])[:3])
+            kept += varint(302 << 3 | 2) + varint(len(targets)) + targets
+    return (b"\x80\x02\x8a" + bytes([id_len]) + arena + b"\x54" + struct.pack("<I", len(kept))
+            + bytes(kept) + b"\x86q\x01.")
+
+
 def save(corpus, target, data):
     folder = os.path.join(corpus, target)
     name = hashlib.sha1(data).hexdigest()
@@ -140,6 +216,10 @@ def main():
             save(corpus, "update_arena_fuzz", roster)
         if method == 43:
             save_small_vehicle_list(stream, corpus)
+    for name in CHOSEN_RECORDS:
+        with zipfile.ZipFile(os.path.join(recordings, name)) as z:
+            save(corpus, "battle_results_fuzz", cut_record(z.read("battle_results.dat")))
+            save(corpus, "replay_meta_fuzz", z.read("meta.json"))
 
 
 def save_small_vehicle_list(stream, corpus):

@@ -190,6 +190,25 @@ void quillfen_set_region(quillfen_context* context, const char* region);
 // until the server or the pool closes them as idle. Null context: nothing.
 void quillfen_prepare_connection(quillfen_context* context);
 
+// Reads the battle a finished replay archive holds (UTF-16 path). Returns a UTF-8 JSON object: the
+// entry that `quillfen-export history` writes for this battle. The caller frees it with
+// quillfen_free_battle. Null when the file is not a readable archive (or a null path); then
+// quillfen_last_battle_read_failure_message() gives the reason in English UTF-8 (thread-local,
+// valid until the next call on the thread).
+//
+// The object's members: arena_id (a decimal string: the ids pass 2^53), started_at (Unix
+// seconds), duration_s (whole seconds), map, mode (the arena bonus type), game_version,
+// author_account_id, author_nickname, tank_id (the author's), result ("win", "loss", "draw"),
+// finish_reason, the author's damage_dealt, kills, xp, credits and survived (true/false), and
+// players: [{account_id, nickname, clan_tag ("" when none), team (1 or 2), tank_id,
+// platoon_mate_ids}], whoever had a vehicle. Without battle_results.dat in the archive the
+// players come from the recording (an empty list when its roster cannot be read) and result,
+// finish_reason and the author's results are null. An archive the game is still writing is
+// not readable yet. Reads the file only; logs nothing.
+char* quillfen_read_battle(const quillfen_utf16* archive_path);
+void quillfen_free_battle(char* battle);
+const char* quillfen_last_battle_read_failure_message(void);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

@@ -1,5 +1,6 @@
 #include "library/src/export/roster.h"
 
+#include "library/src/export/platoons.h"
 #include "library/src/export/recording_folder_name.h"
 #include "library/src/export/unicode_lower.h"
 #include "library/src/context/library_log.h"
@@ -178,12 +179,8 @@ void sort_records(PlayersList& records, const std::vector<AccountId>& ordered_id
             [&](const PlayerRecord& a, const PlayerRecord& b) { return key(a) < key(b); });
 }
 
-// A platoon is two players. The game gives a whole training room or tournament team
-// one prebattle id, and in its own records of random battles no prebattle id is
-// shared by more than two players: a larger group is a room, whose members are no
-// platoon and keep no platoon id.
+// Platoons as platoons.h has them; a room's members also lose their platoon id.
 void assign_platoon_mates(PlayersList& records, const Collected& c) {
-  constexpr std::size_t kLargestPlatoon = 2;
   std::map<PlatoonKey, std::vector<AccountId>> groups;  // map order: ascending ids
   std::map<std::uint32_t, std::size_t> sharing;  // prebattle id: players, both teams
   for (const auto& [id, key] : c.platoon) {

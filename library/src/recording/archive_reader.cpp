@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "library/src/recording/stream_chunks.h"
@@ -161,6 +162,34 @@ ArchiveRecording read_archive(std::istream& input) {
 }
 
 }  // namespace
+
+ArchiveMember read_archive_member(std::istream& input, std::string_view name,
+                                  std::uint64_t max_size) {
+  ArchiveMember out;
+  try {
+    zip::ArchiveFile archive(input);
+    auto search = zip::find_member(archive, name);
+    out.is_archive = search.is_archive;
+    out.missing = search.missing;
+    if (!search.member) {
+      out.bytes = fail(search.member.error());
+      return out;
+    }
+    if (search.member->uncompressed_size > max_size) {
+      out.bytes = fail(std::string(name) + " is too large");
+      return out;
+    }
+    MemberBytes member = read_member(archive, search.member.value());
+    if (!member.whole) {
+      out.bytes = fail(std::string(name) + " is damaged, cut short or larger than recorded");
+      return out;
+    }
+    out.bytes = std::move(member.bytes);
+  } catch (const std::bad_alloc&) {
+    out.bytes = fail("out of memory while reading the archive");
+  }
+  return out;
+}
 
 ArchiveRecording read_archive_recording(std::istream& archive) {
   try {

@@ -7,6 +7,8 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "library/src/recording/decoded_stream.h"
 #include "library/src/recording/result.h"
@@ -41,5 +43,23 @@ ArchiveRecording read_archive_recording(const std::filesystem::path& path);
 
 // The same over an archive already open for reading (binary, seekable).
 ArchiveRecording read_archive_recording(std::istream& archive);
+
+// One member of a replay archive, read whole.
+struct ArchiveMember {
+  // False when the file has no usable end of central directory record: not an archive
+  // (or one still being written, whose directory comes last).
+  bool is_archive = false;
+  // An archive that holds no member of that name.
+  bool missing = false;
+  // The member's bytes, checked against the directory's sizes and CRC-32, or why there
+  // are none (not an archive, missing, encrypted, damaged, cut short, too large).
+  Result<std::vector<std::byte>> bytes = fail("not an archive");
+};
+
+// Reads the member stored exactly as `name` from an archive open for reading (binary,
+// seekable). A member whose directory entry says it inflates to more than
+// `max_size` is refused unread. Never throws.
+ArchiveMember read_archive_member(std::istream& archive, std::string_view name,
+                                  std::uint64_t max_size);
 
 }  // namespace quillfen::recording

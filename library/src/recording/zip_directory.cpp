@@ -158,6 +158,8 @@ std::size_t ArchiveFile::read_some(std::span<std::byte> dst) {
 
 namespace {
 
+constexpr const char* kMemberNotFound = "member not found";
+
 Result<MemberLocation> find_in_directory(ArchiveFile& file, const Directory& dir, std::string_view name) {
   const std::uint64_t cd_end = dir.offset + dir.size;
   std::uint64_t pos = dir.offset;
@@ -221,7 +223,7 @@ Result<MemberLocation> find_in_directory(ArchiveFile& file, const Directory& dir
     }
     return m;
   }
-  return fail("member not found");
+  return fail(kMemberNotFound);
 }
 
 }  // namespace
@@ -235,6 +237,7 @@ MemberSearch find_member(ArchiveFile& file, std::string_view name) {
   }
   search.is_archive = true;
   search.member = find_in_directory(file, dir.value(), name);
+  search.missing = !search.member && search.member.error() == kMemberNotFound;
   return search;
 }
 

@@ -42,6 +42,8 @@ struct MemberSearch {
   // False when the file has no usable end of central directory record (none at all,
   // one pointing outside the file, several disks): the file is not an archive.
   bool is_archive = false;
+  // An archive without a member of that name (member then fails too).
+  bool missing = false;
   // The member, or why there is none: a missing member, an encrypted member, a
   // compression method other than stored or deflated, or a damaged directory entry or
   // local header.
