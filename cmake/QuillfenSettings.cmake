@@ -12,11 +12,6 @@ set(QUILLFEN_LESTA_APPLICATION_IDS "" CACHE STRING
     "Comma-separated Lesta application ids")
 set(QUILLFEN_TANKS_DB_BASE "" CACHE STRING
     "Base URL of tanks_wargaming.json and tanks_lesta.json (empty: the publishers' encyclopedia)")
-# Build folders configured before the encyclopedia source existed still hold the old
-# placeholder host, which would shadow the new empty default.
-if(QUILLFEN_TANKS_DB_BASE STREQUAL "https://quillfen.example.invalid/tanks/")
-  set_property(CACHE QUILLFEN_TANKS_DB_BASE PROPERTY VALUE "")
-endif()
 set(QUILLFEN_API_REQUESTS_PER_SECOND "10" CACHE STRING
     "Requests per second that the export sends with one application id (the publishers' limit)")
 set(QUILLFEN_API_REQUESTS_IN_FLIGHT "8" CACHE STRING
@@ -31,20 +26,6 @@ set(QUILLFEN_AUTHOR_TELEGRAM "" CACHE STRING
     "The author's messenger link, shown on the about screen (empty: not shown)")
 set(QUILLFEN_AUTHOR_DISCORD "" CACHE STRING
     "The author's chat handle, shown on the about screen (empty: not shown)")
-# Build folders configured earlier still hold the old placeholders, which a player
-# must never see (nor the program ask).
-foreach(placeholder IN ITEMS
-        "QUILLFEN_MANIFEST_URL=https://quillfen.example.invalid/version.json"
-        "QUILLFEN_CHANNEL_URL=https://quillfen.example.invalid/channel"
-        "QUILLFEN_AUTHOR_TELEGRAM=https://quillfen.example.invalid/author"
-        "QUILLFEN_AUTHOR_DISCORD=quillfen-author")
-  string(REPLACE "=" ";" pair "${placeholder}")
-  list(GET pair 0 name)
-  list(GET pair 1 value)
-  if("${${name}}" STREQUAL "${value}")
-    set_property(CACHE ${name} PROPERTY VALUE "")
-  endif()
-endforeach()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/quillfen/build_settings.h @ONLY)

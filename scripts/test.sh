@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds both presets and runs every test: native (g++), native under ASan/UBSan
+# Builds the three presets and runs every test: native (g++), native under ASan/UBSan
 # with a short run of every fuzz target, and the Windows build under Wine and Xvfb.
 # usage: scripts/test.sh [linux|sanitize|windows ...]   (default: all three)
 set -euo pipefail

@@ -2,10 +2,6 @@
 
 namespace quillfen::config {
 
-std::string_view application_ids_member(bool lesta) {
-  return lesta ? "lesta_application_ids" : "wg_application_ids";
-}
-
 std::vector<std::string> split_application_ids(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   std::vector<std::string> ids;

@@ -1,6 +1,6 @@
 // The application ids the player entered, as config.json keeps them: one member
-// per publisher ("wg_application_ids", "lesta_application_ids"), several ids
-// separated by commas. On screen and in the log they only ever appear masked.
+// per publisher (PublisherRow::application_ids_member), several ids separated by
+// commas. On screen and in the log they only ever appear masked.
 #pragma once
 
 #include <string>
@@ -8,9 +8,6 @@
 #include <vector>
 
 namespace quillfen::config {
-
-// The member of config.json for the publisher.
-std::string_view application_ids_member(bool lesta);
 
 // The ids of a stored or typed text: split at commas, blanks around each id
 // trimmed, empty entries dropped.

@@ -23,7 +23,6 @@ TEST(ApplicationIds, SplitJoinAndMask) {
     EXPECT_EQ(split_application_ids(joined_application_ids(c.ids)), c.ids) << c.typed;
   }
   EXPECT_EQ(joined_application_ids({"a1", "b2"}), "a1,b2");
-  EXPECT_NE(application_ids_member(false), application_ids_member(true));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "app/config/config_store.h"
 
-#include "app/config/file_io.h"
-#include "app/config/log.h"
-#include "app/config/log_output.h"
-#include "app/config/paths.h"
+#include "app/paths/file_io.h"
+#include "app/log/log.h"
+#include "app/log/log_output.h"
+#include "app/paths/paths.h"
 #include "app/minjson/dump.h"
 #include "app/minjson/parse.h"
 

@@ -1,7 +1,8 @@
 #include "app/config/config_store.h"
 
-#include "app/config/paths.h"
+#include "app/paths/paths.h"
 #include "app/minjson/parse.h"
+#include "test_support/local_app_data.h"
 #include "test_support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,11 @@
 
 namespace quillfen::config {
 namespace {
+
+// The program's own application folder (test_support/local_app_data.h).
+[[maybe_unused]] ::testing::Environment* const registered =
+    ::testing::AddGlobalTestEnvironment(new test::LocalAppDataEnvironment);
+
 
 namespace fs = std::filesystem;
 using test::read_file;

@@ -2,7 +2,8 @@
 
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
-#include "app/config/file_io.h"
+#include "app/paths/file_io.h"
+#include "app/paths/paths.h"
 
 #include <fstream>
 #include <string>
@@ -130,6 +131,10 @@ void migrate_legacy_files(const fs::path& app_dir, std::span<const fs::path> leg
       break;
     }
   }
+}
+
+void move_legacy_files(const std::vector<std::filesystem::path>& legacy_folders) {
+  migrate_legacy_files(app_data_dir(), legacy_folders);
 }
 
 }  // namespace quillfen::config

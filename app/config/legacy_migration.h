@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace quillfen::config {
 
@@ -27,5 +28,10 @@ bool is_our_log_file(std::string_view bytes);
 
 void migrate_legacy_files(const std::filesystem::path& app_dir,
                           std::span<const std::filesystem::path> legacy_folders);
+
+// The start-up step: migrate_legacy_files into app_data_dir() from `legacy_folders`
+// (paths.h). The program's first step, before anything reads its settings or
+// writes its log.
+void move_legacy_files(const std::vector<std::filesystem::path>& legacy_folders);
 
 }  // namespace quillfen::config

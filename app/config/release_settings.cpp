@@ -15,9 +15,4 @@ std::string manifest_url_setting() {
   return release_setting("QUILLFEN_MANIFEST_URL", build_settings::manifest_url);
 }
 
-bool tanks_db_base_configured() {
-  const std::string base = release_setting("QUILLFEN_TANKS_DB_BASE", build_settings::tanks_db_base);
-  return !base.empty() && base != "/";
-}
-
 }  // namespace quillfen::config

@@ -28,23 +28,5 @@ TEST(ReleaseSettings, ASetVariableWinsEvenWhenEmpty) {
   }
 }
 
-// The about screen says tester marks are off exactly when the library will load no
-// tank list from the base.
-TEST(ReleaseSettings, TankListBaseIsConfiguredAsTheLibraryReadsIt) {
-  const struct {
-    const char* base;
-    bool configured;
-  } cases[] = {
-      {"", false},
-      {"/", false},
-      {"http://127.0.0.1:8765/tanks", true},
-      {"http://127.0.0.1:8765/tanks/", true},
-  };
-  for (const auto& c : cases) {
-    test::ScopedEnvironment base("QUILLFEN_TANKS_DB_BASE", std::string(c.base));
-    EXPECT_EQ(tanks_db_base_configured(), c.configured) << '"' << c.base << '"';
-  }
-}
-
 }  // namespace
 }  // namespace quillfen::config

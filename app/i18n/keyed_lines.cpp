@@ -1,6 +1,6 @@
 #include "app/i18n/keyed_lines.h"
 
-#include "app/config/log.h"
+#include "app/log/log.h"
 #include "app/i18n/localization.h"
 
 namespace quillfen::i18n {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/log.h"
-#include "app/config/log_format.h"
-#include "app/config/log_output.h"
+#include "app/log/log.h"
+#include "app/log/log_format.h"
+#include "app/log/log_output.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/i18n/string_table.h"
@@ -57,8 +57,9 @@ class CapturedConsole {
 
 std::string name(std::wstring_view key) { return std::string(key.begin(), key.end()); }
 
-// English "Failed to fetch players" holds none of the old error words' spellings and
-// Ukrainian error texts none of the Russian ones: both used to stay uncoloured.
+// Severity is the row's, not guessed from the words: English "Failed to fetch
+// players" holds no error word, and the Ukrainian error texts none of the Russian
+// ones, yet both are errors.
 TEST(KeyedLines, EveryRowKeepsItsSeverityInEveryLanguage) {
   CapturedConsole console;
   std::map<std::wstring_view, std::vector<Severity>> by_key;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/config/paths.h"
+#include "app/paths/paths.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/minjson/minjson.h"

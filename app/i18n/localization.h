@@ -5,7 +5,7 @@
 // afterwards the table is only read, from any thread, without a lock.
 #pragma once
 
-#include "app/config/log_severity.h"
+#include "app/log/log_severity.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 // The built-in texts of every key in the three languages.
 #pragma once
 
-#include "app/config/log_severity.h"
+#include "app/log/log_severity.h"
 
 #include <span>
 #include <string_view>

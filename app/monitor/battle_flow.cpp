@@ -20,80 +20,29 @@ constexpr std::wstring_view kBattleFetchedAlready =
 constexpr std::wstring_view kBattleFetchedNow =
     L"New battle seen; the capture hotkey is fetching it already";
 
-FlowAction act(FlowAction::Kind kind) {
-  FlowAction action;
-  action.kind = kind;
-  return action;
+action::Say say(std::wstring_view key, std::wstring text = {}) {
+  return {key, std::move(text)};
 }
 
-FlowAction say(std::wstring_view key, std::wstring text = {}) {
-  FlowAction action = act(FlowAction::Kind::say);
-  action.key = key;
-  action.text = std::move(text);
-  return action;
+action::Note note(std::wstring_view key, std::wstring text = {}) {
+  return {key, std::move(text)};
 }
 
-FlowAction note(std::wstring_view key, std::wstring text = {}) {
-  FlowAction action = act(FlowAction::Kind::note);
-  action.key = key;
-  action.text = std::move(text);
-  return action;
-}
-
-FlowAction with_cause(FlowAction::Kind kind, std::int32_t cause) {
-  FlowAction action = act(kind);
-  action.cause = cause;
-  return action;
-}
-
-FlowAction with_file(FlowAction::Kind kind, const fs::path& players_file) {
-  FlowAction action = act(kind);
-  action.players_file = players_file;
-  return action;
-}
+action::Note note_text(std::wstring_view text) { return {{}, std::wstring(text)}; }
 
 }  // namespace
 
-std::vector<FlowAction> BattleFlow::handle(const FlowEvent& event) {
+std::vector<FlowAction> BattleFlow::handle(FlowEvent event) {
   Actions out;
-  switch (event.kind) {
-    case FlowEvent::Kind::poll: on_poll(event, out); break;
-    case FlowEvent::Kind::fetch_key: on_fetch_key(event, out); break;
-    case FlowEvent::Kind::overlay_key:
-      // Only this battle's own players file: any other one is a past battle's
-      // roster, which must never pass for the battle on now.
-      if (players_file_.empty()) {
-        out.push_back(say(keys::overlay_no_players_json));
-      } else {
-        out.push_back(act(FlowAction::Kind::show_players_file));
-      }
-      break;
-    case FlowEvent::Kind::capture_ended: on_capture_ended(event, out); break;
-    case FlowEvent::Kind::roster_slow:
-      if (is_current(event.fetch)) out.push_back(say(keys::waiting_for_roster));
-      break;
-    case FlowEvent::Kind::roster_in_copy:
-      // A battle is captured once: from here on the automatic flow leaves it alone.
-      if (is_current(event.fetch)) fetched_recording_ = fetch_->recording;
-      break;
-    case FlowEvent::Kind::roster_ready:
-      if (is_current(event.fetch)) {
-        fetch_->roster_shown = true;
-        out.push_back(act(FlowAction::Kind::show_roster));
-      }
-      break;
-    case FlowEvent::Kind::export_ended: on_export_ended(event, out); break;
-    case FlowEvent::Kind::stop:
-      if (fetch_) abandon_fetch(out);
-      break;
-  }
+  std::visit([&](auto& e) { on(e, out); }, event);
   return out;
 }
 
-void BattleFlow::on_poll(const FlowEvent& event, Actions& out) {
-  last_poll_present_ = event.present;
+void BattleFlow::on(const event::Poll& e, Actions& out) {
+  if (e.present && !last_poll_present_) out.push_back(action::PrepareConnection{});
+  last_poll_present_ = e.present;
   const bool was_released = detector_.released();
-  const bool new_battle = detector_.poll(event.present);
+  const bool new_battle = detector_.poll(e.present);
   // A battle that ends during its fetch: nothing that fetch brings is this
   // battle's any more, and the next battle must not wait for it.
   const bool ended = detector_.released() && !was_released;
@@ -103,13 +52,12 @@ void BattleFlow::on_poll(const FlowEvent& event, Actions& out) {
     if (fetch_) {
       // Any fetch that runs now started after the last battle's end: the capture
       // hotkey pressed as this battle loads. One export per battle.
-      out.push_back(note({}, std::wstring(kBattleFetchedNow)));
-    } else if (armed_ && event.recording != fetched_recording_) {
-      start_fetch(true, event.recording, out);
+      out.push_back(note_text(kBattleFetchedNow));
+    } else if (armed_ && e.recording != fetched_recording_) {
+      start_fetch(true, e.recording, out);
       return;
     } else {
-      out.push_back(note({}, std::wstring(armed_ ? kBattleFetchedAlready
-                                                 : kBattleAwaitsFirstHotkey)));
+      out.push_back(note_text(armed_ ? kBattleFetchedAlready : kBattleAwaitsFirstHotkey));
     }
   }
   if (detector_.released() &&
@@ -117,12 +65,29 @@ void BattleFlow::on_poll(const FlowEvent& event, Actions& out) {
     end_battle(out);
     return;
   }
-  FlowAction refresh = act(FlowAction::Kind::refresh_presence);
-  refresh.present = event.present;
-  out.push_back(std::move(refresh));
+  refresh_presence(e, out);
 }
 
-void BattleFlow::on_fetch_key(const FlowEvent& event, Actions& out) {
+// The view follows the recording from poll to poll: without it the tables give
+// way to "not in battle" at once (the battle itself ends only at the sixth poll);
+// with it, a players file rewritten since its last read is read again, and a view
+// that was out of battle is brought back as it was.
+void BattleFlow::refresh_presence(const event::Poll& e, Actions& out) {
+  if (!e.present) {
+    if (view_.in_battle || view_.has_players) {
+      show(action::ShowOutOfBattle{false}, out);
+      players_file_read_.reset();  // read again when the recording is back
+    }
+    return;
+  }
+  if (!players_file_.empty() && e.players_file && e.players_file != players_file_read_) {
+    out.push_back(action::ShowPlayersFile{players_file_, false, false});
+  } else if (!view_.in_battle) {
+    show(action::ResumeBattleView{}, out);
+  }
+}
+
+void BattleFlow::on(const event::FetchKey& e, Actions& out) {
   out.push_back(note(keys::hotkey_capture_pressed));
   if (fetch_) {
     // The fetch that runs reports like one of the hotkey's from now on.
@@ -134,66 +99,111 @@ void BattleFlow::on_fetch_key(const FlowEvent& event, Actions& out) {
     // This battle's players came with their statistics (the automatic fetch was
     // quicker than the key): they are shown again rather than asked for again.
     out.push_back(say(keys::players_fetched_already));
-    out.push_back(act(FlowAction::Kind::show_players_file));
+    out.push_back(action::ShowPlayersFile{players_file_});
     return;
   }
   out.push_back(say(keys::start_players_fetch));
-  if (event.recording.empty()) {
+  if (e.recording.empty()) {
     out.push_back(say(keys::active_folder_not_found));
     return;
   }
-  if (event.found_in_replays_folder) {
-    out.push_back(say(keys::using_recording_folder, event.recording.filename().wstring()));
+  if (e.found_in_replays_folder) {
+    out.push_back(say(keys::using_recording_folder, e.recording.filename().wstring()));
   }
-  out.push_back(note(keys::trying_extract_from, event.recording.wstring()));
-  start_fetch(false, event.recording, out);
+  out.push_back(note(keys::trying_extract_from, e.recording.wstring()));
+  start_fetch(false, e.recording, out);
 }
 
-void BattleFlow::on_capture_ended(const FlowEvent& event, Actions& out) {
-  if (!is_current(event.fetch) || event.ok) return;
+void BattleFlow::on(const event::OverlayKey& e, Actions& out) {
+  // A running overlay toggles itself (and logs it).
+  if (e.overlay_running) {
+    out.push_back(action::ToggleOverlay{});
+    return;
+  }
+  // Only this battle's own players file: any other one is a past battle's
+  // roster, which must never pass for the battle on now.
+  if (players_file_.empty()) {
+    out.push_back(say(keys::overlay_no_players_json));
+  } else {
+    out.push_back(action::ShowPlayersFile{players_file_});
+  }
+}
+
+void BattleFlow::on(const event::PlayersFileRead& e, Actions& out) {
+  if (e.on_request && !e.exists) {
+    out.push_back(say(keys::overlay_no_players_json));
+    return;
+  }
+  players_file_read_ = e.stamp;
+  if (e.shown) view_ = {true, e.has_players};
+}
+
+void BattleFlow::on(const event::CaptureEnded& e, Actions& out) {
+  if (!is_current(e.fetch) || e.ok) return;
   const Fetch fetch = *std::exchange(fetch_, std::nullopt);
   if (fetch.automatic) out.push_back(say(keys::auto_copy_failed));
   // A capture hotkey pressed meanwhile hears what it would have said itself.
-  if (fetch.reports_like_hotkey()) out.push_back(act(FlowAction::Kind::say_copy_failure_hints));
+  if (fetch.reports_like_hotkey()) out.push_back(action::SayCopyFailureHints{});
 }
 
-void BattleFlow::on_export_ended(const FlowEvent& event, Actions& out) {
-  if (!is_current(event.fetch)) {
+void BattleFlow::on(const event::RosterSlow& e, Actions& out) {
+  if (is_current(e.fetch)) out.push_back(say(keys::waiting_for_roster));
+}
+
+void BattleFlow::on(const event::RosterInCopy& e, Actions&) {
+  // A battle is captured once: from here on the automatic flow leaves it alone.
+  if (is_current(e.fetch)) fetched_recording_ = fetch_->recording;
+}
+
+void BattleFlow::on(event::RosterReady& e, Actions& out) {
+  // An abandoned fetch's roster is a past battle's.
+  if (!is_current(e.fetch)) return;
+  fetch_->roster_shown = true;
+  show(action::ShowRoster{std::move(e.players)}, out);
+}
+
+void BattleFlow::on(const event::ExportEnded& e, Actions& out) {
+  if (!is_current(e.fetch)) {
     // An abandoned fetch that finished before it heard so: its result goes.
-    if (!event.players_file.empty()) {
-      out.push_back(with_file(FlowAction::Kind::delete_players_file, event.players_file));
-    }
+    if (!e.players_file.empty()) out.push_back(action::DeletePlayersFile{e.players_file});
     return;
   }
   const Fetch fetch = *std::exchange(fetch_, std::nullopt);
-  if (event.cause != kCauseNone) {
+  if (e.cause != kCauseNone) {
     out.push_back(say(fetch.automatic ? keys::auto_export_error : keys::export_error));
-    out.push_back(with_cause(FlowAction::Kind::say_failure_cause, event.cause));
+    out.push_back(action::SayFailureCause{e.cause});
     // A roster on show stays, whichever flow showed it; without one, only a fetch
     // that reports like the hotkey's says so in the overlay.
     if (fetch.roster_shown) {
-      out.push_back(with_cause(FlowAction::Kind::show_statistics_failure, event.cause));
+      show(action::ShowStatisticsFailure{e.cause}, out);
     } else if (fetch.reports_like_hotkey()) {
-      out.push_back(with_cause(FlowAction::Kind::show_failure, event.cause));
+      show(action::ShowFailure{e.cause}, out);
     }
     return;
   }
   const bool hotkey = fetch.reports_like_hotkey();
-  if (hotkey && !event.has_statistics) {
+  if (hotkey && !e.has_statistics) {
     // The one statistics test: a hotkey fetch without statistics is dropped.
-    out.push_back(with_file(FlowAction::Kind::delete_players_file, event.players_file));
-    out.push_back(with_cause(fetch.roster_shown ? FlowAction::Kind::show_statistics_failure
-                                                : FlowAction::Kind::show_failure,
-                             kCauseOther));
+    out.push_back(action::DeletePlayersFile{e.players_file});
+    if (fetch.roster_shown) {
+      show(action::ShowStatisticsFailure{kCauseOther}, out);
+    } else {
+      show(action::ShowFailure{kCauseOther}, out);
+    }
     return;
   }
-  if (hotkey) out.push_back(note(keys::file_written, event.players_file.wstring()));
-  players_file_ = event.players_file;
-  players_file_has_statistics_ = event.has_statistics;
-  out.push_back(with_file(FlowAction::Kind::keep_players_file, players_file_));
-  out.push_back(act(FlowAction::Kind::show_players_file));
+  if (hotkey) out.push_back(note(keys::file_written, e.players_file.wstring()));
+  players_file_ = e.players_file;
+  players_file_has_statistics_ = e.has_statistics;
+  players_file_read_.reset();
+  out.push_back(action::KeepPlayersFile{players_file_});
+  out.push_back(action::ShowPlayersFile{players_file_});
   if (hotkey) armed_ = true;
   if (fetch.automatic) out.push_back(say(keys::auto_players_received));
+}
+
+void BattleFlow::on(const event::Stop&, Actions& out) {
+  if (fetch_) abandon_fetch(out);
 }
 
 void BattleFlow::start_fetch(bool automatic, const fs::path& recording, Actions& out) {
@@ -207,28 +217,36 @@ void BattleFlow::start_fetch(bool automatic, const fs::path& recording, Actions&
     fetched_recording_ = recording;
     out.push_back(say(keys::auto_new_battle));
   }
-  FlowAction start = act(FlowAction::Kind::start_fetch);
-  start.fetch = fetch.id;
-  start.recording = recording;
-  start.capture_attempts = automatic ? kAutomaticCaptureAttempts : kHotkeyCaptureAttempts;
-  out.push_back(std::move(start));
+  out.push_back(action::StartFetch{
+      fetch.id, recording, automatic ? kAutomaticCaptureAttempts : kHotkeyCaptureAttempts});
   fetch_ = std::move(fetch);
 }
 
 void BattleFlow::abandon_fetch(Actions& out) {
-  FlowAction abandon = act(FlowAction::Kind::abandon_fetch);
-  abandon.fetch = fetch_->id;
-  out.push_back(std::move(abandon));
+  out.push_back(action::AbandonFetch{fetch_->id});
   fetch_.reset();
 }
 
 void BattleFlow::end_battle(Actions& out) {
-  if (!players_file_.empty()) {
-    out.push_back(with_file(FlowAction::Kind::delete_players_file, players_file_));
-  }
+  if (!players_file_.empty()) out.push_back(action::DeletePlayersFile{players_file_});
   players_file_.clear();
+  players_file_read_.reset();
   fetched_recording_.clear();
-  out.push_back(act(FlowAction::Kind::show_battle_over));
+  show(action::ShowOutOfBattle{true}, out);
+}
+
+void BattleFlow::show(FlowAction action, Actions& out) {
+  if (const auto* roster = std::get_if<action::ShowRoster>(&action)) {
+    view_ = {true, !roster->players.empty()};
+  } else if (std::holds_alternative<action::ShowFailure>(action)) {
+    view_ = {true, false};
+  } else if (std::holds_alternative<action::ShowStatisticsFailure>(action) ||
+             std::holds_alternative<action::ResumeBattleView>(action)) {
+    view_.in_battle = true;
+  } else if (std::holds_alternative<action::ShowOutOfBattle>(action)) {
+    view_ = {false, false};
+  }
+  out.push_back(std::move(action));
 }
 
 }  // namespace quillfen::monitor

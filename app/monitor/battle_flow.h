@@ -8,88 +8,164 @@
 // and keys go on arriving: a battle that ends abandons its fetch (and clears the
 // overlay), a new one starts its own, and whatever an abandoned fetch reports
 // later is dropped.
+//
+// The flow also keeps what the overlay shows, in the two facts its rules need
+// (in battle or not, players or none), and the stamp of the players file as last
+// read: a poll with the recording there reads the file again only when it changed.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/monitor/battle_detector.h"
+#include "app/overlay/overlay_player.h"
+#include "library/include/quillfen/library.h"
 
 namespace quillfen::monitor {
 
 using FetchId = std::uint64_t;
 
-// The library's failure causes the flow tells apart (QUILLFEN_FAILURE_*).
-inline constexpr std::int32_t kCauseNone = 0;
-inline constexpr std::int32_t kCauseOther = 1;
+// The library's failure causes the flow tells apart.
+inline constexpr std::int32_t kCauseNone = QUILLFEN_FAILURE_NONE;
+inline constexpr std::int32_t kCauseOther = QUILLFEN_FAILURE_OTHER;
 
-struct FlowEvent {
-  enum class Kind {
-    poll,             // present, recording
-    fetch_key,        // F1; recording: what to fetch (empty: no recording folder found),
-                      // found_in_replays_folder: it was chosen among several
-    overlay_key,      // F2 with no overlay running
-    capture_ended,    // fetch, ok
-    roster_slow,      // fetch: its copy still holds no roster after a while
-    roster_in_copy,   // fetch: the copy holds the roster (or the wait is over)
-    roster_ready,     // fetch: the export handed over a roster with players
-    export_ended,     // fetch, cause, has_statistics, players_file
-    stop,
-  };
-  static FlowEvent of(Kind kind) {
-    FlowEvent event;
-    event.kind = kind;
-    return event;
-  }
+// Size and write time of a file: a rewrite within the clock's step still changes
+// the size.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
 
-  Kind kind = Kind::poll;
+namespace event {
+// A look for the recording. `players_file` is the stamp of the flow's players
+// file now (nothing when it has none or the file is gone).
+struct Poll {
   bool present = false;
   std::filesystem::path recording;
+  std::optional<FileStamp> players_file;
+};
+// F1. `recording`: what to fetch (empty: no recording folder found);
+// `found_in_replays_folder`: it was chosen among several.
+struct FetchKey {
+  std::filesystem::path recording;
   bool found_in_replays_folder = false;
+};
+// F2. `overlay_running`: an overlay is on screen (not in standby).
+struct OverlayKey {
+  bool overlay_running = false;
+};
+// The session's answer to action::ShowPlayersFile: whether the file was there,
+// its stamp as read, and whether a snapshot went to the overlay (with players).
+struct PlayersFileRead {
+  bool on_request = false;
+  bool exists = false;
+  std::optional<FileStamp> stamp;
+  bool shown = false;
+  bool has_players = false;
+};
+// A fetch's steps, each named by the fetch's number.
+struct CaptureEnded {
   FetchId fetch = 0;
   bool ok = false;
+};
+struct RosterSlow {  // its copy still holds no roster after a while
+  FetchId fetch = 0;
+};
+struct RosterInCopy {  // the copy holds the roster (or the wait is over)
+  FetchId fetch = 0;
+};
+struct RosterReady {  // the export handed over a roster with players
+  FetchId fetch = 0;
+  std::vector<overlay::OverlayPlayer> players;
+};
+struct ExportEnded {
+  FetchId fetch = 0;
   std::int32_t cause = kCauseNone;
   bool has_statistics = false;
   std::filesystem::path players_file;
 };
+struct Stop {};
+}  // namespace event
 
-struct FlowAction {
-  enum class Kind {
-    start_fetch,               // fetch, recording, capture_attempts
-    abandon_fetch,             // fetch: cancel it; its copies and players file go
-    delete_players_file,       // players_file
-    keep_players_file,         // players_file: this battle's; every other one goes
-    show_players_file,         // the battle's players file, windows shown
-    show_roster,               // the roster that came with roster_ready
-    show_failure,              // cause: the status line in place of the tables
-    show_statistics_failure,   // cause: the roster stays, its statistics cells say why
-    show_battle_over,          // no battle: tables cleared, status kept
-    refresh_presence,          // present: the battle's view, brought up to date
-    say,                       // key (+ text): a console line
-    say_failure_cause,         // cause: the console line for a cause a player can act on
-    say_copy_failure_hints,
-    note,                      // key (+ text): log.txt only
-  };
-  Kind kind = Kind::say;
+using FlowEvent =
+    std::variant<event::Poll, event::FetchKey, event::OverlayKey, event::PlayersFileRead,
+                 event::CaptureEnded, event::RosterSlow, event::RosterInCopy,
+                 event::RosterReady, event::ExportEnded, event::Stop>;
+
+namespace action {
+struct StartFetch {
   FetchId fetch = 0;
   std::filesystem::path recording;
   int capture_attempts = 0;
-  std::filesystem::path players_file;
-  std::int32_t cause = kCauseNone;
-  bool present = false;
-  std::wstring_view key;
-  std::wstring text;  // the key's argument, or the whole line when key is empty
 };
+struct AbandonFetch {  // cancel it; its copies and players file go
+  FetchId fetch = 0;
+};
+struct DeletePlayersFile {
+  std::filesystem::path players_file;
+};
+struct KeepPlayersFile {  // this battle's; every other one goes
+  std::filesystem::path players_file;
+};
+// Reads the players file and shows it; answered by event::PlayersFileRead.
+struct ShowPlayersFile {
+  std::filesystem::path players_file;
+  bool show_windows = true;
+  bool on_request = true;  // a key or a fetch asked; false: a poll saw it change
+};
+struct ShowRoster {  // statistics cells with placeholders
+  std::vector<overlay::OverlayPlayer> players;
+};
+struct ShowFailure {  // the status line in place of the tables
+  std::int32_t cause = kCauseOther;
+};
+struct ShowStatisticsFailure {  // the roster stays, its statistics cells say why
+  std::int32_t cause = kCauseOther;
+};
+// Out of battle: tables cleared, status kept. `battle_over`: the battle ended;
+// otherwise its recording is only missing for now.
+struct ShowOutOfBattle {
+  bool battle_over = true;
+};
+struct ResumeBattleView {};  // the view as shown, in battle again
+struct ToggleOverlay {};
+// The recording has just appeared: seconds before its roster, time enough to open
+// the API's connections, so that the statistics cost one round trip, not four.
+struct PrepareConnection {};
+struct Say {  // a console line: the key with its argument, or the text alone
+  std::wstring_view key;
+  std::wstring text;
+};
+struct SayFailureCause {  // the console line for a cause a player can act on
+  std::int32_t cause = kCauseOther;
+};
+struct SayCopyFailureHints {};
+struct Note {  // log.txt only
+  std::wstring_view key;
+  std::wstring text;
+};
+}  // namespace action
+
+using FlowAction =
+    std::variant<action::StartFetch, action::AbandonFetch, action::DeletePlayersFile,
+                 action::KeepPlayersFile, action::ShowPlayersFile, action::ShowRoster,
+                 action::ShowFailure, action::ShowStatisticsFailure, action::ShowOutOfBattle,
+                 action::ResumeBattleView, action::ToggleOverlay, action::PrepareConnection,
+                 action::Say,
+                 action::SayFailureCause, action::SayCopyFailureHints, action::Note>;
 
 class BattleFlow {
  public:
   static constexpr int kAutomaticCaptureAttempts = 20;
   static constexpr int kHotkeyCaptureAttempts = 1;
 
-  std::vector<FlowAction> handle(const FlowEvent& event);
+  std::vector<FlowAction> handle(FlowEvent event);
 
   bool fetching() const { return fetch_.has_value(); }
   // No battle is latched and the last poll saw no recording: the next change in the
@@ -97,6 +173,8 @@ class BattleFlow {
   bool awaiting_recording() const { return !detector_.latched() && !last_poll_present_; }
   bool latched() const { return detector_.latched(); }
   bool released() const { return detector_.released(); }
+  // This battle's players file (empty: none yet), whose stamp each poll brings.
+  const std::filesystem::path& players_file() const { return players_file_; }
 
  private:
   struct Fetch {
@@ -107,15 +185,30 @@ class BattleFlow {
     std::filesystem::path recording;
     bool reports_like_hotkey() const { return !automatic || hotkey_joined; }
   };
+  // What the overlay was last told to show, as far as the rules need it.
+  struct View {
+    bool in_battle = true;
+    bool has_players = false;
+  };
   using Actions = std::vector<FlowAction>;
 
-  void on_poll(const FlowEvent& event, Actions& out);
-  void on_fetch_key(const FlowEvent& event, Actions& out);
-  void on_capture_ended(const FlowEvent& event, Actions& out);
-  void on_export_ended(const FlowEvent& event, Actions& out);
+  void on(const event::Poll& e, Actions& out);
+  void on(const event::FetchKey& e, Actions& out);
+  void on(const event::OverlayKey& e, Actions& out);
+  void on(const event::PlayersFileRead& e, Actions& out);
+  void on(const event::CaptureEnded& e, Actions& out);
+  void on(const event::RosterSlow& e, Actions& out);
+  void on(const event::RosterInCopy& e, Actions& out);
+  void on(event::RosterReady& e, Actions& out);
+  void on(const event::ExportEnded& e, Actions& out);
+  void on(const event::Stop& e, Actions& out);
+
+  void refresh_presence(const event::Poll& e, Actions& out);
   void start_fetch(bool automatic, const std::filesystem::path& recording, Actions& out);
   void abandon_fetch(Actions& out);
   void end_battle(Actions& out);
+  // Every snapshot the flow asks for goes through here, so View stays true.
+  void show(FlowAction action, Actions& out);
   bool is_current(FetchId id) const { return fetch_ && fetch_->id == id; }
 
   BattleDetector detector_;
@@ -124,6 +217,8 @@ class BattleFlow {
   std::filesystem::path fetched_recording_;  // this battle's recording, once tried
   std::filesystem::path players_file_;       // this battle's players file
   bool players_file_has_statistics_ = false;
+  std::optional<FileStamp> players_file_read_;  // its stamp when last read
+  View view_;
   std::optional<Fetch> fetch_;
   FetchId next_fetch_ = 1;
 };

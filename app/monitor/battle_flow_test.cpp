@@ -7,14 +7,22 @@
 // the export handed over the roster; "expN" the export ended with statistics,
 // "expN~" without, "expN!C" failed with cause C; "stop".
 //
-// Actions are written the same short way; notes and the presence refresh of each
-// poll are left out.
+// "P*" is a poll after the players file was rewritten; "F2+" the overlay hotkey
+// with an overlay running.
+//
+// Actions are written the same short way; notes are left out, and so is the
+// presence refresh of each poll ("away": out of battle while the recording is
+// missing, "back": in battle again, "reread": the players file read again, "warm":
+// the API's connections opened as the recording appears) but in the presence
+// table.
 #include "app/monitor/battle_flow.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace quillfen::monitor {
@@ -23,6 +31,13 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kRecording = "replays/recording_Me.wotbreplay";
+
+// Not an event of the flow: the table's way to say the players file was rewritten.
+struct Rewritten {};
+using TableEvent = std::variant<event::Poll, event::FetchKey, event::OverlayKey,
+                               event::PlayersFileRead, event::CaptureEnded, event::RosterSlow,
+                               event::RosterInCopy, event::RosterReady, event::ExportEnded,
+                               event::Stop, Rewritten>;
 
 fs::path players_file(FetchId id) { return "players_" + std::to_string(id) + ".json"; }
 
@@ -41,10 +56,9 @@ std::vector<std::string> split(std::string_view line) {
   return words;
 }
 
-std::vector<FlowEvent> events(std::string_view line) {
-  std::vector<FlowEvent> out;
+std::vector<TableEvent> events(std::string_view line) {
+  std::vector<TableEvent> out;
   for (std::string word : split(line)) {
-    FlowEvent e;
     int repeat = 1;
     if (const auto x = word.find('x'); x != std::string::npos && (word[0] == 'P' || word[0] == '.')) {
       repeat = std::stoi(word.substr(x + 1));
@@ -53,43 +67,36 @@ std::vector<FlowEvent> events(std::string_view line) {
     const auto number = [&](std::size_t from) {
       return static_cast<FetchId>(std::stoul(word.substr(from)));
     };
-    using K = FlowEvent::Kind;
-    if (word == "P" || word == ".") {
-      e.kind = K::poll;
-      e.present = word == "P";
-      e.recording = kRecording;
+    TableEvent e;
+    if (word == "P" || word == "." || word == "P*") {
+      // The stamp is filled in by the runner, which plays the players file.
+      e = event::Poll{word != ".", kRecording, std::nullopt};
+      if (word == "P*") e = Rewritten{};
     } else if (word == "F1" || word == "F1?") {
-      e.kind = K::fetch_key;
-      if (word == "F1") e.recording = kRecording;
-      e.found_in_replays_folder = true;
-    } else if (word == "F2") {
-      e.kind = K::overlay_key;
+      e = event::FetchKey{word == "F1" ? kRecording : fs::path(), true};
+    } else if (word == "F2" || word == "F2+") {
+      e = event::OverlayKey{word == "F2+"};
     } else if (word == "stop") {
-      e.kind = K::stop;
+      e = event::Stop{};
     } else if (word.starts_with("cap")) {
-      e.kind = K::capture_ended;
-      e.ok = word[3] == '+';
-      e.fetch = number(4);
+      e = event::CaptureEnded{number(4), word[3] == '+'};
     } else if (word.starts_with("slow")) {
-      e.kind = K::roster_slow;
-      e.fetch = number(4);
+      e = event::RosterSlow{number(4)};
     } else if (word.starts_with("copy")) {
-      e.kind = K::roster_in_copy;
-      e.fetch = number(4);
+      e = event::RosterInCopy{number(4)};
     } else if (word.starts_with("roster")) {
-      e.kind = K::roster_ready;
-      e.fetch = number(6);
+      e = event::RosterReady{number(6), {overlay::OverlayPlayer{}}};
     } else if (word.starts_with("exp")) {
-      e.kind = K::export_ended;
       const std::size_t end = word.find_first_of("~!", 3);
-      e.fetch = static_cast<FetchId>(std::stoul(word.substr(3, end - 3)));
-      e.has_statistics = end == std::string::npos;
+      event::ExportEnded ended;
+      ended.fetch = static_cast<FetchId>(std::stoul(word.substr(3, end - 3)));
+      ended.has_statistics = end == std::string::npos;
       if (end != std::string::npos && word[end] == '!') {
-        e.cause = std::stoi(word.substr(end + 1));
-        e.has_statistics = false;
+        ended.cause = std::stoi(word.substr(end + 1));
       } else {
-        e.players_file = players_file(e.fetch);
+        ended.players_file = players_file(ended.fetch);
       }
+      e = ended;
     } else {
       ADD_FAILURE() << "unknown event " << word;
       continue;
@@ -101,43 +108,94 @@ std::vector<FlowEvent> events(std::string_view line) {
 
 std::string narrow(std::wstring_view text) { return std::string(text.begin(), text.end()); }
 
-std::string written(const FlowAction& a) {
-  using K = FlowAction::Kind;
-  switch (a.kind) {
-    case K::start_fetch:
-      return "start" + std::to_string(a.fetch) + (a.capture_attempts > 1 ? " auto" : " hotkey");
-    case K::abandon_fetch: return "abandon" + std::to_string(a.fetch);
-    case K::delete_players_file: return "delete " + a.players_file.string();
-    case K::keep_players_file: return "keep " + a.players_file.string();
-    case K::show_players_file: return "show players";
-    case K::show_roster: return "show roster";
-    case K::show_failure: return "show failure " + std::to_string(a.cause);
-    case K::show_statistics_failure: return "show statistics failure " + std::to_string(a.cause);
-    case K::show_battle_over: return "battle over";
-    case K::refresh_presence: return "";
-    case K::say: return narrow(a.key);
-    case K::say_failure_cause: return "cause " + std::to_string(a.cause);
-    case K::say_copy_failure_hints: return "copy hints";
-    case K::note: return "";
-  }
-  return "?";
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+std::string written(const FlowAction& action) {
+  return std::visit(
+      Overloaded{
+          [](const action::StartFetch& a) {
+            return "start" + std::to_string(a.fetch) +
+                   (a.capture_attempts > 1 ? " auto" : " hotkey");
+          },
+          [](const action::AbandonFetch& a) { return "abandon" + std::to_string(a.fetch); },
+          [](const action::DeletePlayersFile& a) { return "delete " + a.players_file.string(); },
+          [](const action::KeepPlayersFile& a) { return "keep " + a.players_file.string(); },
+          [](const action::ShowPlayersFile& a) {
+            return std::string(a.on_request ? "show players" : "reread");
+          },
+          [](const action::ShowRoster&) { return std::string("show roster"); },
+          [](const action::ShowFailure& a) { return "show failure " + std::to_string(a.cause); },
+          [](const action::ShowStatisticsFailure& a) {
+            return "show statistics failure " + std::to_string(a.cause);
+          },
+          [](const action::ShowOutOfBattle& a) {
+            return std::string(a.battle_over ? "battle over" : "away");
+          },
+          [](const action::ResumeBattleView&) { return std::string("back"); },
+          [](const action::ToggleOverlay&) { return std::string("toggle"); },
+          [](const action::PrepareConnection&) { return std::string("warm"); },
+          [](const action::Say& a) { return narrow(a.key); },
+          [](const action::SayFailureCause& a) { return "cause " + std::to_string(a.cause); },
+          [](const action::SayCopyFailureHints&) { return std::string("copy hints"); },
+          [](const action::Note&) { return std::string(); },
+      },
+      action);
 }
 
-// The actions of the events after `setup`, which only brings the flow where the
-// row starts.
-std::string run(std::string_view setup, std::string_view line) {
+// Plays the session's part: the players file's stamp at each poll (a new one after
+// "P*", which stands for a rewrite of the file and a poll), and the answer to each
+// read of it.
+class Runner {
+ public:
+  explicit Runner(bool presence = false) : presence_(presence) {}
+
+  std::string feed(std::string_view line) {
+    std::string out;
+    for (TableEvent table_event : events(line)) {
+      if (std::holds_alternative<Rewritten>(table_event)) {
+        ++version_;
+        table_event = event::Poll{true, kRecording, std::nullopt};
+      }
+      FlowEvent e = std::visit(
+          Overloaded{[](Rewritten) -> FlowEvent { return event::Stop{}; },
+                     [](auto& flow_event) -> FlowEvent { return std::move(flow_event); }},
+          table_event);
+      if (auto* poll = std::get_if<event::Poll>(&e); poll && !flow.players_file().empty()) {
+        poll->players_file = stamp();
+      }
+      handle(std::move(e), out);
+    }
+    return out;
+  }
   BattleFlow flow;
-  for (const FlowEvent& e : events(setup)) (void)flow.handle(e);
-  std::string out;
-  for (const FlowEvent& e : events(line)) {
-    for (const FlowAction& a : flow.handle(e)) {
+
+ private:
+  void handle(FlowEvent e, std::string& out) {
+    for (const FlowAction& a : flow.handle(std::move(e))) {
       const std::string w = written(a);
-      if (w.empty()) continue;
-      if (!out.empty()) out += " | ";
-      out += w;
+      const bool of_presence = w == "away" || w == "back" || w == "reread" || w == "warm";
+      if (!w.empty() && (presence_ || !of_presence)) out += (out.empty() ? "" : " | ") + w;
+      if (const auto* show = std::get_if<action::ShowPlayersFile>(&a)) {
+        handle(event::PlayersFileRead{show->on_request, true, stamp(), true, true}, out);
+      }
     }
   }
-  return out;
+  FileStamp stamp() const { return {version_, {}}; }
+  std::uintmax_t version_ = 1;
+  const bool presence_;
+};
+
+// The actions of the events after `setup`, which only brings the flow where the
+// row starts; the presence refresh of each poll only with `presence`.
+std::string run(std::string_view setup, std::string_view line, bool presence = false) {
+  Runner runner(presence);
+  (void)runner.feed(setup);
+  return runner.feed(line);
 }
 
 // A battle on, fetched by the capture hotkey with statistics: automatic fetches
@@ -229,6 +287,8 @@ TEST(BattleFlow, Rules) {
       {"F2 with no players file", "Px2", "F2", "overlay_no_players_json"},
       {"F2 with this battle's players file", kArmed, "F2", "show players"},
       {"F2 after the battle's end", kArmedInGarage, "F2", "overlay_no_players_json"},
+      {"F2 with an overlay running toggles it", kArmed, "F2+", "toggle"},
+      {"F2 with an overlay running toggles it, players file or not", "", "F2+", "toggle"},
       {"a stop abandons the fetch", "Px2 F1", "stop", "abandon1"},
   };
   for (const Row& row : rows) {
@@ -236,13 +296,34 @@ TEST(BattleFlow, Rules) {
   }
 }
 
+TEST(BattleFlow, Presence) {
+  const Row rows[] = {
+      {"the first poll without the recording clears the tables; it is the battle still",
+       kArmed, ".", "away"},
+      {"back in battle, the players file is read again", kArmed, ". P", "away | warm | reread"},
+      {"a players file rewritten in battle is read again", kArmed, "P*", "reread"},
+      {"one that stands still is not", kArmed, "P P", ""},
+      {"the roster comes back with its battle", "Px2 F1 cap+1 copy1 roster1", ". P",
+       "away | warm | back"},
+      {"no battle view, nothing to clear", kArmedInGarage, ".", ""},
+      {"the next battle's first sighting brings the view back and opens the connections",
+       kArmedInGarage, "P", "warm | back"},
+      {"the connections are opened once per sighting", "", "P P . P",
+       "warm | away | warm | back"},
+      {"a failure's status line is cleared too", "Px2 F1 cap+1 copy1 exp1!5", ".", "away"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(run(row.setup, row.events, true), row.actions) << row.rule;
+  }
+}
+
 TEST(BattleFlow, AfterABattleTheNextChangeIsWorthAPollAtOnce) {
-  BattleFlow flow;
-  for (const FlowEvent& e : events(kArmedInGarage)) (void)flow.handle(e);
-  EXPECT_TRUE(flow.awaiting_recording());
-  EXPECT_FALSE(flow.fetching());
-  for (const FlowEvent& e : events("P")) (void)flow.handle(e);
-  EXPECT_FALSE(flow.awaiting_recording());
+  Runner runner;
+  (void)runner.feed(kArmedInGarage);
+  EXPECT_TRUE(runner.flow.awaiting_recording());
+  EXPECT_FALSE(runner.flow.fetching());
+  (void)runner.feed("P");
+  EXPECT_FALSE(runner.flow.awaiting_recording());
 }
 
 }  // namespace

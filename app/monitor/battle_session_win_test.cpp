@@ -37,9 +37,9 @@ HWND allies() {
   return ::FindWindowW(overlay::kOverlayWindowClass, overlay::kAlliesWindowTitle);
 }
 
-// A drag whose button-up never comes (the capture went elsewhere) used to hold the
-// overlay's battle timer, so the players file outlived its battle. The session does
-// not depend on the overlay for that.
+// A drag whose button-up never comes (the capture went elsewhere) keeps the overlay
+// busy; the battle's end and its players file's deletion do not wait for the
+// overlay.
 TEST(BattleSession, BattleEndDeletesThePlayersFileDuringADrag) {
   test::StandinApi api;
   test::ScopedEnvironment base("QUILLFEN_WG_API_BASE", api.base_url());

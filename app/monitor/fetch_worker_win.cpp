@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "app/config/file_io.h"
-#include "app/config/log.h"
+#include "app/paths/file_io.h"
+#include "app/log/log.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/folder_watch_win.h"
@@ -16,6 +16,7 @@
 #include "app/monitor/recording_folders.h"
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/players_file.h"
+#include "common/quiet_fs.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::monitor {
@@ -40,21 +41,6 @@ constexpr DWORD kRosterStepMs = 20;
 // With change notifications, the game's next write wakes the wait at once; this is
 // only the safety net for a notification that never comes.
 constexpr DWORD kRosterSafetyStepMs = 300;
-
-std::string utf8_name(const fs::path& p) {
-  const std::u8string name = p.filename().u8string();
-  return std::string(name.begin(), name.end());
-}
-
-bool directory_exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_directory(p, ec);
-}
-
-void delete_quietly(const fs::path& p) {
-  std::error_code ec;
-  if (!p.empty()) fs::remove(p, ec);
-}
 
 std::uintmax_t size_of(const fs::path& file) {
   std::error_code ec;
@@ -110,13 +96,10 @@ bool FetchWorker::wait_for_write(FolderWatch& watch) {
   return !abandoned();
 }
 
-void FetchWorker::report(FlowEvent event, std::vector<overlay::OverlayPlayer> roster) {
-  event.fetch = job_.id;
-  reporter_(FetchReport{std::move(event), std::move(roster)});
-}
+void FetchWorker::report(FlowEvent event) { reporter_(std::move(event)); }
 
 void FetchWorker::forget_copy(const fs::path& copy) {
-  delete_quietly(copy);
+  files::remove_quietly(copy);
   std::erase(copies_, copy);
 }
 
@@ -128,9 +111,9 @@ void FetchWorker::run() {
     FetchWorker& worker;
     const fs::path& players_file;
     ~Cleanup() {
-      for (const fs::path& copy : worker.copies_) delete_quietly(copy);
+      for (const fs::path& copy : worker.copies_) files::remove_quietly(copy);
       // Abandoned before it could hand its players file over: it goes too.
-      if (worker.abandoned()) delete_quietly(players_file);
+      if (worker.abandoned()) files::remove_quietly(players_file);
       worker.finished_.store(true);
       if (worker.ended_) worker.ended_();
     }
@@ -142,20 +125,34 @@ void FetchWorker::run() {
     captured = capture_recording(job_.recording, job_.working_folder, &abandoned_);
   }
   if (captured) copies_.push_back(*captured);
-  FlowEvent capture = FlowEvent::of(FlowEvent::Kind::capture_ended);
-  capture.ok = captured.has_value();
-  report(std::move(capture));
+  report(event::CaptureEnded{job_.id, captured.has_value()});
   if (!captured || abandoned()) return;
 
   if (!await_roster(*captured)) return;
-  report(FlowEvent::of(FlowEvent::Kind::roster_in_copy));
+  report(event::RosterInCopy{job_.id});
 
   players_file = new_players_file(job_.working_folder);
-  const std::u16string input = captured->u16string();
+  const std::int32_t cause = export_copy(*captured, players_file);
+  if (abandoned()) return;
+  event::ExportEnded ended{job_.id, cause, false, {}};
+  if (cause == QUILLFEN_FAILURE_NONE) {
+    const std::optional<std::string> text = config::read_whole_file(players_file);
+    ended.has_statistics = text && players_have_statistics(*text);
+    ended.players_file = players_file;
+  } else {
+    files::remove_quietly(players_file);
+  }
+  report(std::move(ended));
+  // From here the session owns the players file, even if it abandons this fetch.
+  players_file.clear();
+}
+
+std::int32_t FetchWorker::export_copy(const fs::path& captured, const fs::path& players_file) {
+  const std::u16string input = captured.u16string();
   const std::u16string output = players_file.u16string();
   // The library decides who the author is; the folder's name is what we know of
   // it, for a recording that does not say.
-  const std::string folder_name = utf8_name(job_.recording);
+  const std::string folder_name = files::utf8_name(job_.recording);
   quillfen_export_options options{};
   options.flags = job_.export_flags;
   options.on_roster = &on_roster;
@@ -163,29 +160,16 @@ void FetchWorker::run() {
   options.is_cancelled = &is_cancelled;
   options.cancel_context = this;
   options.author_hint = folder_name.c_str();
-  std::int32_t cause = QUILLFEN_FAILURE_NONE;
-  if (quillfen_export(job_.library, input.c_str(), output.c_str(), &options) != 0) {
-    cause = quillfen_last_export_failure();
-    if (cause == QUILLFEN_FAILURE_NONE) cause = QUILLFEN_FAILURE_OTHER;
+  if (quillfen_export(job_.library, input.c_str(), output.c_str(), &options) == 0) {
+    return QUILLFEN_FAILURE_NONE;
   }
-  if (abandoned()) return;
-  FlowEvent ended = FlowEvent::of(FlowEvent::Kind::export_ended);
-  ended.cause = cause;
-  if (cause == QUILLFEN_FAILURE_NONE) {
-    const std::optional<std::string> text = config::read_whole_file(players_file);
-    ended.has_statistics = text && players_have_statistics(*text);
-    ended.players_file = players_file;
-  } else {
-    delete_quietly(players_file);
-  }
-  report(std::move(ended));
-  // From here the session owns the players file, even if it abandons this fetch.
-  players_file.clear();
+  const std::int32_t cause = quillfen_last_export_failure();
+  return cause == QUILLFEN_FAILURE_NONE ? QUILLFEN_FAILURE_OTHER : cause;
 }
 
 bool FetchWorker::await_roster(fs::path& captured) {
   // An archive is a finished recording: what it holds is all there is.
-  if (!directory_exists(job_.recording) || holds_roster(captured)) return !abandoned();
+  if (!files::directory_exists(job_.recording) || holds_roster(captured)) return !abandoned();
   const auto now = [] { return std::chrono::steady_clock::now(); };
   const auto started = now();
   std::uintmax_t copied_size = size_of(captured);
@@ -206,7 +190,7 @@ bool FetchWorker::await_roster(fs::path& captured) {
     }
     if (!told && now() - started >= kTellRosterWaitAfter) {
       told = true;
-      report(FlowEvent::of(FlowEvent::Kind::roster_slow));
+      report(event::RosterSlow{job_.id});
     }
     // Past the wait, the export takes the copy as it is and says what it found.
     if (now() - started >= kRosterWait || !recording_present(job_.recording)) return true;
@@ -230,10 +214,9 @@ void FetchWorker::on_roster(const char* roster_players_file, void* raw) {
   auto* worker = static_cast<FetchWorker*>(raw);
   if (worker->abandoned()) return;
   overlay::PlayersParse parsed =
-      overlay::parse_overlay_players(roster_players_file,
-                                     worker->job_.publisher == Publisher::lesta);
+      overlay::parse_overlay_players(roster_players_file, *worker->job_.publisher);
   if (!parsed.ok || parsed.players.empty()) return;
-  worker->report(FlowEvent::of(FlowEvent::Kind::roster_ready), std::move(parsed.players));
+  worker->report(event::RosterReady{worker->job_.id, std::move(parsed.players)});
 }
 
 std::int32_t FetchWorker::is_cancelled(void* raw) {

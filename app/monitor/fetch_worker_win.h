@@ -33,20 +33,15 @@ struct FetchJob {
   std::filesystem::path recording;
   int capture_attempts = 1;
   std::filesystem::path working_folder;
-  Publisher publisher = Publisher::wargaming;
+  const config::PublisherRow* publisher = &config::kWargaming;
   quillfen_context* library = nullptr;  // the publisher's; null exports nothing
   std::uint32_t export_flags = 0;
 };
 
-// What a worker reports: the event, and with roster_ready the roster's players.
-struct FetchReport {
-  FlowEvent event;
-  std::vector<overlay::OverlayPlayer> roster;
-};
-
 class FetchWorker {
  public:
-  using Reporter = std::function<void(FetchReport)>;
+  // Each report is the flow event of one step, named by the fetch's number.
+  using Reporter = std::function<void(FlowEvent)>;
 
   // Starts the fetch at once on its own thread. `report` is called on that thread
   // for each step, `ended` once at its very end, after finished() turned true.
@@ -69,10 +64,14 @@ class FetchWorker {
   // a short step). False when abandoned.
   bool wait_for_write(FolderWatch& watch);
   bool abandoned() const { return abandoned_.load(); }
-  void report(FlowEvent event, std::vector<overlay::OverlayPlayer> roster = {});
+  void report(FlowEvent event);
   // Copies again at each growth of the data file until a copy holds the roster,
   // for at most 15 s. False when abandoned.
   bool await_roster(std::filesystem::path& captured);
+  // Exports the copy into `players_file`; the failure's cause, or
+  // QUILLFEN_FAILURE_NONE.
+  std::int32_t export_copy(const std::filesystem::path& captured,
+                           const std::filesystem::path& players_file);
   void forget_copy(const std::filesystem::path& copy);
 
   const FetchJob job_;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/config/log.h"
-#include "app/config/log_output.h"
-#include "app/config/paths.h"
+#include "app/log/log.h"
+#include "app/log/log_output.h"
+#include "app/paths/paths.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"

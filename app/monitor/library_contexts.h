@@ -4,7 +4,10 @@
 // with the one of its publisher.
 #pragma once
 
-#include "app/monitor/run_context.h"
+#include <array>
+#include <cstddef>
+
+#include "app/config/publishers.h"
 
 #include "library/include/quillfen/library.h"
 
@@ -19,16 +22,22 @@ class LibraryContexts {
 
   // Null only when the library could not make it (out of memory); every library
   // call takes null and does nothing or fails.
-  quillfen_context* of(Publisher publisher) const {
-    return publisher == Publisher::lesta ? lesta_ : wargaming_;
+  quillfen_context* of(const config::PublisherRow& publisher) const {
+    return contexts_[static_cast<std::size_t>(publisher.library_publisher)];
+  }
+
+  // Whether exports mark testers: only tank lists from a configured base carry test
+  // flags (the publishers' encyclopedia has none), and the contexts share the base.
+  bool tester_marks_available() const {
+    return quillfen_tester_marks_available(contexts_[0]) == 1;
   }
 
   // Both publishers' tank data, Wargaming first; each loads at most once.
   void load_tank_data() const;
 
  private:
-  quillfen_context* wargaming_;
-  quillfen_context* lesta_;
+  // Indexed by the library's publisher value, in the order of config::kPublisherRows.
+  std::array<quillfen_context*, config::kPublisherRows.size()> contexts_{};
 };
 
 }  // namespace quillfen::monitor

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/config/log.h"
+#include "app/log/log.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"

@@ -61,10 +61,5 @@ bool finalize_capture(const std::filesystem::path& temporary,
 // *.wotreplay.tmp, any case.
 void remove_working_copies(const std::filesystem::path& folder);
 
-// Deletes every players_*.json of `folder` except `keep` (the same file, by volume
-// and file identity, or by name when an identity cannot be read), and every
-// leftover *.wotreplay.tmp.
-void purge_players_files(const std::filesystem::path& folder,
-                         const std::optional<std::filesystem::path>& keep);
 
 }  // namespace quillfen::monitor

@@ -1,4 +1,5 @@
 #include "app/monitor/recording_capture_win.h"
+#include "app/monitor/players_files.h"
 
 #include <gtest/gtest.h>
 

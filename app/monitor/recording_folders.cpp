@@ -6,8 +6,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/config/log.h"
+#include "app/log/log.h"
 #include "app/monitor/recording_candidates.h"
+#include "common/quiet_fs.h"
 
 namespace quillfen::monitor {
 namespace fs = std::filesystem;
@@ -20,10 +21,6 @@ constexpr std::string_view kWotbEnding = ".wotbreplay";
 constexpr std::string_view kMarkerA = "__.wotbreplay";
 constexpr std::string_view kTbEnding = ".tbreplay";
 
-std::string utf8_name(const fs::path& path) {
-  const std::u8string name = path.filename().u8string();
-  return std::string(name.begin(), name.end());
-}
 
 bool is_regular(const fs::path& path) {
   std::error_code ec;
@@ -45,7 +42,7 @@ bool list_recording_folders(const fs::path& folder, std::vector<fs::path>& out) 
   std::vector<RecordingCandidate> candidates;
   const bool complete = list_recording_candidates(folder, candidates);
   for (RecordingCandidate& candidate : candidates) {
-    if (candidate.directory && is_recording_folder_name(utf8_name(candidate.path))) {
+    if (candidate.directory && is_recording_folder_name(files::utf8_name(candidate.path))) {
       out.push_back(std::move(candidate.path));
     }
   }
@@ -123,7 +120,7 @@ std::optional<fs::path> find_active_recording_folder(const fs::path& replays_fol
 bool recording_present(const fs::path& watched) {
   std::error_code ec;
   if (!fs::is_directory(watched, ec)) return is_regular(watched);
-  if (is_recording_folder_name(utf8_name(watched))) return holds_data_file(watched);
+  if (is_recording_folder_name(files::utf8_name(watched))) return holds_data_file(watched);
   return scan_replays_folder(watched).present;
 }
 

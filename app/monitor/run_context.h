@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "app/config/publishers.h"
+
 namespace quillfen::battle_history {
 class HistoryService;
 }
@@ -20,10 +22,8 @@ enum class GameClient : std::int32_t {
 };
 
 // Whose game it is: the publisher's API, its tank lists and its blocked authors.
-enum class Publisher { wargaming, lesta };
-
-inline Publisher publisher_of(GameClient client) {
-  return client == GameClient::lesta_center ? Publisher::lesta : Publisher::wargaming;
+inline const config::PublisherRow& publisher_of(GameClient client) {
+  return client == GameClient::lesta_center ? config::kLesta : config::kWargaming;
 }
 
 class LibraryContexts;
@@ -42,8 +42,7 @@ struct RunContext {
   // kept; null when there is none (tests).
   battle_history::HistoryService* history = nullptr;
 
-  Publisher publisher() const { return publisher_of(client); }
-  bool is_lesta() const { return publisher() == Publisher::lesta; }
+  const config::PublisherRow& publisher() const { return publisher_of(client); }
 };
 
 }  // namespace quillfen::monitor

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "library/include/quillfen/library.h"
+
 namespace quillfen::monitor {
 
 // First four bytes of every recording data stream, read little-endian.
-inline constexpr std::uint32_t kRecordingMagic = 0x12345678;
+inline constexpr std::uint32_t kRecordingMagic = QUILLFEN_RECORDING_MAGIC;
 
 // The little-endian 32-bit value of the first four bytes (needs 4 bytes).
 std::uint32_t leading_u32(std::span<const unsigned char> bytes);

@@ -2,9 +2,11 @@
 #include <system_error>
 #include <vector>
 
+#include "app/monitor/players_files.h"
 #include "app/monitor/recording_capture_win.h"
 #include "app/monitor/recording_folders.h"
 #include "app/monitor/working_files.h"
+#include "common/quiet_fs.h"
 
 namespace quillfen::monitor {
 
@@ -34,17 +36,12 @@ std::vector<fs::path> regular_files(const fs::path& folder) {
   return files;
 }
 
-void remove_quietly(const fs::path& p) {
-  std::error_code ec;
-  fs::remove(p, ec);
-}
-
 }  // namespace
 
 void remove_working_copies(const fs::path& folder) {
   for (const fs::path& file : regular_files(folder)) {
     const std::wstring name = file.filename().wstring();
-    if (is_captured_recording_name(name) || is_temporary_capture_name(name)) remove_quietly(file);
+    if (is_captured_recording_name(name) || is_temporary_capture_name(name)) files::remove_quietly(file);
   }
 }
 
@@ -56,9 +53,9 @@ void purge_players_files(const fs::path& folder, const std::optional<fs::path>& 
     const std::wstring name = file.filename().wstring();
     if (is_players_file_name(name)) {
       if (keeping && is_kept_players_file(name, identity_of(file), keep_name, kept)) continue;
-      remove_quietly(file);
+      files::remove_quietly(file);
     } else if (is_temporary_capture_name(name)) {
-      remove_quietly(file);
+      files::remove_quietly(file);
     }
   }
 }

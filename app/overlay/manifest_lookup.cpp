@@ -4,20 +4,21 @@
 
 namespace quillfen::overlay {
 
-BlockedAuthor blocked_authors(bool client_is_lesta) {
-  return [client_is_lesta](std::uint32_t account_id) {
-    return !update::blocked_reason_for(account_id, client_is_lesta).empty();
+BlockedAuthor blocked_authors(const config::PublisherRow& publisher) {
+  return [&publisher](std::uint32_t account_id) {
+    return !update::blocked_reason_for(account_id, publisher).empty();
   };
 }
 
-std::function<std::string(std::string_view)> nick_replacements(bool client_is_lesta) {
-  return [client_is_lesta](std::string_view nickname) {
-    return update::nick_replacement_for(nickname, client_is_lesta);
+std::function<std::string(std::string_view)> nick_replacements(
+    const config::PublisherRow& publisher) {
+  return [&publisher](std::string_view nickname) {
+    return update::nick_replacement_for(nickname, publisher);
   };
 }
 
-PlayersParse parse_overlay_players(std::string_view text, bool client_is_lesta) {
-  return parse_players_text(text, blocked_authors(client_is_lesta));
+PlayersParse parse_overlay_players(std::string_view text, const config::PublisherRow& publisher) {
+  return parse_players_text(text, blocked_authors(publisher));
 }
 
 }  // namespace quillfen::overlay

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "app/config/config_store.h"
-#include "app/config/log.h"
-#include "app/config/paths.h"
+#include "app/log/log.h"
+#include "app/paths/paths.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/overlay/overlay_icons_win.h"
@@ -47,7 +47,7 @@ OverlayApp::OverlayApp(const OverlayStartParams& params, std::shared_ptr<Overlay
                                               : params.config_path),
       sort_mode_(params.settings.sort_mode),
       max_nick_chars_(params.settings.max_nick_chars),
-      client_is_lesta_(params.client_is_lesta),
+      publisher_(params.publisher != nullptr ? params.publisher : &config::kWargaming),
       fields_(params.settings.fields),
       bold_font_(params.settings.bold_font),
       stored_left_(params.settings.left),

@@ -81,7 +81,7 @@ class OverlayApp {
   std::wstring config_path_;
   int sort_mode_ = config::kDefaultSortMode;
   int max_nick_chars_ = config::kMaxNickChars;
-  bool client_is_lesta_ = false;
+  const config::PublisherRow* publisher_;  // never null
   DisplayFields fields_;
   bool bold_font_ = true;
   StoredPosition stored_left_, stored_right_;

@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
-#include "app/config/log.h"
-#include "app/config/paths.h"
+#include "app/log/log.h"
+#include "app/paths/paths.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_icons_win.h"
 #include "app/config/config_store.h"
@@ -20,6 +21,7 @@
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/players_file.h"
 #include "app/overlay/streamer_state.h"
+#include "test_support/environment.h"
 #include "test_support/temp_dir.h"
 #include "test_support/wait.h"
 
@@ -31,9 +33,17 @@ using quillfen::test::wait_until;
 using quillfen::test::read_file;
 using quillfen::test::write_file;
 
-// The icon traces are written once per process, so the log starts empty.
+// The icon traces are written once per process, so the log starts empty. It is
+// this process's own: other test programs under the same Wine prefix share its
+// application folder, and one that empties its log there would take lines away.
 struct EmptyLog : ::testing::Environment {
-  void SetUp() override { config::reset_log_file(); }
+  void SetUp() override {
+    folder_ = std::make_unique<TempDir>();
+    app_data_ = std::make_unique<test::ScopedEnvironment>("LOCALAPPDATA", folder_->path().string());
+    config::reset_log_file();
+  }
+  std::unique_ptr<TempDir> folder_;
+  std::unique_ptr<test::ScopedEnvironment> app_data_;
 };
 const auto* const kEmptyLog = ::testing::AddGlobalTestEnvironment(new EmptyLog);
 
@@ -81,7 +91,7 @@ struct OverlayFixture : ::testing::Test {
 
   OverlayFixture() {
     params.config_path = (dir / "config.json").wstring();
-    params.snapshot.players = parse_overlay_players(kPlayers, false).players;
+    params.snapshot.players = parse_overlay_players(kPlayers, config::kWargaming).players;
   }
   ~OverlayFixture() override { overlay.stop(); }
 
@@ -160,7 +170,13 @@ TEST_F(OverlayFixture, IconsAreLoadedOnceWithTheirTrace) {
   start();
   ::RedrawWindow(allies(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   const auto summary = std::string("[ICON] Header icons loaded: 5/5 \xe2\x9c\x93");
-  ASSERT_TRUE(wait_until([&] { return count_of(read_file(config::log_path()), summary) == 1; }));
+  // Every line counted below is in before the counting starts.
+  ASSERT_TRUE(wait_until([&] {
+    const std::string log = read_file(config::log_path());
+    return count_of(log, summary) == 1 &&
+           count_of(log, "[ICON] SUCCESS: Loaded header icon: ") == 5 &&
+           count_of(log, "Gunmark icons loaded: 3/3") == 1;
+  }));
   // More paints write nothing more: the refresh is handled once a later message's
   // effect is seen, and both windows are then painted before the log is read.
   post(WM_OVERLAY_REFRESH, 0);
@@ -228,7 +244,7 @@ TEST_F(OverlayFixture, DraggingTheEnemiesWindowStoresItsRightEdge) {
                    ->find("left"));
 
   OverlaySnapshot wider;
-  wider.players = parse_overlay_players(kPlayers, false).players;
+  wider.players = parse_overlay_players(kPlayers, config::kWargaming).players;
   wider.players[1].nickname = "A_Much_Longer_Enemy_Nick";
   ASSERT_TRUE(overlay.show_snapshot(wider, true));
   RECT grown{};
@@ -329,7 +345,7 @@ TEST_F(OverlayFixture, SnapshotsReachTheOverlayAndShowItAgain) {
   ASSERT_TRUE(stored_becomes("max_nick_chars", "7"));
   EXPECT_FALSE(::IsWindowVisible(allies()));
   OverlaySnapshot battle;
-  battle.players = parse_overlay_players(kPlayers, false).players;
+  battle.players = parse_overlay_players(kPlayers, config::kWargaming).players;
   const RECT empty = window_rect(enemies());
   ASSERT_TRUE(overlay.show_snapshot(battle, true));
   EXPECT_TRUE(wait_until([] { return ::IsWindowVisible(allies()) != FALSE; }));
@@ -423,7 +439,7 @@ TEST_F(OverlayFixture, AStandbyOverlayWaitsHiddenUntilASnapshotShowsIt) {
   EXPECT_FALSE(::IsWindowVisible(allies()));
 
   OverlaySnapshot roster;
-  roster.players = parse_overlay_players(kPlayers, false).players;
+  roster.players = parse_overlay_players(kPlayers, config::kWargaming).players;
   roster.statistics_pending = true;
   EXPECT_TRUE(overlay.show_snapshot(roster, true));
   EXPECT_TRUE(wait_until([] { return ::IsWindowVisible(allies()) && ::IsWindowVisible(enemies()); }));

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config/log_severity.h"
+#include "app/log/log_severity.h"
 #include "app/overlay/overlay_player.h"
 
 namespace quillfen::overlay {

@@ -11,7 +11,7 @@
 #include <new>
 #include <string>
 
-#include "app/config/log.h"
+#include "app/log/log.h"
 #include "app/overlay/icon_choice.h"
 #include "app/overlay/resources/overlay_resource_ids.h"
 #include "common/owners.h"

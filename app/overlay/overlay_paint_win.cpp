@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/config/log_severity.h"
+#include "app/log/log_severity.h"
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_icons_win.h"
@@ -14,6 +14,7 @@
 #include "app/overlay/screen_dpi_win.h"
 #include "app/overlay/streamer_state.h"
 #include "app/overlay/statistics_state.h"
+#include "app/overlay/table_layout.h"
 
 namespace quillfen::overlay {
 
@@ -54,16 +55,6 @@ void fill_rect(HDC dc, int x, int y, int w, int h, Rgb colour) {
   ::FillRect(dc, &rect, brush.get());
 }
 
-// The last two are the "in this tank" column: battles and win rate under one header.
-enum Column {
-  kNick = 0, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate, kColumnCount
-};
-
-struct ColumnBox {
-  bool visible = false;
-  int width = 0;
-  int x = 0;
-};
 
 }  // namespace
 
@@ -85,7 +76,7 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   context.max_nick_chars = max_nick_chars_;
   const std::wstring not_available = i18n::localized(i18n::keys::not_available);
   context.not_available.assign(not_available.begin(), not_available.end());
-  context.nick_replacement = nick_replacements(client_is_lesta_);
+  context.nick_replacement = nick_replacements(*publisher_);
   context.streamer_mode = streamer_mode_on();
   const std::wstring player_label = i18n::localized(i18n::keys::streamer_player);
   context.player_label.assign(player_label.begin(), player_label.end());
@@ -104,7 +95,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
   WindowLook& look = look_of(window);
   const float factor = layout_scale(scale_, look.dpi);
   auto S = [factor](int n) { return scaled(n, factor); };
-  const int icon = S(14), gap = S(4), slot = icon + gap, margin = S(10), pad = S(12);
+  const int icon = S(14), gap = S(4), slot = icon + gap, margin = S(10);
   const bool allies = team == kAlliesTeam;
   HFONT body = look.body_font.get();
   RECT window_rect{};
@@ -137,113 +128,26 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
   int title_row_width = 0;
   if (table.streamer_marker) {
     const std::wstring& marker = i18n::localized(i18n::keys::streamer_marker);
-    title_row_width = margin + text_width(dc, look.title_font.get(), title) + S(16) +
-                      text_width(dc, body, marker) + margin;
+    title_row_width = streamer_title_row_width(factor, text_width(dc, look.title_font.get(), title),
+                                               text_width(dc, body, marker));
     draw_text_cell(dc, body, margin, S(7), W - S(20), palette::streamer_marker, marker,
                    allies ? DT_SINGLELINE | DT_RIGHT : DT_SINGLELINE);
   }
 
-  // 4. Column widths.
-  std::array<ColumnBox, kColumnCount> col;
-  col[kNick].visible = table.columns.nick;
-  col[kTank].visible = table.columns.tank;
-  col[kBattles].visible = table.show_battles;
-  col[kWinRate].visible = table.show_win_rate;
-  col[kDamage].visible = table.show_avg_damage;
-  col[kTankBattles].visible = col[kTankWinRate].visible = table.show_tank_stats;
-  std::array<int, kColumnCount> measured{};
-  for (int c = 0; c < kColumnCount; ++c) measured[c] = col[c].visible ? S(32) : 0;
-  auto widen = [&](Column c, const std::u16string& text) {
-    if (col[c].visible) measured[c] = std::max(measured[c], text_width(dc, body, wide(text)));
-  };
-  for (const TableRow& row : table.rows) {
-    if (col[kNick].visible) {
-      // A platoon member's name is drawn beside the platoon icon.
-      const int icon_room = row.platoon_number != 0 ? slot : 0;
-      measured[kNick] = std::max(measured[kNick], text_width(dc, body, wide(row.nick)) + icon_room);
-    }
-    if (!row.tank_measure.empty()) widen(kTank, row.tank_measure);
-    widen(kWinRate, row.win_rate);
-    widen(kBattles, row.battles);
-    widen(kDamage, row.avg_damage);
-    widen(kTankBattles, row.tank_battles);
-    widen(kTankWinRate, row.tank_win_rate);
-  }
-  if (table.statistics_waiting) {
-    // Room for the numbers that will replace the placeholders: the columns keep
-    // their width when they come.
-    widen(kBattles, kBattlesSample);
-    widen(kWinRate, kWinRateSample);
-    widen(kDamage, kDamageSample);
-    widen(kTankBattles, kBattlesSample);
-    widen(kTankWinRate, kWinRateSample);
-  }
-  const int nick_low = max_nick_chars_ <= 10 ? S(70) : S(140);
-  const std::array<std::pair<int, int>, kColumnCount> limits = {{{nick_low, S(480)},
-                                                                 {S(60), S(120)},
-                                                                 {S(60), S(120)},
-                                                                 {S(70), S(140)},
-                                                                 {S(80), S(160)},
-                                                                 {S(60), S(120)},
-                                                                 {S(70), S(140)}}};
-  for (int c = 0; c < kColumnCount; ++c) {
-    if (!col[c].visible) continue;
-    col[c].width = std::clamp(measured[c] + pad, limits[c].first, limits[c].second);
-    col[c].width = std::max(col[c].width, pad + S(32));
-  }
-  // The pair of tank columns is at least as wide as its header.
-  const std::wstring tank_stats_label = i18n::localized(i18n::keys::tank_stats_header);
-  if (table.show_tank_stats) {
-    const int label = text_width(dc, body, tank_stats_label) + pad;
-    const int pair = col[kTankBattles].width + col[kTankWinRate].width;
-    if (pair < label) col[kTankWinRate].width += label - pair;
-  }
-  const std::wstring averages_label = i18n::localized(i18n::keys::averages_label);
-  if (table.show_averages) {
-    const int label = text_width(dc, body, averages_label) + pad;
-    for (Column c : {kNick, kTank}) {
-      if (col[c].visible) col[c].width = std::max(col[c].width, label);
-    }
-  }
-  // The statistics columns side by side, as one box for the failure text.
-  const auto statistics_span = [&] {
-    int left = 0, right = 0;
-    for (Column c : {kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate}) {
-      if (!col[c].visible) continue;
-      left = right == 0 ? col[c].x : std::min(left, col[c].x);
-      right = std::max(right, col[c].x + col[c].width);
-    }
-    return std::pair{left, right - left};
-  };
+  // 4. Column widths, from the table and the body font's measure.
+  LayoutInput layout;
+  layout.factor = factor;
+  layout.max_nick_chars = max_nick_chars_;
+  layout.allies = allies;
+  layout.available_width = area.width();
+  layout.tank_stats_label = i18n::localized(i18n::keys::tank_stats_header);
+  layout.averages_label = i18n::localized(i18n::keys::averages_label);
+  const ColumnBoxes col = layout_columns(table, layout, [&](std::wstring_view text) {
+    return text_width(dc, body, std::wstring(text));
+  });
+  const std::wstring& tank_stats_label = layout.tank_stats_label;
+  const std::wstring& averages_label = layout.averages_label;
   const std::wstring statistics_failure = wide(table.statistics_failure);
-  if (!statistics_failure.empty()) {
-    int span = 0;
-    Column last = kColumnCount;
-    for (Column c : {kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate}) {
-      if (col[c].visible) span += col[c].width, last = c;
-    }
-    const int needed = text_width(dc, body, statistics_failure) + pad;
-    if (last != kColumnCount && span < needed) col[last].width += needed - span;
-  }
-  auto total_width = [&] {
-    int total = margin;
-    for (const ColumnBox& c : col) total += c.width;
-    return total;
-  };
-  const int available = area.width() - S(16);
-  if (const int total = total_width(); available < total && col[kNick].visible) {
-    col[kNick].width = std::max(col[kNick].width - (total - available), nick_low);
-  }
-  int x = margin;
-  static constexpr std::array<Column, kColumnCount> kAlliesOrder = {
-      kNick, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate};
-  static constexpr std::array<Column, kColumnCount> kEnemiesOrder = {
-      kTankWinRate, kTankBattles, kDamage, kWinRate, kBattles, kTank, kNick};
-  for (Column c : allies ? kAlliesOrder : kEnemiesOrder) {
-    if (!col[c].visible) continue;
-    col[c].x = x;
-    x += col[c].width;
-  }
 
   // 5. Body.
   int y = S(30);
@@ -340,7 +244,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
           draw_text_cell(dc, body, col[kTankWinRate].x, y, col[kTankWinRate].width,
                          row.tank_win_rate_colour, wide(row.tank_win_rate), kNumber);
         }
-      } else if (const auto [span_x, span_width] = statistics_span(); span_width > 0) {
+      } else if (const auto [span_x, span_width] = statistics_span(col); span_width > 0) {
         draw_text_cell(dc, body, span_x, y, span_width, palette::red, statistics_failure,
                        kNumber | DT_END_ELLIPSIS);
       }
@@ -358,7 +262,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
       }
       y += S(8);
       if (allies) {
-        for (Column c : kAlliesOrder) {
+        for (Column c : {kNick, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate}) {
           if (!col[c].visible) continue;
           draw_text_cell(dc, body, col[c].x, y, col[c].width, palette::message_grey,
                          averages_label, DT_SINGLELINE);
@@ -379,7 +283,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
 
   // 6. Fit the window to its content; the enemies window keeps its right edge.
   const int height = y + margin;
-  const int width = std::max({S(320), total_width(), title_row_width});
+  const int width = window_width(col, factor, title_row_width);
   const RECT& rect = window_rect;
   if (width != rect.right - rect.left || height != rect.bottom - rect.top) {
     const ScreenRect fitted = fit_overlay_window(area, screen_rect(rect), width, height, team);

@@ -28,6 +28,8 @@ struct OverlayPlayer {
   std::optional<std::int32_t> gunmarks;
   bool is_test_tank = false;
   bool is_tester = false;
+  // No statistics will come (the API knew no such account): the nickname is red.
+  bool statistics_failed = false;
   // In the tank of this battle; only in files exported with tank statistics.
   std::optional<std::uint32_t> tank_battles;
   std::optional<float> tank_win_rate;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/config/config_members.h"
+#include "app/config/publishers.h"
 #include "app/overlay/overlay_feed.h"
 
 namespace quillfen::overlay {
@@ -16,7 +17,8 @@ struct OverlayStartParams {
   // Where the overlay stores what its own hotkeys and drags change (opacity, scale,
   // positions and the settings messages); empty: the application's config.json.
   std::wstring config_path;
-  bool client_is_lesta = false;  // for the manifest's nickname replacements
+  // Whose game it is: the manifest's nickname replacements are the publisher's.
+  const config::PublisherRow* publisher = &config::kWargaming;
   // Started ahead of the battle (prepare_overlay): the windows are created hidden
   // and the icons and fonts made ready, so that the first snapshot that shows the
   // windows costs no more than a paint.

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/config/log.h"
+#include "app/log/log.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_messages.h"
 

@@ -79,6 +79,7 @@ OverlayPlayer read_player(const minjson::Value& object) {
   p.gunmarks = int_member<std::int32_t>(object, "gunmarks");
   p.is_test_tank = object.find_bool("is_test_tank").value_or(false);
   p.is_tester = object.find_bool("is_tester").value_or(false);
+  p.statistics_failed = object.find_bool("statistics_failed").value_or(false);
   p.tank_battles = int_member<std::uint32_t>(object, "tank_battles");
   p.tank_win_rate = float_member(object, "tank_win_rate");
   return p;

@@ -16,7 +16,8 @@ TEST(PlayersFile, ReadsEveryFieldAndSkipsWrongTypes) {
      "battles": 12345, "win_rate": 55.55, "avg_damage": 1500.5, "tank_level": 10,
      "tank_short": "IS-7", "tank_class": "heavyTank", "is_author": true,
      "platoon_id": 7, "platoon_mate_ids": [1, "x", 2.7, null], "gunmarks": 3,
-     "is_test_tank": true, "is_tester": true, "tank_battles": 120, "tank_win_rate": 55.833332},
+     "is_test_tank": true, "is_tester": true, "tank_battles": 120, "tank_win_rate": 55.833332,
+     "statistics_failed": true},
     {"nickname": 12345.9, "team_number": "2", "battles": -3, "is_author": 1,
      "tank_battles": "120", "tank_win_rate": null,
      "win_rate": null, "platoon_mate_ids": {}},
@@ -41,7 +42,7 @@ TEST(PlayersFile, ReadsEveryFieldAndSkipsWrongTypes) {
   EXPECT_EQ(a.platoon_mate_ids, (std::vector<std::int32_t>{1, 2}));
   EXPECT_TRUE(a.in_platoon());
   EXPECT_EQ(a.gunmarks, 3);
-  EXPECT_TRUE(a.is_test_tank && a.is_tester);
+  EXPECT_TRUE(a.is_test_tank && a.is_tester && a.statistics_failed);
   EXPECT_EQ(a.tank_battles, 120u);
   EXPECT_FLOAT_EQ(*a.tank_win_rate, 55.833332f);
 
@@ -54,6 +55,7 @@ TEST(PlayersFile, ReadsEveryFieldAndSkipsWrongTypes) {
   EXPECT_FALSE(b.clan_tag);
   EXPECT_FALSE(b.in_platoon());
   EXPECT_FALSE(b.tank_battles || b.tank_win_rate);
+  EXPECT_FALSE(b.statistics_failed);
 }
 
 TEST(PlayersFile, FailsOnTextThatIsNotAnArray) {

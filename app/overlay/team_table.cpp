@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 
 #include "app/overlay/cell_text.h"
@@ -205,7 +206,10 @@ Rgb nickname_colour(const OverlayPlayer& player, const TextContext& context,
   if (auto special = special_colour(player, display_name(player, context), tick_ms)) {
     return *special;
   }
-  if (shown_nickname(player, context) == kPressAccount) return palette::red;
+  // Files without the member say so by the library's placeholder nickname alone.
+  if (player.statistics_failed || shown_nickname(player, context) == kPressAccount) {
+    return palette::red;
+  }
   return palette::white;
 }
 
@@ -220,40 +224,48 @@ std::map<std::int32_t, int> platoon_numbers(const std::vector<OverlayPlayer>& so
   return numbers;
 }
 
+namespace {
+
+// One column's team average: the mean of the players who have the value, drawn in
+// the column's colour for it, or "n/a" in grey when nobody has it.
+template <typename Value, typename Colour>
+void average_cell(const std::vector<OverlayPlayer>& players,
+                  std::optional<Value> OverlayPlayer::*member, const char* pattern,
+                  Colour colour_of, const TextContext& context, std::u16string& text,
+                  Rgb& colour) {
+  double sum = 0;
+  int count = 0;
+  for (const OverlayPlayer& p : players) {
+    if (p.*member) sum += static_cast<double>(*(p.*member)), ++count;
+  }
+  if (count == 0) {
+    text = context.not_available;
+    colour = palette::missing_grey;
+    return;
+  }
+  const double avg = sum / count;
+  text = format(pattern, avg);
+  colour = colour_of(avg);
+}
+
+}  // namespace
+
 TeamAverages team_averages(const std::vector<OverlayPlayer>& players,
                            const TextContext& context, std::uint32_t tick_ms) {
-  double battles = 0, win_rate = 0, damage = 0;
-  int n_battles = 0, n_win_rate = 0, n_damage = 0;
-  for (const OverlayPlayer& p : players) {
-    if (p.battles) battles += *p.battles, ++n_battles;
-    if (p.win_rate) win_rate += *p.win_rate, ++n_win_rate;
-    if (p.avg_damage) damage += *p.avg_damage, ++n_damage;
-  }
   TeamAverages out;
-  if (n_battles > 0) {
-    const double avg = battles / n_battles;
-    out.battles = format("%.0f", avg);
-    out.battles_colour = battles_colour(static_cast<std::uint32_t>(std::llround(avg)), tick_ms);
-  } else {
-    out.battles = context.not_available;
-    out.battles_colour = palette::missing_grey;
-  }
-  if (n_win_rate > 0) {
-    const double avg = win_rate / n_win_rate;
-    out.win_rate = format("%.2f%%", avg);
-    out.win_rate_colour = win_rate_colour(static_cast<float>(avg));
-  } else {
-    out.win_rate = context.not_available;
-    out.win_rate_colour = palette::missing_grey;
-  }
-  if (n_damage > 0) {
-    const double avg = damage / n_damage;
-    out.avg_damage = format("%.0f", avg);
-    out.avg_damage_colour = avg_damage_colour(static_cast<float>(avg));
-  } else {
-    out.avg_damage = context.not_available;
-    out.avg_damage_colour = palette::missing_grey;
-  }
+  const auto battles_colour_of = [&](double avg) {
+    return battles_colour(static_cast<std::uint32_t>(std::llround(avg)), tick_ms);
+  };
+  average_cell(players, &OverlayPlayer::battles, "%.0f", battles_colour_of, context, out.battles,
+               out.battles_colour);
+  average_cell(
+      players, &OverlayPlayer::win_rate, "%.2f%%",
+      [](double avg) { return win_rate_colour(static_cast<float>(avg)); }, context, out.win_rate,
+      out.win_rate_colour);
+  average_cell(
+      players, &OverlayPlayer::avg_damage, "%.0f",
+      [](double avg) { return avg_damage_colour(static_cast<float>(avg)); }, context,
+      out.avg_damage, out.avg_damage_colour);
   return out;
 }
 

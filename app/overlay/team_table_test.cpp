@@ -186,6 +186,9 @@ TEST(Colours, NicknameRulesInOrder) {
   p.is_author = false;
   p.nickname = "Press Acc/Error";
   EXPECT_EQ(nickname_colour(p, context, 0), palette::red);
+  p.nickname = "Someone";
+  p.statistics_failed = true;
+  EXPECT_EQ(nickname_colour(p, context, 0), palette::red);
 }
 
 TEST(Averages, OverPlayersThatHaveTheValue) {

@@ -3,11 +3,12 @@
 #include "app/shell/console.h"
 #include "app/shell/console_format.h"
 #include "app/shell/credits_settings.h"
+#include "app/monitor/library_contexts.h"
 #include "app/shell/menus_win.h"
 
 namespace quillfen::shell {
 
-void show_about() {
+void show_about(const monitor::LibraryContexts& library) {
   using i18n::localized;
   namespace keys = i18n::keys;
   clear_console();
@@ -36,7 +37,7 @@ void show_about() {
   show(localized(keys::about_hotkey_exit));
   show(L"");
   for (const std::wstring& line : author_info_lines()) show(line);
-  if (!tester_marks_available()) show(localized(keys::tester_marks_off));
+  if (!library.tester_marks_available()) show(localized(keys::tester_marks_off));
   show(L"");
   wait_for_enter();
 }

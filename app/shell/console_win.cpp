@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cwchar>
 
-#include "app/config/log.h"
+#include "app/log/log.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/shell/banner.h"

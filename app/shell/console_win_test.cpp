@@ -2,8 +2,8 @@
 // line, but it still comes after the log lines queued before it.
 #include "app/shell/console.h"
 
-#include "app/config/log.h"
-#include "app/config/paths.h"
+#include "app/log/log.h"
+#include "app/paths/paths.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"

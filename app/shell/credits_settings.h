@@ -24,8 +24,4 @@ std::wstring author_info_text(std::wstring_view sentence);
 // build without a release's settings shows no contact at all).
 std::vector<std::wstring> author_info_lines();
 
-// Tester marks need tank lists with test flags, which only a configured tank-list
-// base (QUILLFEN_TANKS_DB_BASE) serves: the publishers' encyclopedia has none.
-bool tester_marks_available();
-
 }  // namespace quillfen::shell

@@ -59,8 +59,6 @@ std::vector<std::wstring> author_info_lines() {
   return lines;
 }
 
-bool tester_marks_available() { return config::tanks_db_base_configured(); }
-
 std::wstring channel_url() {
   return setting(L"QUILLFEN_CHANNEL_URL", build_settings::channel_url);
 }

@@ -50,7 +50,7 @@ void main_menu(monitor::RunContext& run) {
         settings_menu(run);
         break;
       case 3:
-        show_about();
+        show_about(*run.library);
         break;
       case 4:
         // Nothing runs yet but this thread: no clean-up is due.

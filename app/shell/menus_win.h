@@ -29,7 +29,7 @@ void edit_display_fields();
 void choose_font_style();
 
 // About screen; returns after Enter.
-void show_about();
+void show_about(const monitor::LibraryContexts& library);
 
 // The Run step: client type, replays folder (searched, else asked for), active
 // recording folder and working folder. Fills run; returns true once a folder is set.
@@ -39,7 +39,8 @@ bool run_setup(monitor::RunContext& run);
 void hand_stored_application_ids_to_library(const monitor::LibraryContexts& library);
 // On Run: when no id is configured for the publisher, explains where to get one
 // and asks until the API accepts a typed id (stored) or the player skips.
-void ensure_application_id(const monitor::LibraryContexts& library, bool lesta);
+void ensure_application_id(const monitor::LibraryContexts& library,
+                           const config::PublisherRow& publisher);
 // Settings screen: both publishers' ids masked, change or remove them.
 void application_ids_screen(const monitor::LibraryContexts& library);
 

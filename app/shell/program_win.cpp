@@ -11,9 +11,10 @@
 
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
-#include "app/config/log.h"
-#include "app/config/paths.h"
+#include "app/config/legacy_migration.h"
 #include "app/history/history_service.h"
+#include "app/log/log.h"
+#include "app/paths/paths.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
@@ -22,6 +23,7 @@
 #include "app/monitor/library_battle_reader.h"
 #include "app/monitor/recording_folders.h"
 #include "app/monitor/recording_capture_win.h"
+#include "app/monitor/replays_folder_search.h"
 #include "app/monitor/library_contexts.h"
 #include "app/monitor/run_context.h"
 #include "app/overlay/overlay_messages.h"
@@ -55,17 +57,10 @@ int startup_sort_mode_setting() {
 
 // Every hotkey returns at once: the session and the overlay act on their own
 // threads.
-void dispatch_hotkey(WPARAM id, monitor::BattleSession& session,
-                     overlay::OverlayThread& overlay_thread) {
+void dispatch_hotkey(WPARAM id, monitor::BattleSession& session) {
   switch (static_cast<int>(id)) {
     case kCaptureHotkey: session.request_fetch(); break;
-    case kOverlayHotkey:
-      // A running overlay toggles by itself (and logs it); otherwise the session
-      // starts one on its players file.
-      if (!overlay_thread.post(overlay::WM_OVERLAY_VISIBILITY, static_cast<WPARAM>(-1))) {
-        session.request_overlay();
-      }
-      break;
+    case kOverlayHotkey: session.request_overlay(); break;
     case kOpacityDownHotkey: post_to_overlay(overlay::WM_OVERLAY_OPACITY, -1); break;
     case kOpacityUpHotkey: post_to_overlay(overlay::WM_OVERLAY_OPACITY, 1); break;
     case kScaleDownHotkey:
@@ -78,6 +73,55 @@ void dispatch_hotkey(WPARAM id, monitor::BattleSession& session,
       break;
     default: break;
   }
+}
+
+// Lets the log's last lines reach the console before the program ends, for as long
+// as a console that blocks may fairly hold up the exit.
+struct LastLinesOnConsole {
+  LastLinesOnConsole() = default;
+  LastLinesOnConsole(const LastLinesOnConsole&) = delete;
+  LastLinesOnConsole& operator=(const LastLinesOnConsole&) = delete;
+  ~LastLinesOnConsole() { (void)config::wait_for_console_log(std::chrono::seconds(1)); }
+};
+
+}  // namespace
+
+namespace {
+
+// Everything before the menus: the files of older versions, the console, the log,
+// the settings (an unreadable file is put aside first), the language, the sort mode,
+// the ids. False when the program cannot go on (no console to read the menus from).
+bool prepare_run(monitor::RunContext& run, const monitor::LibraryContexts& library) {
+  (void)monitor::enable_backup_privileges();
+  prepare_console_font();
+  config::reset_log_file();
+  // Before anything reads the settings: a file we cannot read is put aside, so that
+  // no write of this run replaces the player's settings.
+  const std::optional<std::filesystem::path> kept_settings = config::keep_unreadable_config();
+  print_banner();
+  i18n::select_language_at_start();
+  apply_region_setting(library);
+  if (!input_is_console()) {
+    // Every menu reads the console; without one each read returns at once, and the
+    // menus would redraw and log their prompts without end.
+    i18n::say(i18n::keys::input_not_console);
+    return false;
+  }
+  if (config::has_language_setting()) {
+    print_credits();
+  } else {
+    choose_language();
+  }
+  if (kept_settings) {
+    i18n::say_with(i18n::keys::config_unreadable_kept, kept_settings->wstring());
+    // The main menu clears the screen next; the player reads this first.
+    wait_for_enter();
+  }
+  // The running state, which the settings row and F5 show and flip.
+  apply_stored_streamer_mode();
+  run.sort_mode = startup_sort_mode_setting();
+  hand_stored_application_ids_to_library(library);
+  return true;
 }
 
 // The replays folder is the watched path, or the folder above the active recording.
@@ -94,65 +138,7 @@ battle_history::HistoryOptions history_options(const monitor::RunContext& run) {
   return o;
 }
 
-// Lets the log's last lines reach the console before the program ends, for as long
-// as a console that blocks may fairly hold up the exit.
-struct LastLinesOnConsole {
-  LastLinesOnConsole() = default;
-  LastLinesOnConsole(const LastLinesOnConsole&) = delete;
-  LastLinesOnConsole& operator=(const LastLinesOnConsole&) = delete;
-  ~LastLinesOnConsole() { (void)config::wait_for_console_log(std::chrono::seconds(1)); }
-};
-
-}  // namespace
-
-int run_program() {
-  const LastLinesOnConsole last_lines;
-  monitor::RunContext run;
-  run.working_folder = config::app_data_dir();
-  // Made from the environment once, before any menu hands them a choice.
-  const monitor::LibraryContexts library;
-  run.library = &library;
-  (void)monitor::enable_backup_privileges();
-  prepare_console_font();
-  config::reset_log_file();
-  // Before anything reads the settings: a file we cannot read is put aside, so that
-  // no write of this run replaces the player's settings.
-  const std::optional<std::filesystem::path> kept_settings = config::keep_unreadable_config();
-  print_banner();
-  i18n::select_language_at_start();
-  apply_region_setting(library);
-  if (!input_is_console()) {
-    // Every menu reads the console; without one each read returns at once, and the
-    // menus would redraw and log their prompts without end.
-    i18n::say(i18n::keys::input_not_console);
-    return 1;
-  }
-  if (config::has_language_setting()) {
-    print_credits();
-  } else {
-    choose_language();
-  }
-  if (kept_settings) {
-    i18n::say_with(i18n::keys::config_unreadable_kept, kept_settings->wstring());
-    // The main menu clears the screen next; the player reads this first.
-    wait_for_enter();
-  }
-  // The running state, which the settings row and F5 show and flip.
-  apply_stored_streamer_mode();
-  run.sort_mode = startup_sort_mode_setting();
-  hand_stored_application_ids_to_library(library);
-  i18n::say(i18n::keys::initializing_tank_databases);
-  library.load_tank_data();
-
-  main_menu(run);
-  if (run.watched_path.empty()) {
-    i18n::say(i18n::keys::critical_replay_path_error);
-    i18n::say(i18n::keys::closing_in_10s);
-    ::Sleep(10000);
-    return 1;
-  }
-
-  std::vector<HotkeyRegistration> hotkeys;
+void register_hotkeys(std::vector<HotkeyRegistration>& hotkeys) {
   hotkeys.reserve(9);
   if (!register_capture_hotkeys(hotkeys)) {
     i18n::say(i18n::keys::failed_register_hotkeys);
@@ -164,6 +150,12 @@ int run_program() {
   } else if (streamer_key != VK_F5) {
     i18n::say_with(i18n::keys::streamer_hotkey_moved, function_key_name(streamer_key));
   }
+}
+
+// The battle session and the overlay until the run ends, however it ends.
+void monitor_battles(monitor::RunContext& run) {
+  std::vector<HotkeyRegistration> hotkeys;
+  register_hotkeys(hotkeys);
   // The battle history outlives the session, which tells it of each battle; it
   // opens its file and reads the saved battles on its own thread.
   battle_history::HistoryService history_service(history_options(run));
@@ -191,12 +183,40 @@ int run_program() {
 
   MSG msg{};
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_HOTKEY) dispatch_hotkey(msg.wParam, session, overlay_thread);
+    if (msg.message == WM_HOTKEY) dispatch_hotkey(msg.wParam, session);
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
   stop_running(control.requested_event());
   control.stopped();
+}
+
+}  // namespace
+
+int run_program() {
+  const LastLinesOnConsole last_lines;
+  // Before anything reads the settings or writes the log: older versions kept them
+  // beside the program or in a replays folder.
+  config::move_legacy_files(config::legacy_folders({monitor::find_wg_replays_dir(),
+                                                    monitor::find_store_replays_dir(),
+                                                    monitor::find_lesta_replays_dir()}));
+  monitor::RunContext run;
+  run.working_folder = config::app_data_dir();
+  // Made from the environment once, before any menu hands them a choice.
+  const monitor::LibraryContexts library;
+  run.library = &library;
+  if (!prepare_run(run, library)) return 1;
+  i18n::say(i18n::keys::initializing_tank_databases);
+  library.load_tank_data();
+
+  main_menu(run);
+  if (run.watched_path.empty()) {
+    i18n::say(i18n::keys::critical_replay_path_error);
+    i18n::say(i18n::keys::closing_in_10s);
+    ::Sleep(10000);
+    return 1;
+  }
+  monitor_battles(run);
   return 0;
 }
 

@@ -6,7 +6,8 @@
 
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
-#include "app/config/log.h"
+#include "app/config/publishers.h"
+#include "app/log/log.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
@@ -17,6 +18,7 @@
 #include "app/shell/credits_settings.h"
 #include "app/shell/menus_win.h"
 #include "app/monitor/library_contexts.h"
+#include "common/quiet_fs.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
@@ -61,10 +63,6 @@ fs::path search_replays(monitor::GameClient client) {
   return monitor::find_lesta_replays_dir();
 }
 
-bool directory_exists(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_directory(p, ec);
-}
 
 // Asks until the user types an existing folder; the text is used exactly as typed.
 fs::path ask_replays_folder() {
@@ -72,7 +70,7 @@ fs::path ask_replays_folder() {
     say(keys::cannot_auto_find_replays_dir);
     print_line(localized(keys::enter_replays_path_manually));
     const std::wstring typed = read_console_line();
-    if (!typed.empty() && directory_exists(fs::path(typed))) {
+    if (!typed.empty() && files::directory_exists(fs::path(typed))) {
       note(localized_with(keys::accepted_path, typed));
       return fs::path(typed);
     }
@@ -84,13 +82,13 @@ fs::path ask_replays_folder() {
 
 bool run_setup(monitor::RunContext& run) {
   run.client = ask_game_client();
-  const bool lesta = run.is_lesta();
+  const config::PublisherRow& publisher = run.publisher();
   clear_console();
   print_banner();
   print_credits();
 
-  if (!lesta) {
-    if (config::valid_region(config::read_config_string("wg_region"))) {
+  if (!publisher.region_member.empty()) {
+    if (config::valid_region(config::read_config_string(std::string(publisher.region_member)))) {
       apply_region_setting(*run.library);
     } else {
       choose_region(*run.library);
@@ -98,7 +96,7 @@ bool run_setup(monitor::RunContext& run) {
   }
   // The region is settled, so the id check asks the right host. Tank data that
   // waited for an id is loaded now.
-  ensure_application_id(*run.library, lesta);
+  ensure_application_id(*run.library, publisher);
   run.library->load_tank_data();
 
   say(keys::search_replays);
@@ -120,7 +118,7 @@ bool run_setup(monitor::RunContext& run) {
   fs::create_directories(run.working_folder, ec);
   note(localized_with(keys::working_dir, run.working_folder.wstring()));
   note(localized(keys::inspector_builtin));
-  if (!tester_marks_available()) note(localized(keys::tester_marks_off));
+  if (!run.library->tester_marks_available()) note(localized(keys::tester_marks_off));
 
   for (const std::wstring_view key : {keys::hotkeys, keys::get_players, keys::overlay_toggle,
                                       keys::opacity, keys::scale}) {

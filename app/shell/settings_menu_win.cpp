@@ -4,6 +4,7 @@
 
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
+#include "app/config/publishers.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/overlay/overlay_messages.h"
@@ -75,9 +76,12 @@ config::DisplayFields stored_display_fields() {
 }  // namespace
 
 void apply_region_setting(const monitor::LibraryContexts& library) {
-  if (const std::optional<std::string> region =
-          config::valid_region(config::read_config_string("wg_region"))) {
-    quillfen_set_region(library.of(monitor::Publisher::wargaming), region->c_str());
+  for (const config::PublisherRow* publisher : config::kPublisherRows) {
+    if (publisher->region_member.empty()) continue;
+    if (const std::optional<std::string> region = config::valid_region(
+            config::read_config_string(std::string(publisher->region_member)))) {
+      quillfen_set_region(library.of(*publisher), region->c_str());
+    }
   }
 }
 
@@ -87,8 +91,10 @@ void choose_region(const monitor::LibraryContexts& library) {
   print_menu_option(L"[2]", localized(keys::region_na));
   print_menu_option(L"[3]", localized(keys::region_asia));
   const char* region = kRegions[read_one_of_three() - 1];
-  config::write_config_string("wg_region", region);
-  quillfen_set_region(library.of(monitor::Publisher::wargaming), region);
+  // Only the one publisher with regions asks for one.
+  const config::PublisherRow& publisher = config::kWargaming;
+  config::write_config_string(std::string(publisher.region_member), region);
+  quillfen_set_region(library.of(publisher), region);
   redraw_header();
 }
 

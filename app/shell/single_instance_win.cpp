@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/config/config_store.h"
-#include "app/config/paths.h"
+#include "app/paths/paths.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/config/config_members.h"
 #include "app/config/config_store.h"
-#include "app/config/paths.h"
+#include "app/paths/paths.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/overlay/overlay_messages.h"

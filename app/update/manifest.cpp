@@ -1,5 +1,7 @@
 #include "app/update/manifest.h"
 
+#include "app/config/publishers.h"
+
 #include <exception>
 #include <optional>
 
@@ -25,17 +27,20 @@ std::uint64_t account_id_member(const minjson::Value& object) {
   return static_cast<std::uint64_t>(*x);
 }
 
+// Each publisher's list of the section `member`, into the member of its
+// PublisherLists that `list_of` names.
 template <typename Entry, typename Read>
-void read_lists(const minjson::Value& root, std::string_view member, std::vector<Entry>& wg,
-                std::vector<Entry>& lesta, Read read_entry) {
+void read_lists(const minjson::Value& root, std::string_view member, UpdateInfo& info,
+                std::vector<Entry> PublisherLists::*list_of, Read read_entry) {
   const minjson::Value* section = root.find(member);
   if (!section || !section->is_object()) return;
-  for (auto [name, list] : {std::pair{"wg", &wg}, std::pair{"lesta", &lesta}}) {
-    const minjson::Array* elements = section->find_array(name);
+  for (const config::PublisherRow* publisher : config::kPublisherRows) {
+    const minjson::Array* elements = section->find_array(publisher->manifest_key);
     if (!elements) continue;
+    std::vector<Entry>& list = info.lists[std::string(publisher->manifest_key)].*list_of;
     for (const minjson::Value& element : *elements) {
       if (!element.is_object()) continue;
-      if (std::optional<Entry> entry = read_entry(element)) list->push_back(std::move(*entry));
+      if (std::optional<Entry> entry = read_entry(element)) list.push_back(std::move(*entry));
     }
   }
 }
@@ -61,13 +66,13 @@ UpdateInfo read_manifest(std::string_view text) {
   info.changelog_en = string_member(*root, "changelog_en");
   info.changelog_uk = string_member(*root, "changelog_uk");
 
-  read_lists(*root, "nick_replacements", info.wg_replacements, info.lesta_replacements,
+  read_lists(*root, "nick_replacements", info, &PublisherLists::replacements,
              [](const minjson::Value& e) -> std::optional<NickReplacement> {
                NickReplacement entry{string_member(e, "original"), string_member(e, "replacement")};
                if (entry.original.empty()) return std::nullopt;
                return entry;
              });
-  read_lists(*root, "blocked_users", info.wg_blocked, info.lesta_blocked,
+  read_lists(*root, "blocked_users", info, &PublisherLists::blocked,
              [](const minjson::Value& e) -> std::optional<BlockedUser> {
                BlockedUser entry{account_id_member(e), string_member(e, "reason")};
                if (entry.account_id == 0) return std::nullopt;

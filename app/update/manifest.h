@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,12 @@ struct BlockedUser {
   std::string reason;            // UTF-8; an empty reason blocks nothing
 };
 
+// One publisher's lists, each in manifest order.
+struct PublisherLists {
+  std::vector<NickReplacement> replacements;
+  std::vector<BlockedUser> blocked;
+};
+
 struct UpdateInfo {
   std::string version;
   std::string download_url;
@@ -27,10 +35,9 @@ struct UpdateInfo {
   bool update_available = false;
   bool failed = false;
   std::string error;  // why the check failed; empty on success
-  std::vector<NickReplacement> wg_replacements;  // manifest order
-  std::vector<NickReplacement> lesta_replacements;
-  std::vector<BlockedUser> wg_blocked;  // manifest order
-  std::vector<BlockedUser> lesta_blocked;
+  // By the publisher's key in the manifest (config::PublisherRow::manifest_key);
+  // a publisher the manifest lists nothing for has no entry.
+  std::map<std::string, PublisherLists, std::less<>> lists;
 };
 
 // Failure texts kept in UpdateInfo::error.

@@ -12,12 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view text(reinterpret_cast<const char*>(data), size);
   quillfen::update::UpdateInfo info = quillfen::update::parse_manifest(text);
   if (info.failed != !info.error.empty()) std::abort();
-  for (const auto* list : {&info.wg_replacements, &info.lesta_replacements}) {
+  for (const auto* list : {&info.lists["wg"].replacements, &info.lists["lesta"].replacements}) {
     for (const auto& entry : *list) {
       if (entry.original.empty()) std::abort();
     }
   }
-  for (const auto* list : {&info.wg_blocked, &info.lesta_blocked}) {
+  for (const auto* list : {&info.lists["wg"].blocked, &info.lists["lesta"].blocked}) {
     for (const auto& entry : *list) {
       if (entry.account_id == 0) std::abort();
     }

@@ -27,7 +27,7 @@ TEST(Manifest, FailuresSayWhy) {
     UpdateInfo info = parse_manifest(c.text);
     EXPECT_TRUE(info.failed) << c.text;
     EXPECT_EQ(info.error, c.error) << c.text;
-    EXPECT_TRUE(info.wg_blocked.empty()) << c.text;
+    EXPECT_TRUE(info.lists["wg"].blocked.empty()) << c.text;
     EXPECT_FALSE(info.update_available);
   }
 }
@@ -62,21 +62,21 @@ TEST(Manifest, ReadsEveryMemberAndSkipsWhatDoesNotFit) {
   EXPECT_EQ(info.changelog_uk, "");
   EXPECT_FALSE(info.update_available);  // the caller compares
 
-  ASSERT_EQ(info.wg_replacements.size(), 3u);
-  EXPECT_EQ(info.wg_replacements[0].original, "Bad");
-  EXPECT_EQ(info.wg_replacements[0].replacement, "Good");
-  EXPECT_EQ(info.wg_replacements[1].original, "NoReplacement");
-  EXPECT_EQ(info.wg_replacements[1].replacement, "");
-  EXPECT_EQ(info.wg_replacements[2].replacement, "second");
-  ASSERT_EQ(info.lesta_replacements.size(), 1u);
-  EXPECT_EQ(info.lesta_replacements[0].replacement, "");
+  ASSERT_EQ(info.lists["wg"].replacements.size(), 3u);
+  EXPECT_EQ(info.lists["wg"].replacements[0].original, "Bad");
+  EXPECT_EQ(info.lists["wg"].replacements[0].replacement, "Good");
+  EXPECT_EQ(info.lists["wg"].replacements[1].original, "NoReplacement");
+  EXPECT_EQ(info.lists["wg"].replacements[1].replacement, "");
+  EXPECT_EQ(info.lists["wg"].replacements[2].replacement, "second");
+  ASSERT_EQ(info.lists["lesta"].replacements.size(), 1u);
+  EXPECT_EQ(info.lists["lesta"].replacements[0].replacement, "");
 
-  ASSERT_EQ(info.wg_blocked.size(), 2u);
-  EXPECT_EQ(info.wg_blocked[0].account_id, 42u);
-  EXPECT_EQ(info.wg_blocked[0].reason, "cheat");
-  EXPECT_EQ(info.wg_blocked[1].account_id, 44u);  // fraction dropped
-  EXPECT_EQ(info.wg_blocked[1].reason, "");
-  EXPECT_TRUE(info.lesta_blocked.empty());
+  ASSERT_EQ(info.lists["wg"].blocked.size(), 2u);
+  EXPECT_EQ(info.lists["wg"].blocked[0].account_id, 42u);
+  EXPECT_EQ(info.lists["wg"].blocked[0].reason, "cheat");
+  EXPECT_EQ(info.lists["wg"].blocked[1].account_id, 44u);  // fraction dropped
+  EXPECT_EQ(info.lists["wg"].blocked[1].reason, "");
+  EXPECT_TRUE(info.lists["lesta"].blocked.empty());
 }
 
 TEST(UpdateRecord, LookupsUseThePublishedManifestOnly) {
@@ -90,26 +90,26 @@ TEST(UpdateRecord, LookupsUseThePublishedManifestOnly) {
                                {"account_id": 8, "reason": ""}],
                         "lesta": [{"account_id": 9, "reason": "lesta only"}]}})");
   ASSERT_FALSE(info.failed);
-  EXPECT_EQ(nick_replacement_for("Tank_Ace", false), "");  // nothing published yet
-  EXPECT_EQ(blocked_reason_for(7, false), "");
+  EXPECT_EQ(nick_replacement_for("Tank_Ace", config::kWargaming), "");  // nothing published yet
+  EXPECT_EQ(blocked_reason_for(7, config::kWargaming), "");
 
   publish_update_info(info);
-  EXPECT_EQ(nick_replacement_for("TANK_ACE", false), "first");
-  EXPECT_EQ(nick_replacement_for("tank_ace", false), "first");
-  EXPECT_EQ(nick_replacement_for("tank_ac", false), "");
-  EXPECT_EQ(nick_replacement_for("Tank_Ace", true), "");
-  EXPECT_EQ(nick_replacement_for("lestaone", true), "L");
+  EXPECT_EQ(nick_replacement_for("TANK_ACE", config::kWargaming), "first");
+  EXPECT_EQ(nick_replacement_for("tank_ace", config::kWargaming), "first");
+  EXPECT_EQ(nick_replacement_for("tank_ac", config::kWargaming), "");
+  EXPECT_EQ(nick_replacement_for("Tank_Ace", config::kLesta), "");
+  EXPECT_EQ(nick_replacement_for("lestaone", config::kLesta), "L");
   // Only ASCII letters fold: a capital umlaut does not match its small form.
-  EXPECT_EQ(nick_replacement_for("Ölf", false), "umlaut");
-  EXPECT_EQ(nick_replacement_for("öLF", false), "");
+  EXPECT_EQ(nick_replacement_for("Ölf", config::kWargaming), "umlaut");
+  EXPECT_EQ(nick_replacement_for("öLF", config::kWargaming), "");
 
-  EXPECT_EQ(blocked_reason_for(7, false), "first");
-  EXPECT_EQ(blocked_reason_for(8, false), "");
-  EXPECT_EQ(blocked_reason_for(9, false), "");
-  EXPECT_EQ(blocked_reason_for(9, true), "lesta only");
+  EXPECT_EQ(blocked_reason_for(7, config::kWargaming), "first");
+  EXPECT_EQ(blocked_reason_for(8, config::kWargaming), "");
+  EXPECT_EQ(blocked_reason_for(9, config::kWargaming), "");
+  EXPECT_EQ(blocked_reason_for(9, config::kLesta), "lesta only");
 
   clear_update_info();
-  EXPECT_EQ(nick_replacement_for("Tank_Ace", false), "");
+  EXPECT_EQ(nick_replacement_for("Tank_Ace", config::kWargaming), "");
 }
 
 TEST(UpdateNotice, LinesOnlyWhenANewerVersionExists) {

@@ -27,9 +27,9 @@ TEST_F(UpdateCheck, NewerVersionIsAnnouncedAndItsListsApply) {
   EXPECT_TRUE(info.update_available);
   EXPECT_EQ(info.version, "1.10.0");
   EXPECT_EQ(info.download_url, "https://example.invalid/get");
-  EXPECT_EQ(nick_replacement_for("someone", false), "Shown");
-  EXPECT_EQ(blocked_reason_for(123456789, true), "cheating");
-  EXPECT_EQ(blocked_reason_for(123456789, false), "");
+  EXPECT_EQ(nick_replacement_for("someone", config::kWargaming), "Shown");
+  EXPECT_EQ(blocked_reason_for(123456789, config::kLesta), "cheating");
+  EXPECT_EQ(blocked_reason_for(123456789, config::kWargaming), "");
   ASSERT_EQ(api_.requests().size(), 1u);
   EXPECT_EQ(api_.requests()[0].path, "/version.json");
 }
@@ -41,7 +41,7 @@ TEST_F(UpdateCheck, SameOrOlderVersionIsNotAnnouncedButItsListsStillApply) {
     UpdateInfo info = check();
     EXPECT_FALSE(info.failed) << version;
     EXPECT_FALSE(info.update_available) << version;
-    EXPECT_EQ(blocked_reason_for(5, false), "r") << version;
+    EXPECT_EQ(blocked_reason_for(5, config::kWargaming), "r") << version;
     clear_update_info();
   }
 }
@@ -68,7 +68,7 @@ TEST_F(UpdateCheck, FailuresAreQuietAndLeaveNothingToApply) {
     EXPECT_TRUE(info.failed);
     EXPECT_EQ(info.error, c.error) << (c.faults ? c.faults : c.manifest);
     EXPECT_FALSE(info.update_available);
-    EXPECT_EQ(nick_replacement_for("A", false), "");
+    EXPECT_EQ(nick_replacement_for("A", config::kWargaming), "");
   }
 }
 
@@ -86,8 +86,7 @@ TEST_F(UpdateCheck, TheManifestUrlIsASetting) {
   EXPECT_EQ(api_.requests()[1].path, "/missing/version.json");
 }
 
-// A build with the defaults has no manifest to ask for: no request goes anywhere
-// (the default used to be a placeholder host that every start asked).
+// A build with the defaults has no manifest to ask for: no request goes anywhere.
 TEST_F(UpdateCheck, NoManifestUrlMakesNoRequest) {
   quillfen::test::ScopedEnvironment unset("QUILLFEN_MANIFEST_URL", std::nullopt);
   const UpdateInfo info = check_for_update();

@@ -42,19 +42,29 @@ void clear_update_info() {
   r.info.reset();
 }
 
-std::string nick_replacement_for(std::string_view nickname, bool lesta) {
+// The publisher's lists in the record; null when there are none.
+const PublisherLists* lists_of(const UpdateInfo* info, const config::PublisherRow& publisher) {
+  if (info == nullptr) return nullptr;
+  const auto found = info->lists.find(publisher.manifest_key);
+  return found == info->lists.end() ? nullptr : &found->second;
+}
+
+std::string nick_replacement_for(std::string_view nickname,
+                                 const config::PublisherRow& publisher) {
   std::shared_ptr<const UpdateInfo> info = current();
-  if (!info) return {};
-  for (const NickReplacement& entry : lesta ? info->lesta_replacements : info->wg_replacements) {
+  const PublisherLists* lists = lists_of(info.get(), publisher);
+  if (!lists) return {};
+  for (const NickReplacement& entry : lists->replacements) {
     if (ascii::equal_ignoring_case(entry.original, nickname)) return entry.replacement;
   }
   return {};
 }
 
-std::string blocked_reason_for(std::uint64_t account_id, bool lesta) {
+std::string blocked_reason_for(std::uint64_t account_id, const config::PublisherRow& publisher) {
   std::shared_ptr<const UpdateInfo> info = current();
-  if (!info) return {};
-  for (const BlockedUser& entry : lesta ? info->lesta_blocked : info->wg_blocked) {
+  const PublisherLists* lists = lists_of(info.get(), publisher);
+  if (!lists) return {};
+  for (const BlockedUser& entry : lists->blocked) {
     if (entry.account_id == account_id) return entry.reason;
   }
   return {};

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/config/publishers.h"
 #include "app/update/manifest.h"
 
 namespace quillfen::update {
@@ -19,13 +20,14 @@ void publish_update_info(const UpdateInfo& info);
 // Forgets the record; the lookups find nothing until the next publish.
 void clear_update_info();
 
-// The replacement of the first entry of the Lesta or WG list whose original
+// The replacement of the first entry of the publisher's list whose original
 // equals `nickname` with ASCII letters compared case-insensitively; empty when
 // none matches or no record is available.
-std::string nick_replacement_for(std::string_view nickname, bool lesta);
+std::string nick_replacement_for(std::string_view nickname,
+                                 const config::PublisherRow& publisher);
 
-// The reason of the first entry of the Lesta or WG blocked list with this account
+// The reason of the first entry of the publisher's blocked list with this account
 // id; empty when none is listed or no record is available.
-std::string blocked_reason_for(std::uint64_t account_id, bool lesta);
+std::string blocked_reason_for(std::uint64_t account_id, const config::PublisherRow& publisher);
 
 }  // namespace quillfen::update

@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from sim import SimError, Simulator, log  # noqa: E402
+from sim import SimError, Simulator, check, log  # noqa: E402
 
 RELEASE_SETTINGS = ("QUILLFEN_MANIFEST_URL", "QUILLFEN_CHANNEL_URL", "QUILLFEN_AUTHOR_TELEGRAM",
                     "QUILLFEN_AUTHOR_DISCORD", "QUILLFEN_TANKS_DB_BASE")
@@ -42,12 +42,6 @@ class DefaultSettingsSimulator(Simulator):
     def program_env(self):
         base = self.api_base()
         return {"QUILLFEN_WG_API_BASE": base, "QUILLFEN_LESTA_API_BASE": base + "/lesta"}
-
-
-def check(condition, what):
-    if not condition:
-        raise SimError(what)
-    log(f"ok: {what}")
 
 
 def no_placeholder(text, where):

@@ -31,7 +31,7 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import recording  # noqa: E402
-from sim import Simulator, SimError, log  # noqa: E402
+from sim import Simulator, SimError, check, log  # noqa: E402
 
 FIRST = recording.Battle("Sim_Author", [
     recording.Player(5001, "Sim_Author", 1, 2561, clan="SIM"),
@@ -47,12 +47,6 @@ SECOND = recording.Battle("SIM_AUTHOR", [
     recording.Player(8001, "Second_Enemy", 2, 1),
     recording.Player(8002, "Third_Enemy", 2, 2561),
 ])
-
-
-def check(condition, what):
-    if not condition:
-        raise SimError(what)
-    log(f"ok: {what}")
 
 
 def author_marks(players):

@@ -24,7 +24,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import recording  # noqa: E402
-from sim import Simulator, SimError, answer_first_start, log  # noqa: E402
+from sim import Simulator, SimError, answer_first_start, check, log  # noqa: E402
 
 BATTLE = recording.Battle("Copy_Author", [
     recording.Player(7001, "Copy_Author", 1, 2561),
@@ -38,12 +38,6 @@ ALREADY_RUNNING = {
     "uk": "Квілфен уже запущено в цьому сеансі Windows",
 }
 EXITED = re.compile(r"\[sim\] program exited with code (\d+)")
-
-
-def check(condition, what):
-    if not condition:
-        raise SimError(f"check failed: {what}")
-    log(f"ok: {what}")
 
 
 def app_files(sim):

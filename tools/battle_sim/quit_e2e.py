@@ -21,7 +21,7 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import recording  # noqa: E402
-from sim import Simulator, SimError, answer_first_start, log  # noqa: E402
+from sim import Simulator, answer_first_start, check, log  # noqa: E402
 
 BATTLE = recording.Battle("Quit_Author", [
     recording.Player(5001, "Quit_Author", 1, 2561),
@@ -29,12 +29,6 @@ BATTLE = recording.Battle("Quit_Author", [
     recording.Player(6001, "Enemy_One", 2, 2561),
     recording.Player(6002, "Enemy_Two", 2, 64001),
 ])
-
-
-def check(condition, what):
-    if not condition:
-        raise SimError(f"check failed: {what}")
-    log(f"ok: {what}")
 
 
 def config_bytes(sim):

@@ -53,6 +53,13 @@ def log(msg):
     print(f"[sim {time.strftime('%H:%M:%S')}] {msg}", flush=True)
 
 
+def check(condition, what):
+    """Raises SimError naming `what` unless `condition` holds; logs it otherwise."""
+    if not condition:
+        raise SimError(f"check failed: {what}")
+    log(f"ok: {what}")
+
+
 class Simulator:
     """One quillfen.exe run with its surroundings.
 
@@ -290,7 +297,17 @@ class Simulator:
         os.chmod(script, 0o755)
         if session == "sim":
             self.tmux("kill-server", check=False)
-        self.tmux("new-session", "-d", "-s", session, "-x", "200", "-y", "60", script)
+        # A server told to end a moment ago may still hold the socket and refuse the
+        # new session; it is gone within a second or two even on a loaded machine.
+        deadline = time.time() + 10
+        while True:
+            started = self.tmux("new-session", "-d", "-s", session, "-x", "200", "-y", "60",
+                                script, check=False)
+            if started.returncode == 0:
+                break
+            if time.time() > deadline:
+                raise SimError(f"tmux could not start {exe}: {started.stderr.strip()}")
+            time.sleep(0.2)
         log(f"{exe} started in tmux ({session})")
 
     def stop_program(self, timeout=15):

@@ -18,21 +18,11 @@
 #include <string>
 
 #include "common/owners.h"
+#include "common/process_search.h"
 
 namespace {
 
-std::optional<DWORD> find_process(const wchar_t* exe_name) {
-  quillfen::UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return std::nullopt;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  std::optional<DWORD> found;
-  for (BOOL ok = ::Process32FirstW(snapshot.get(), &entry); ok;
-       ok = ::Process32NextW(snapshot.get(), &entry)) {
-    if (::_wcsicmp(entry.szExeFile, exe_name) == 0) found = entry.th32ProcessID;
-  }
-  return found;
-}
+using quillfen::find_process;
 
 int counts(const wchar_t* exe_name) {
   const std::optional<DWORD> pid = find_process(exe_name);

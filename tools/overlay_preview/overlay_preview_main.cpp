@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "app/config/config_store.h"
-#include "app/config/file_io.h"
-#include "app/config/paths.h"
+#include "app/paths/file_io.h"
+#include "app/paths/paths.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/recording_folders.h"
@@ -139,7 +139,7 @@ int wmain(int argc, wchar_t** argv) {
     auto value = [&]() -> const wchar_t* { return i + 1 < argc ? argv[++i] : nullptr; };
     const wchar_t* v = nullptr;
     if (arg == L"--lesta") {
-      params.client_is_lesta = true;
+      params.publisher = &quillfen::config::kLesta;
     } else if (arg == L"--statistics-pending") {
       statistics_pending = true;
     } else if (arg.rfind(L"--", 0) == 0 && (v = value()) == nullptr) {
@@ -192,7 +192,7 @@ int wmain(int argc, wchar_t** argv) {
     params.settings.max_nick_chars = quillfen::config::limit_nick_chars(max_nick_chars);
   }
   if (auto text = quillfen::config::read_whole_file(players_path)) {
-    PlayersParse parsed = parse_overlay_players(*text, params.client_is_lesta);
+    PlayersParse parsed = parse_overlay_players(*text, *params.publisher);
     if (parsed.ok) {
       params.snapshot.players = std::move(parsed.players);
     } else {

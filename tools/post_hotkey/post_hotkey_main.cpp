@@ -14,25 +14,11 @@
 #include <string>
 
 #include "common/owners.h"
+#include "common/process_search.h"
 
 namespace {
 
-std::optional<DWORD> find_process(const std::wstring& exe_name) {
-  // Toolhelp reports failure as INVALID_HANDLE_VALUE, like CreateFileW.
-  quillfen::UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return std::nullopt;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  std::optional<DWORD> found;
-  for (BOOL ok = ::Process32FirstW(snapshot.get(), &entry); ok;
-       ok = ::Process32NextW(snapshot.get(), &entry)) {
-    if (::_wcsicmp(entry.szExeFile, exe_name.c_str()) == 0) {
-      // The newest instance wins: a test may leave an older one shutting down.
-      found = entry.th32ProcessID;
-    }
-  }
-  return found;
-}
+using quillfen::find_process;
 
 // The main thread is the process's first thread; creation times tell it apart
 // even when the snapshot lists threads in another order.

@@ -52,7 +52,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::u16string>& args) {
     if (!options_ended && arg == u"--") {
       options_ended = true;
     } else if (!options_ended && arg == u"--lesta") {
-      parsed.lesta = true;
+      parsed.publisher = QUILLFEN_PUBLISHER_LESTA;
     } else if (!options_ended && arg == u"--tank-stats") {
       parsed.tank_statistics = true;
     } else if (!options_ended && arg.size() > 1 && arg[0] == u'-') {

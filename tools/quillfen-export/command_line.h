@@ -3,18 +3,21 @@
 //   quillfen-export history FOLDER [--json OUT] [--csv OUT]
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "library/include/quillfen/library.h"
+
 namespace quillfen::export_cli {
 
 struct ExportArguments {
   std::u16string input;
   std::u16string output;
-  bool lesta = false;
+  std::int32_t publisher = QUILLFEN_PUBLISHER_WARGAMING;  // --lesta: QUILLFEN_PUBLISHER_LESTA
   bool tank_statistics = false;
 };
 // `history FOLDER`: every battle of the archives in FOLDER, as JSON and/or CSV ("-":

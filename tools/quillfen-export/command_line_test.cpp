@@ -11,16 +11,16 @@ TEST(CommandLine, ParsesOptionsAndPaths) {
   const auto plain = as_export({u"in.wotreplay", u"out.json"});
   EXPECT_EQ(plain.input, u"in.wotreplay");
   EXPECT_EQ(plain.output, u"out.json");
-  EXPECT_FALSE(plain.lesta);
+  EXPECT_EQ(plain.publisher, QUILLFEN_PUBLISHER_WARGAMING);
   EXPECT_FALSE(plain.tank_statistics);
-  EXPECT_TRUE(as_export({u"a", u"--lesta", u"b"}).lesta);
+  EXPECT_EQ(as_export({u"a", u"--lesta", u"b"}).publisher, QUILLFEN_PUBLISHER_LESTA);
   const auto both = as_export({u"--tank-stats", u"a", u"--lesta", u"b"});
-  EXPECT_TRUE(both.tank_statistics && both.lesta);
+  EXPECT_TRUE(both.tank_statistics && both.publisher == QUILLFEN_PUBLISHER_LESTA);
   EXPECT_FALSE(as_export({u"--", u"--tank-stats", u"b"}).tank_statistics);
   const auto dashed = as_export({u"--", u"-in", u"--lesta"});  // after "--" only paths
   EXPECT_EQ(dashed.input, u"-in");
   EXPECT_EQ(dashed.output, u"--lesta");
-  EXPECT_FALSE(dashed.lesta);
+  EXPECT_EQ(dashed.publisher, QUILLFEN_PUBLISHER_WARGAMING);
 
   EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse_command_line({u"a", u"--help"})));
   for (const Args& bad : {Args{}, Args{u"a"}, Args{u"a", u"b", u"c"}, Args{u"--kind", u"a", u"b"},

@@ -66,10 +66,12 @@ int main(int argc, char** argv) {
   const auto& request = std::get<ExportArguments>(parsed);
   // Both publishers' contexts, as the program makes them: its log shows both tank
   // loads, whichever publisher this export asks.
+  // Indexed by the publisher's value.
   quillfen_context* const contexts[] = {
       quillfen_context_from_environment(QUILLFEN_PUBLISHER_WARGAMING),
       quillfen_context_from_environment(QUILLFEN_PUBLISHER_LESTA)};
-  quillfen_context* const chosen = contexts[request.lesta ? 1 : 0];
+  static_assert(QUILLFEN_PUBLISHER_WARGAMING == 0 && QUILLFEN_PUBLISHER_LESTA == 1);
+  quillfen_context* const chosen = contexts[request.publisher];
   // The program passes the region the player chose; here the environment holds it.
   quillfen_set_region(contexts[0],
                       quillfen::environment_utf8("QUILLFEN_WG_REGION").value_or("").c_str());

@@ -48,6 +48,11 @@ void quillfen_context_free(quillfen_context* context);
 // The publisher of a context (QUILLFEN_PUBLISHER_*); -1 for null.
 int32_t quillfen_context_publisher(const quillfen_context* context);
 
+// 1 when the context's exports can mark testers: its settings name a base for the
+// tank lists (QUILLFEN_TANKS_DB_BASE, else the build's value; a lone "/" names
+// none). 0 otherwise and for null.
+int32_t quillfen_tester_marks_available(const quillfen_context* context);
+
 // Loads the tank data of every context (null entries are skipped), all at once,
 // each at most once per context. Blocks for as long as the downloads take. The
 // log shows "[tank_db] initializing all databases at startup", then each
@@ -120,6 +125,10 @@ int32_t quillfen_export(quillfen_context* context, const quillfen_utf16* input_p
 // before the game wrote the roster: its export would succeed with an empty list).
 // Logs nothing and sends no request.
 int32_t quillfen_recording_has_roster(const quillfen_utf16* input_path);
+
+// The first four bytes of every recording's data stream, read little-endian: what
+// a caller that copies a recording while the game writes it may check first.
+#define QUILLFEN_RECORDING_MAGIC 0x12345678u
 
 // Why an export or an id check failed, in the kinds a player can act on.
 enum {

@@ -81,7 +81,11 @@ extern "C" quillfen_context* quillfen_context_from_environment(int32_t publisher
 extern "C" void quillfen_context_free(quillfen_context* context) { delete context; }
 
 extern "C" int32_t quillfen_context_publisher(const quillfen_context* context) {
-  return context == nullptr ? -1 : context->context.publisher().kind;
+  return context == nullptr ? -1 : context->context.publisher().interface_value;
+}
+
+extern "C" int32_t quillfen_tester_marks_available(const quillfen_context* context) {
+  return context != nullptr && !context->context.settings().tanks_db_base.empty() ? 1 : 0;
 }
 
 extern "C" void quillfen_load_tank_data(quillfen_context* const* contexts, int32_t count) {

@@ -33,6 +33,26 @@ int32_t export_empty_battle(quillfen_context* context, const quillfen::test::Tem
   return quillfen_export(context, input.c_str(), output.c_str(), nullptr);
 }
 
+// The front end says tester marks are off exactly when the context will load no
+// tank list from a base.
+TEST(ContextFromEnvironment, TesterMarksNeedATankListBase) {
+  const struct {
+    const char* base;
+    int32_t available;
+  } cases[] = {
+      {"", 0},
+      {"/", 0},
+      {"http://127.0.0.1:8765/tanks", 1},
+      {"http://127.0.0.1:8765/tanks/", 1},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvironment base("QUILLFEN_TANKS_DB_BASE", std::string(c.base));
+    ContextHandle context(quillfen_context_from_environment(QUILLFEN_PUBLISHER_WARGAMING));
+    EXPECT_EQ(quillfen_tester_marks_available(context.get()), c.available) << '"' << c.base << '"';
+  }
+  EXPECT_EQ(quillfen_tester_marks_available(nullptr), 0);
+}
+
 // The environment is read when a context is made, and only then; its ids win
 // over the player's, which win over the build's.
 TEST(ContextFromEnvironment, ReadsTheSettingsOnceAndItsIdsWinOverThePlayers) {

@@ -40,6 +40,10 @@ struct PlayerRecord {
   std::optional<float> tank_win_rate;
 
   bool is_tester = false;
+  // The API knew no such account, so no statistics will come for this player: the
+  // front end marks the row. The row's placeholder nickname says the same to
+  // readers of older files.
+  bool statistics_failed = false;
   std::optional<bool> is_author;  // the library only ever sets true
 };
 

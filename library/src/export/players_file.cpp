@@ -100,6 +100,7 @@ void append_player(std::string& out, const PlayerRecord& p) {
   }
   if (p.is_test_tank) m.boolean("is_test_tank", true);
   if (p.is_tester) m.boolean("is_tester", true);
+  if (p.statistics_failed) m.boolean("statistics_failed", true);
   out += "\n  }";
 }
 

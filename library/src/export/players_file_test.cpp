@@ -38,6 +38,7 @@ PlayerRecord full_player() {
   p.platoon_mate_ids = std::vector<std::uint32_t>{5, 6};
   p.boosters = std::vector<std::string>{"b1", "b2"};
   p.is_tester = true;
+  p.statistics_failed = true;
   return p;
 }
 
@@ -73,7 +74,8 @@ TEST(PlayersFile, WritesEveryMemberInOrderWithExactLayout) {
             "      \"b2\"\n"
             "    ],\n"
             "    \"is_test_tank\": true,\n"
-            "    \"is_tester\": true\n"
+            "    \"is_tester\": true,\n"
+            "    \"statistics_failed\": true\n"
             "  },\n"
             "  {\n"
             "    \"account_id\": 7,\n"

@@ -1,12 +1,13 @@
 #include "library/src/publisher_api/publisher.h"
 
 #include <quillfen/build_settings.h>
+#include <quillfen/library.h>
 
 namespace quillfen::publisher_api {
 namespace {
 
 constexpr Publisher wargaming_row{
-    .kind = 0,
+    .interface_value = QUILLFEN_PUBLISHER_WARGAMING,
     .name = "wg",
     .api_base_variable = "QUILLFEN_WG_API_BASE",
     .application_ids_variable = "QUILLFEN_WG_APPLICATION_IDS",
@@ -34,7 +35,7 @@ constexpr Publisher wargaming_row{
 };
 
 constexpr Publisher lesta_row{
-    .kind = 1,
+    .interface_value = QUILLFEN_PUBLISHER_LESTA,
     .name = "lesta",
     .api_base_variable = "QUILLFEN_LESTA_API_BASE",
     .application_ids_variable = "QUILLFEN_LESTA_APPLICATION_IDS",
@@ -86,9 +87,9 @@ const Publisher& lesta() { return lesta_row; }
 
 std::array<const Publisher*, 2> publishers() { return {&wargaming_row, &lesta_row}; }
 
-const Publisher* find_publisher(std::int32_t kind) {
+const Publisher* find_publisher(std::int32_t interface_value) {
   for (const Publisher* row : publishers()) {
-    if (row->kind == kind) return row;
+    if (row->interface_value == interface_value) return row;
   }
   return nullptr;
 }

@@ -4,7 +4,7 @@
 // rules) is one more row and its tests.
 //
 // The texts are the log's and the failure messages' own words; the log of an
-// export must stay the same byte for byte, so they are copied here unchanged.
+// export must stay the same byte for byte, so these are the exact texts.
 #pragma once
 
 #include <array>
@@ -37,8 +37,8 @@ struct RegionHost {
 };
 
 struct Publisher {
-  // The number the C interface and the front end use for it (0, 1, ...).
-  std::int32_t kind;
+  // The QUILLFEN_PUBLISHER_* value that names it at the C interface.
+  std::int32_t interface_value;
   // Short name: statistics log lines start "[" + name + "] ", failures
   // "<name> api ...".
   std::string_view name;
@@ -102,7 +102,7 @@ Region region_named(std::string_view name);
 // Every row, Wargaming first (the order tank data is loaded in).
 std::array<const Publisher*, 2> publishers();
 
-// The row whose `kind` is `kind`, or null when there is none.
-const Publisher* find_publisher(std::int32_t kind);
+// The row named `interface_value` (QUILLFEN_PUBLISHER_*), or null when there is none.
+const Publisher* find_publisher(std::int32_t interface_value);
 
 }  // namespace quillfen::publisher_api

@@ -29,6 +29,7 @@ void apply_account(PlayerRecord& record, const nlohmann::json& value, const Publ
     clear_statistics(record);
     if (publisher.fills_missing_nicknames && !record.nickname) {
       record.nickname = std::string(publisher.unknown_account_nickname);
+      record.statistics_failed = true;
     }
     return;
   }

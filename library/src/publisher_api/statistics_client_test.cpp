@@ -291,7 +291,9 @@ TEST_F(StatisticsClient, LestaFillsNicknamesAcrossBatches) {
   list[1].nickname.reset();
   ASSERT_TRUE(statistics_step(list, target(lesta())).ok);
   EXPECT_EQ(list[0].nickname, "Press Acc/Error");
+  EXPECT_TRUE(list[0].statistics_failed);
   EXPECT_FALSE(list[0].battles);
+  EXPECT_FALSE(list[1].statistics_failed);
   EXPECT_EQ(list[1].nickname, "Пётр");
   EXPECT_EQ(list[1].battles, 0u);
   EXPECT_FALSE(list[1].win_rate);

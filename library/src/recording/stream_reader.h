@@ -16,13 +16,14 @@
 #include <string_view>
 #include <vector>
 
+#include "quillfen/library.h"
 #include "library/src/recording/byte_source.h"
 #include "library/src/recording/decoded_stream.h"
 #include "library/src/recording/result.h"
 
 namespace quillfen::recording {
 
-inline constexpr std::uint32_t kRecordingMagic = 0x12345678;
+inline constexpr std::uint32_t kRecordingMagic = QUILLFEN_RECORDING_MAGIC;
 
 // Game versions up to 6.x end the header right after its text; later ones add one
 // byte. Both state the header's length (after its first 12 bytes) at offset 8, so a

@@ -1,9 +1,10 @@
-#include "app/config/log.h"
+#include "app/log/log.h"
 
-#include "app/config/log_output.h"
+#include "app/log/log_output.h"
 
-#include "app/config/paths.h"
+#include "app/paths/paths.h"
 #include "quillfen/library.h"
+#include "test_support/local_app_data.h"
 #include "test_support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,11 @@
 
 namespace quillfen::config {
 namespace {
+
+// The program's own application folder (test_support/local_app_data.h).
+[[maybe_unused]] ::testing::Environment* const registered =
+    ::testing::AddGlobalTestEnvironment(new test::LocalAppDataEnvironment);
+
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

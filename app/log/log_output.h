@@ -1,7 +1,7 @@
 // The platform side of log_message: clock, debugger output and console.
 #pragma once
 
-#include "app/config/log_format.h"
+#include "app/log/log_format.h"
 
 #include <functional>
 #include <string_view>

@@ -1,8 +1,8 @@
 // log_message on a real console: the test gives the process a screen buffer of its
 // own and reads the cells and their colours back.
-#include "app/config/log.h"
+#include "app/log/log.h"
 
-#include "app/config/paths.h"
+#include "app/paths/paths.h"
 #include "test_support/console_buffer_win.h"
 #include "test_support/temp_dir.h"
 

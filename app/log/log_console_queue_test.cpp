@@ -1,10 +1,10 @@
 // A console that stops taking lines (a selection open in QuickEdit mode does that to
 // every write) must hold up no thread but the one that writes to it.
-#include "app/config/log.h"
+#include "app/log/log.h"
 
-#include "app/config/console_line_queue.h"
-#include "app/config/log_output.h"
-#include "app/config/paths.h"
+#include "app/log/console_line_queue.h"
+#include "app/log/log_output.h"
+#include "app/paths/paths.h"
 #include "test_support/temp_dir.h"
 
 #include <gtest/gtest.h>

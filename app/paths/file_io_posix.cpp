@@ -1,4 +1,4 @@
-#include "app/config/file_io.h"
+#include "app/paths/file_io.h"
 
 #include "common/file_write.h"
 #include "common/owners.h"

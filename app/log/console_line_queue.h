@@ -8,7 +8,7 @@
 // console's own lines: log.txt, the hotkeys, the session and the overlay go on.
 #pragma once
 
-#include "app/config/log_format.h"
+#include "app/log/log_format.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,10 +1,10 @@
-#include "app/config/log.h"
+#include "app/log/log.h"
 
-#include "app/config/console_line_queue.h"
-#include "app/config/file_io.h"
-#include "app/config/log_format.h"
-#include "app/config/log_output.h"
-#include "app/config/paths.h"
+#include "app/log/console_line_queue.h"
+#include "app/paths/file_io.h"
+#include "app/log/log_format.h"
+#include "app/log/log_output.h"
+#include "app/paths/paths.h"
 #include "common/file_write.h"
 
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "app/config/console_line_queue.h"
+#include "app/log/console_line_queue.h"
 
 #include <condition_variable>
 #include <deque>

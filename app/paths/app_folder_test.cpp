@@ -1,9 +1,9 @@
 // Every test of this program runs with LOCALAPPDATA pointing into one temporary
-// folder, set before anything asks for the application data folder (which is
-// computed once per process).
-#include "app/config/paths.h"
+// folder (test_support/local_app_data.h).
+#include "app/paths/paths.h"
 
 #include "test_support/environment.h"
+#include "test_support/local_app_data.h"
 #include "test_support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LocalAppDataEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    temp_ = std::make_unique<test::TempDir>();
-    // Non-ASCII on purpose: the folder must survive the trip through every API.
-    local_ = temp_->path() / u8"Локальные данные";
-    fs::create_directories(local_);
-    test::set_environment("LOCALAPPDATA", test::utf8_path(local_));
-  }
-  void TearDown() override { temp_.reset(); }
-  static fs::path local() { return local_; }
-
- private:
-  std::unique_ptr<test::TempDir> temp_;
-  static inline fs::path local_;
-};
+using test::LocalAppDataEnvironment;
 
 [[maybe_unused]] ::testing::Environment* const registered =
     ::testing::AddGlobalTestEnvironment(new LocalAppDataEnvironment);

@@ -1,4 +1,4 @@
-#include "app/config/log_format.h"
+#include "app/log/log_format.h"
 
 #include "common/utf16.h"
 

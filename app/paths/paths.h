@@ -7,9 +7,8 @@
 namespace quillfen::config {
 
 // The application data folder: %LOCALAPPDATA%\Quillfen, or the executable's folder
-// when LOCALAPPDATA is not set. The first call in a process computes it, creates it
-// (failure ignored) and moves legacy config.json / log.txt into it, all under one
-// lock, so no caller sees a half-computed folder and the move runs exactly once.
+// when LOCALAPPDATA is not set. The first call in a process computes it and creates
+// it (failure ignored) under one lock, so no caller sees a half-computed folder.
 // Later calls return the cached value. Safe from any thread; never calls the log.
 std::filesystem::path app_data_dir();
 
@@ -28,8 +27,10 @@ std::filesystem::path config_path();
 std::filesystem::path log_path();
 
 // Folders where older versions kept config.json and log.txt, in the order they are
-// searched: the executable's folder, then each replays folder that the three
-// replays-folder searches find.
-std::vector<std::filesystem::path> legacy_folders();
+// searched: the executable's folder, then `replays_folders` (the game's, which the
+// caller finds).
+std::vector<std::filesystem::path> legacy_folders(
+    std::vector<std::filesystem::path> replays_folders = {});
+
 
 }  // namespace quillfen::config

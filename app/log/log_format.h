@@ -1,7 +1,7 @@
 // The pure parts of the log: line layout, colour, UTF-8 encoding.
 #pragma once
 
-#include "app/config/log_severity.h"
+#include "app/log/log_severity.h"
 
 #include <cstdint>
 #include <string>

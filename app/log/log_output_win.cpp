@@ -1,4 +1,4 @@
-#include "app/config/log_output.h"
+#include "app/log/log_output.h"
 
 #include <windows.h>
 

@@ -1,6 +1,5 @@
-#include "app/config/paths.h"
+#include "app/paths/paths.h"
 
-#include "app/config/legacy_migration.h"
 #include "common/environment.h"
 
 #include <mutex>
@@ -30,10 +29,19 @@ std::filesystem::path app_data_dir() {
     std::filesystem::create_directories(dir, ec);  // a failure shows at each file's open
     cached_dir = dir;
     computed = true;
-    migrate_legacy_files(cached_dir, legacy_folders());
   }
   return cached_dir;
 }
+
+std::vector<std::filesystem::path> legacy_folders(
+    std::vector<std::filesystem::path> replays_folders) {
+  std::vector<std::filesystem::path> folders{exe_dir()};
+  for (std::filesystem::path& found : replays_folders) {
+    if (!found.empty()) folders.push_back(std::move(found));
+  }
+  return folders;
+}
+
 
 std::filesystem::path config_path() { return app_data_dir() / "config.json"; }
 

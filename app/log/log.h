@@ -5,7 +5,7 @@
 // None of these functions fails visibly or throws; a line that cannot be written is lost.
 #pragma once
 
-#include "app/config/log_severity.h"
+#include "app/log/log_severity.h"
 
 #include <chrono>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "app/config/paths.h"
+#include "app/paths/paths.h"
 
 #include <system_error>
 
@@ -9,8 +9,5 @@ std::filesystem::path exe_dir() {
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::path() : exe.parent_path();
 }
-
-// The game's replays folders exist only on Windows.
-std::vector<std::filesystem::path> legacy_folders() { return {exe_dir()}; }
 
 }  // namespace quillfen::config

@@ -1,0 +1,76 @@
+#include "app/monitor/overlay_presenter.h"
+
+#include <utility>
+
+#include "app/i18n/failure_texts.h"
+#include "app/i18n/keys.h"
+#include "app/i18n/localization.h"
+#include "app/overlay/manifest_lookup.h"
+
+namespace quillfen::monitor {
+
+namespace {
+
+overlay::OverlaySnapshot message(std::wstring status_text, config::Severity severity,
+                                 bool in_battle) {
+  overlay::OverlaySnapshot snapshot;
+  snapshot.status_text = std::move(status_text);
+  snapshot.status_severity = severity;
+  snapshot.in_battle = in_battle;
+  return snapshot;
+}
+
+overlay::OverlaySnapshot keyed(std::wstring_view key, bool in_battle) {
+  return message(i18n::localized(key), i18n::severity_of(key), in_battle);
+}
+
+overlay::OverlaySnapshot rows(std::vector<overlay::OverlayPlayer> players, bool pending,
+                              std::wstring statistics_failure = {}) {
+  overlay::OverlaySnapshot snapshot;
+  snapshot.players = std::move(players);
+  snapshot.statistics_pending = pending;
+  snapshot.statistics_failure = std::move(statistics_failure);
+  return snapshot;
+}
+
+}  // namespace
+
+overlay::OverlaySnapshot OverlayPresenter::standby() {
+  return message(L"", config::Severity::info, false);
+}
+
+overlay::OverlaySnapshot OverlayPresenter::players_file(std::string_view text,
+                                                       const config::PublisherRow& publisher) {
+  overlay::PlayersParse parsed = overlay::parse_overlay_players(text, publisher);
+  if (!parsed.ok) return remember(keyed(i18n::keys::user_blocked, true));
+  return remember(rows(std::move(parsed.players), false));
+}
+
+overlay::OverlaySnapshot OverlayPresenter::roster(std::vector<overlay::OverlayPlayer> players) {
+  return remember(rows(std::move(players), true));
+}
+
+overlay::OverlaySnapshot OverlayPresenter::failure(std::int32_t cause) {
+  return remember(keyed(i18n::failure_key(cause), true));
+}
+
+overlay::OverlaySnapshot OverlayPresenter::statistics_failure(std::int32_t cause) {
+  return remember(rows(shown_.players, false, i18n::localized(i18n::failure_key(cause))));
+}
+
+overlay::OverlaySnapshot OverlayPresenter::out_of_battle() {
+  return remember(message(shown_.status_text, shown_.status_severity, false));
+}
+
+overlay::OverlaySnapshot OverlayPresenter::resumed() {
+  overlay::OverlaySnapshot back = shown_;
+  back.in_battle = true;
+  return remember(std::move(back));
+}
+
+overlay::OverlaySnapshot OverlayPresenter::remember(overlay::OverlaySnapshot snapshot) {
+  shown_ = snapshot;
+  return snapshot;
+}
+
+}  // namespace quillfen::monitor

@@ -1,0 +1,37 @@
+// What the battle session does for the flow that only Windows can do: the fetch
+// workers, the overlay thread, the purge of the working folder by file identity,
+// and the console. SessionSteps drives the flow through this interface, so that a
+// native test can run the whole session loop with effects of its own.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/log/log_severity.h"
+#include "app/monitor/battle_flow.h"
+#include "app/overlay/overlay_feed.h"
+
+namespace quillfen::monitor {
+
+class SessionEffects {
+ public:
+  virtual ~SessionEffects() = default;
+
+  // A fetch on a worker of its own; each step it takes comes back as an event.
+  virtual void start_fetch(const action::StartFetch& start) = 0;
+  // Ends the fetch soon; its copies and players file go, its reports are dropped.
+  virtual void abandon_fetch(FetchId fetch) = 0;
+  // The working folder keeps `players_file` and no other players file.
+  virtual void keep_players_file(const std::filesystem::path& players_file) = 0;
+  // Hands the overlay a snapshot, starting an overlay when none runs and the
+  // snapshot shows the windows.
+  virtual void publish(const overlay::OverlaySnapshot& snapshot, bool show_windows) = 0;
+  // Shows or hides the windows of a running overlay.
+  virtual void toggle_overlay() = 0;
+  // Opens the publisher's API connections ahead of a fetch.
+  virtual void prepare_connection() = 0;
+  // A line for the console and log.txt, or (console false) for log.txt alone.
+  virtual void log_line(const std::wstring& line, config::Severity severity, bool console) = 0;
+};
+
+}  // namespace quillfen::monitor
