@@ -15,12 +15,16 @@ namespace {
 // Integers travel as JSON numbers, which minjson keeps as doubles: exact up to
 // 2^53, far above every account, tank and count the game writes. A fraction, or a
 // value beyond that, is not an integer of ours.
+std::optional<std::int64_t> exact_integer(double x) {
+  if (!std::isfinite(x) || std::floor(x) != x) return std::nullopt;
+  constexpr double limit = 9007199254740992.0;  // 2^53
+  if (x > limit || x < -limit) return std::nullopt;
+  return static_cast<std::int64_t>(x);
+}
+
 std::optional<std::int64_t> integer(const minjson::Value& object, std::string_view name) {
   const std::optional<double> x = object.find_number(name);
-  if (!x || !std::isfinite(*x) || std::floor(*x) != *x) return std::nullopt;
-  constexpr double limit = 9007199254740992.0;  // 2^53
-  if (*x > limit || *x < -limit) return std::nullopt;
-  return static_cast<std::int64_t>(*x);
+  return x ? exact_integer(*x) : std::nullopt;
 }
 
 std::optional<int> small_integer(const minjson::Value& object, std::string_view name) {
@@ -61,8 +65,9 @@ std::optional<std::string> read_players(const minjson::Array& array,
     p.tank_id = integer(item, "tank_id");
     if (const minjson::Array* mates = item.find_array("platoon_mate_ids")) {
       for (const minjson::Value& mate : *mates) {
-        if (mate.is_number() && mate.as_number() > 0 && std::floor(mate.as_number()) == mate.as_number()) {
-          p.platoon_mate_ids.push_back(static_cast<std::int64_t>(mate.as_number()));
+        if (!mate.is_number()) continue;
+        if (const std::optional<std::int64_t> id = exact_integer(mate.as_number()); id && *id > 0) {
+          p.platoon_mate_ids.push_back(*id);
         }
       }
     }
