@@ -22,9 +22,13 @@ title rows from its first battle. The console captures, the
 screenshots and log.txt stay in OUT_DIR. Exit status 0 when every check passed.
 """
 
+import contextlib
 import json
 import os
+import shutil
+import sqlite3
 import sys
+import tempfile
 import time
 import traceback
 
@@ -163,6 +167,36 @@ def end_battle(sim, folder, players_file):
                     "both windows to drop the table for the grey status line", "battle-ended")
     status_shown(sim, "battle-ended", MESSAGE_GREY, RED)
     time.sleep(2)  # the worker lets a battle go after six polls without it
+
+
+def history_row(sim, arena_id):
+    """The history's row of a battle, read from a copy of the database and its
+    write-ahead log (the program keeps them open; a torn copy of the log reads as
+    an earlier commit, so the caller asks again)."""
+    database = os.path.join(sim.app_dir, "history.sqlite3")
+    with tempfile.TemporaryDirectory() as scratch:
+        copy = os.path.join(scratch, "history.sqlite3")
+        try:
+            shutil.copyfile(database, copy)
+            if os.path.exists(database + "-wal"):
+                shutil.copyfile(database + "-wal", copy + "-wal")
+            with contextlib.closing(sqlite3.connect(copy)) as db:
+                return db.execute(
+                    "SELECT result, fetched_at IS NOT NULL, (SELECT count(*) FROM battle) "
+                    "FROM battle WHERE arena_id = ?", (str(arena_id),)).fetchone()
+        except (OSError, sqlite3.Error):
+            return None
+
+
+def first_battle_in_history(sim, battles_before):
+    """The battle fetched with F1 is in the history, and the archive the game left
+    at its end completes that same row: its arena id and result, no second row."""
+    row = sim.wait_for(lambda: history_row(sim, FIRST.arena_id),
+                       "the first battle's archive in the history", 20)
+    result, fetched, battles = row
+    check(result in ("win", "loss"), f"the history holds the first battle's result ({result})")
+    check(fetched == 1 and battles == battles_before + 1,
+          "the archive completed the fetched battle's row rather than adding one")
 
 
 def f1_between_battles(sim):
@@ -848,6 +882,7 @@ def main():
             check(sim.config().get("lang") == "en", "config.json holds the chosen language")
             folder, players_file = first_battle(sim)
             end_battle(sim, folder, players_file)
+            first_battle_in_history(sim, 0)
             f1_between_battles(sim)
             folder, players_file = second_battle(sim)
             overlay_hotkeys(sim)
