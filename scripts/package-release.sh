@@ -37,12 +37,8 @@ python=/usr/bin/python3
 private=$(mktemp -d)
 stage=$(mktemp -d)
 trap 'rm -rf "$private" "$stage"' EXIT
-chmod 700 "$private"
-if [ -n "${QUILLFEN_SIGN_PASSWORD:-}" ]; then
-  (umask 077 && printf '%s' "$QUILLFEN_SIGN_PASSWORD" > "$private/password")
-  unset QUILLFEN_SIGN_PASSWORD
-  QUILLFEN_SIGN_PASSWORD_FILE=$private/password
-fi
+source "$root/scripts/lib/sign_password.sh"
+stash_sign_password "$private"
 
 version=$(sed -n 's/^project(quillfen VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"

@@ -24,12 +24,8 @@ clean=$(mktemp -d)
 trap 'rm -rf "$private" "$clean"' EXIT
 # The signing password goes into a private file before anything runs, so that no
 # build step inherits it and no command line shows it.
-chmod 700 "$private"
-if [ -n "${QUILLFEN_SIGN_PASSWORD:-}" ]; then
-  (umask 077 && printf '%s' "$QUILLFEN_SIGN_PASSWORD" > "$private/password")
-  unset QUILLFEN_SIGN_PASSWORD
-  export QUILLFEN_SIGN_PASSWORD_FILE=$private/password
-fi
+source "$root/scripts/lib/sign_password.sh"
+stash_sign_password "$private"
 bash scripts/setup.sh
 
 if [ -n "$(git status --porcelain)" ]; then
