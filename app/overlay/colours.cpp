@@ -12,6 +12,33 @@ std::uint8_t channel(float c, float m) {
 }
 }  // namespace
 
+const Palette& palette_of(ColourScheme scheme) {
+  static constexpr Palette kStandard{
+      .worst = palette::red, .plain = palette::white, .good = palette::green,
+      .better = palette::blue, .best = palette::purple,
+      .victory = palette::green, .defeat = palette::red, .draw = palette::message_grey,
+      .mostly_with = palette::green, .mostly_against = palette::red,
+      .failure = palette::red};
+  // Orange and blue after Okabe and Ito's set for colour-blind readers; the plain
+  // band stays white, which differs from both in lightness.
+  static constexpr Palette kColourBlind{
+      .worst = {230, 159, 0}, .plain = palette::white, .good = {86, 180, 233},
+      .better = {0, 158, 255}, .best = {204, 121, 167},
+      .victory = {86, 180, 233}, .defeat = {230, 159, 0}, .draw = palette::message_grey,
+      .mostly_with = {86, 180, 233}, .mostly_against = {230, 159, 0},
+      .failure = {230, 159, 0}};
+  return scheme == ColourScheme::colour_blind ? kColourBlind : kStandard;
+}
+
+Rgb dimmed(Rgb colour) {
+  // Two parts background to three parts colour: still readable, plainly not fresh.
+  const auto mix = [](std::uint8_t c, std::uint8_t bg) {
+    return static_cast<std::uint8_t>((3 * c + 2 * bg + 2) / 5);
+  };
+  return {mix(colour.r, palette::background.r), mix(colour.g, palette::background.g),
+          mix(colour.b, palette::background.b)};
+}
+
 Rgb hsv_to_rgb(float hue, float saturation, float value) {
   const float chroma = value * saturation;
   const float sector = std::fmod(hue / 60.0f, 6.0f);

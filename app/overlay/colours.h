@@ -33,6 +33,32 @@ inline constexpr Rgb streamer_marker{255, 152, 0};
 inline constexpr Rgb statistics_placeholder{118, 118, 118};
 }  // namespace palette
 
+// Which colours say good and bad. The standard scheme is red to green to blue to
+// purple; red and green are the pair that red-green colour blindness cannot tell
+// apart, so the colour-blind scheme says bad in orange and good in blue, with a
+// middle band that differs from both in lightness.
+enum class ColourScheme { standard = 0, colour_blind = 1 };
+
+// The colours that carry a judgement, by scheme. Everything that says good or bad
+// (the value rules below, battle results, the players met before, the history page)
+// takes its colours from here, never from `palette::` directly.
+struct Palette {
+  // The bands of the value rules, worst to best; `plain` is the unremarkable one.
+  Rgb worst, plain, good, better, best;
+  // A battle's result.
+  Rgb victory, defeat, draw;
+  // A player met before, mostly as a team mate or mostly as an enemy.
+  Rgb mostly_with, mostly_against;
+  // Failures and testers: the "wrong" colour of each scheme.
+  Rgb failure;
+};
+
+const Palette& palette_of(ColourScheme scheme);
+
+// A colour pushed towards the window's background, for numbers that are not
+// this battle's own (remembered from an earlier one).
+Rgb dimmed(Rgb colour);
+
 // HSV (hue in degrees, saturation and value in 0..1) to RGB, channels rounded.
 Rgb hsv_to_rgb(float hue, float saturation, float value);
 
