@@ -116,13 +116,16 @@ DisplayFields read_display_fields(const std::optional<std::string>& stored) {
   if (text.size() >= 6) fields.smart = text[5] == '1';
   if (text.size() >= 7) fields.averages = text[6] == '1';
   if (text.size() >= 8) fields.tank_stats = text[7] == '1';
+  if (text.size() >= 9) fields.session_line = text[8] == '1';
+  if (text.size() >= 10) fields.met_before = text[9] == '1';
   return fields;
 }
 
 std::string display_fields_text(const DisplayFields& f) {
   std::string text;
   for (bool on :
-       {f.nick, f.tank, f.battles, f.win_rate, f.avg_damage, f.smart, f.averages, f.tank_stats}) {
+       {f.nick, f.tank, f.battles, f.win_rate, f.avg_damage, f.smart, f.averages, f.tank_stats,
+        f.session_line, f.met_before}) {
     text.push_back(on ? '1' : '0');
   }
   return text;
@@ -131,7 +134,8 @@ std::string display_fields_text(const DisplayFields& f) {
 unsigned display_fields_bits(const DisplayFields& f) {
   unsigned bits = 0;
   int bit = 0;
-  for (bool on : {f.nick, f.tank, f.battles, f.win_rate, f.avg_damage, f.averages, f.tank_stats}) {
+  for (bool on : {f.nick, f.tank, f.battles, f.win_rate, f.avg_damage, f.averages, f.tank_stats,
+                  f.session_line, f.met_before}) {
     if (on) bits |= 1u << bit;
     ++bit;
   }
@@ -141,7 +145,8 @@ unsigned display_fields_bits(const DisplayFields& f) {
 void apply_display_fields_bits(unsigned bits, DisplayFields& f) {
   int bit = 0;
   for (bool* field :
-       {&f.nick, &f.tank, &f.battles, &f.win_rate, &f.avg_damage, &f.averages, &f.tank_stats}) {
+       {&f.nick, &f.tank, &f.battles, &f.win_rate, &f.avg_damage, &f.averages, &f.tank_stats,
+        &f.session_line, &f.met_before}) {
     *field = (bits & (1u << bit)) != 0;
     ++bit;
   }

@@ -67,20 +67,24 @@ struct DisplayFields {
   bool averages = true;
   // Statistics in the current tank: the column, and the export asking for them.
   bool tank_stats = false;
+  // From the battle history: the session line under the allies' averages, and the
+  // cell beside each player met before.
+  bool session_line = true;
+  bool met_before = true;
   friend bool operator==(const DisplayFields&, const DisplayFields&) = default;
 };
 // From the defaults: five or more characters set the first five fields, a sixth
 // sets smart display, a seventh the averages block, an eighth the tank-statistics
-// column; a character sets its field exactly when it is '1'. Four characters or
-// fewer leave every default.
+// column, a ninth the session line, a tenth the met-before cell; a character sets
+// its field exactly when it is '1'. Four characters or fewer leave every default.
 DisplayFields read_display_fields(const std::optional<std::string>& stored);
-// Always all eight characters.
+// Always all ten characters.
 std::string display_fields_text(const DisplayFields& fields);
 // The bits of the overlay's display-fields message: bit 0 nick, 1 tank, 2 battles,
-// 3 win rate, 4 average damage, 5 averages, 6 tank statistics (smart display
-// travels on its own).
+// 3 win rate, 4 average damage, 5 averages, 6 tank statistics, 7 session line,
+// 8 met before (smart display travels on its own).
 unsigned display_fields_bits(const DisplayFields& fields);
-// Sets the seven fields of those bits; smart display is left as it is.
+// Sets the nine fields of those bits; smart display is left as it is.
 void apply_display_fields_bits(unsigned bits, DisplayFields& fields);
 
 // A point as pixels; a window placed by it needs whole numbers.

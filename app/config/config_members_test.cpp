@@ -61,29 +61,33 @@ TEST(ConfigTexts, RegionAndFontStyleAreExactWords) {
   EXPECT_TRUE(bold_font(std::nullopt));
 }
 
-TEST(DisplayFieldsText, ShortTextsKeepDefaultsAndWritersWriteEight) {
+TEST(DisplayFieldsText, ShortTextsKeepDefaultsAndWritersWriteTen) {
   const DisplayFields defaults;
-  EXPECT_EQ(display_fields_text(defaults), "11111010");
-  EXPECT_EQ(display_fields_text(read_display_fields(std::nullopt)), "11111010");
-  EXPECT_EQ(display_fields_text(read_display_fields(Text("0000"))), "11111010");
+  EXPECT_EQ(display_fields_text(defaults), "1111101011");
+  EXPECT_EQ(display_fields_text(read_display_fields(std::nullopt)), "1111101011");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("0000"))), "1111101011");
   // Five characters set the columns; smart display stays off, the averages on.
-  EXPECT_EQ(display_fields_text(read_display_fields(Text("10101"))), "10101010");
-  EXPECT_EQ(display_fields_text(read_display_fields(Text("x1y1z1"))), "01010110");
-  // A seven-character text of an earlier version keeps the tank column off.
-  EXPECT_EQ(display_fields_text(read_display_fields(Text("0000010"))), "00000100");
-  EXPECT_EQ(display_fields_text(read_display_fields(Text("00000001"))), "00000001");
-  EXPECT_EQ(display_fields_text(read_display_fields(Text("11111111111"))), "11111111");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("10101"))), "1010101011");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("x1y1z1"))), "0101011011");
+  // A seven-character text of an earlier version keeps the tank column off; an
+  // eight-character one leaves the history's two fields on.
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("0000010"))), "0000010011");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("00000001"))), "0000000111");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("000000000"))), "0000000001");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("0000000001"))), "0000000001");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("0000000010"))), "0000000010");
+  EXPECT_EQ(display_fields_text(read_display_fields(Text("11111111111"))), "1111111111");
 }
 
-TEST(DisplayFieldsBits, SevenFieldsTravelAsBitsAndSmartDisplayStays) {
-  DisplayFields f = read_display_fields(Text("11111111"));
-  apply_display_fields_bits(0b0100101, f);
-  EXPECT_EQ(display_fields_text(f), "10100110");
-  EXPECT_EQ(display_fields_bits(f), 0b0100101u);
+TEST(DisplayFieldsBits, NineFieldsTravelAsBitsAndSmartDisplayStays) {
+  DisplayFields f = read_display_fields(Text("1111111111"));
+  apply_display_fields_bits(0b010100101, f);
+  EXPECT_EQ(display_fields_text(f), "1010011010");
+  EXPECT_EQ(display_fields_bits(f), 0b010100101u);
   apply_display_fields_bits(0xFFFFFFFFu, f);
-  EXPECT_EQ(display_fields_text(f), "11111111");
-  EXPECT_EQ(display_fields_bits(read_display_fields(Text("0000010"))), 0u);
-  EXPECT_EQ(display_fields_bits(read_display_fields(Text("00000001"))), 0b1000000u);
+  EXPECT_EQ(display_fields_text(f), "1111111111");
+  EXPECT_EQ(display_fields_bits(read_display_fields(Text("0000010"))), 0b110000000u);
+  EXPECT_EQ(display_fields_bits(read_display_fields(Text("0000000100"))), 0b1000000u);
 }
 
 OverlayPositions positions_of(const char* json) {
@@ -126,7 +130,7 @@ TEST(OverlaySettingsReading, WholeRootWithDefaultsForWhatIsUnusable) {
   const OverlaySettings s = read_overlay_settings(*root);
   EXPECT_EQ(s.sort_mode, kMaxSortMode);
   EXPECT_EQ(s.max_nick_chars, kMaxNickChars);
-  EXPECT_EQ(display_fields_text(s.fields), "01111100");
+  EXPECT_EQ(display_fields_text(s.fields), "0111110011");
   EXPECT_FALSE(s.bold_font);
   EXPECT_EQ(s.opacity, kDefaultOpacity);
   EXPECT_EQ(s.scale, 1.5f);

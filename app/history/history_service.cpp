@@ -65,6 +65,58 @@ void HistoryService::add_players_file(std::string text, std::int64_t fetched_at)
   wake_.notify_all();
 }
 
+void HistoryService::look_up_met_before(MetBeforeRequest request,
+                                        std::function<void(MetBeforeAnswer)> answer) {
+  {
+    std::lock_guard lock(mutex_);
+    lookups_.emplace_back(std::move(request), std::move(answer));
+  }
+  wake_.notify_all();
+}
+
+// Reads only: a history that can no longer be written still answers.
+void HistoryService::answer_lookups() {
+  std::vector<std::pair<MetBeforeRequest, std::function<void(MetBeforeAnswer)>>> lookups;
+  {
+    std::lock_guard lock(mutex_);
+    lookups.swap(lookups_);
+  }
+  for (auto& [request, answer] : lookups) {
+    MetBeforeAnswer a;
+    {
+      std::lock_guard lock(store_mutex_);
+      if (store_) {
+        if (store_->encounters_before(request.author_account_id, request.accounts, request.before,
+                                      a.encounters)) {
+          a.encounters.clear();
+        }
+        if (options_.session_since_ticks) {
+          (void)store_->session_tally(request.author_account_id, *options_.session_since_ticks,
+                                      a.session);
+        }
+      }
+    }
+    answer(std::move(a));
+  }
+}
+
+void HistoryService::report_session(std::vector<std::pair<FileStamp, Battle>>& stored) {
+  if (!options_.session_since_ticks || !options_.reports.session_battle) return;
+  for (const auto& [stamp, battle] : stored) {
+    if (stamp.write_time < *options_.session_since_ticks) continue;
+    SessionTally tally;
+    {
+      std::lock_guard lock(store_mutex_);
+      if (!store_ || store_->session_tally(battle.author_account_id, *options_.session_since_ticks,
+                                           tally)) {
+        continue;
+      }
+    }
+    options_.reports.session_battle(battle, tally);
+  }
+  stored.clear();
+}
+
 void HistoryService::with_store(const std::function<void(HistoryStore*)>& use) {
   std::lock_guard lock(store_mutex_);
   use(store_.get());
@@ -72,7 +124,8 @@ void HistoryService::with_store(const std::function<void(HistoryStore*)>& use) {
 
 void HistoryService::wait_a_while() {
   std::unique_lock lock(mutex_);
-  wake_.wait_for(lock, options_.poll, [this] { return stop_ || !players_files_.empty(); });
+  wake_.wait_for(lock, options_.poll,
+                 [this] { return stop_ || !players_files_.empty() || !lookups_.empty(); });
 }
 
 bool HistoryService::store_or_stop(const std::optional<DbError>& failure) {
@@ -139,6 +192,7 @@ void HistoryService::run() {
       if (stop_) return;
       battle_on = battle_on_;
     }
+    answer_lookups();
     store_fetched();
     if (writing_stopped_ || battle_on || !indexer || options_.replays_folder.empty()) {
       wait_a_while();
@@ -185,11 +239,13 @@ void HistoryService::run() {
       }
     }
     std::optional<DbError> failure;
+    std::vector<std::pair<FileStamp, Battle>> stored;
     {
       std::lock_guard lock(store_mutex_);
-      failure = indexer->step(options_.batch);
+      failure = indexer->step(options_.batch, &stored);
     }
     if (!store_or_stop(failure)) continue;
+    report_session(stored);
     if (counting) {
       const std::size_t done = carried + indexer->done();
       if (!indexer->has_todo()) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,21 @@ struct HistoryReports {
   std::function<void(const std::string& reason)> stopped;
   // Each batch stored (archives read, fetched battles): lets tests wait.
   std::function<void()> stored;
+  // An archive of the session stored (its file written since the session began):
+  // the battle, and its author's session with it.
+  std::function<void(const Battle& battle, const SessionTally& session)> session_battle;
+};
+
+// What the battle on screen asks of the history: the author's past battles with and
+// against its players, and the author's session so far.
+struct MetBeforeRequest {
+  std::int64_t author_account_id = 0;
+  std::vector<std::int64_t> accounts;
+  std::int64_t before = 0;  // Unix seconds: the fetch's start (encounters_before)
+};
+struct MetBeforeAnswer {
+  std::vector<Encounter> encounters;  // one per account asked; empty without a history
+  SessionTally session;
 };
 
 struct HistoryOptions {
@@ -47,6 +63,9 @@ struct HistoryOptions {
   // A backlog this large is counted on the console; smaller ones are read quietly.
   std::size_t progress_from = 50;
   std::size_t batch = 32;
+  // The session's start, in the file clock's ticks: archives written since are its
+  // battles. Nothing: no session is kept.
+  std::optional<std::int64_t> session_since_ticks;
 };
 
 class HistoryService {
@@ -67,6 +86,11 @@ class HistoryService {
   // battle's roster and statistics.
   void add_players_file(std::string text, std::int64_t fetched_at);
 
+  // Answers on the history thread before its next batch, ahead of anything else it
+  // has to do; `answer` must return at once. Without a history the answer is empty.
+  void look_up_met_before(MetBeforeRequest request,
+                          std::function<void(MetBeforeAnswer)> answer);
+
   // Runs `use` with the open store (null when there is none) on the caller's thread,
   // between two of the history thread's batches.
   void with_store(const std::function<void(HistoryStore*)>& use);
@@ -76,6 +100,8 @@ class HistoryService {
   void wait_a_while();
   bool store_or_stop(const std::optional<DbError>& failure);
   void store_fetched();
+  void answer_lookups();
+  void report_session(std::vector<std::pair<FileStamp, Battle>>& stored);
 
   HistoryOptions options_;
   std::mutex store_mutex_;  // the store and the indexer
@@ -87,6 +113,7 @@ class HistoryService {
   bool stop_ = false;
   bool battle_on_ = false;
   std::vector<std::pair<std::string, std::int64_t>> players_files_;
+  std::vector<std::pair<MetBeforeRequest, std::function<void(MetBeforeAnswer)>>> lookups_;
   std::thread thread_;
 };
 

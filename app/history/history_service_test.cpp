@@ -107,6 +107,48 @@ TEST_F(ServiceFixture, ReadsTheBacklogCountingItThenEachNewArchiveButNothingInBa
   EXPECT_EQ(reports.progress.size(), backlog_reports) << "a few new archives are read quietly";
 }
 
+// The backlog is older than the session; the archive a battle leaves is the
+// session's. A lookup is answered while a battle rests the thread.
+TEST_F(ServiceFixture, TheSessionsArchivesAreReportedAndALookupIsAnsweredInBattle) {
+  fill(3);
+  HistoryOptions o = options();
+  o.session_since_ticks = file_ticks(std::filesystem::file_time_type::clock::now() - 10s);
+  std::vector<std::pair<std::string, SessionTally>> session;
+  o.reports.session_battle = [&](const Battle& b, const SessionTally& t) {
+    std::lock_guard l(reports.m);
+    session.emplace_back(b.arena_id, t);
+  };
+  HistoryService service(std::move(o));
+  service.start();
+  ASSERT_TRUE(wait_for_battles(service, 3));
+  test_files::write_archive(replays / "new.wotbreplay", test_files::battle_json(9000, 5000), 1s);
+  ASSERT_TRUE(wait_for_battles(service, 4));
+  {
+    std::lock_guard l(reports.m);
+    ASSERT_EQ(session.size(), 1u);
+    EXPECT_EQ(session[0].first, "9000");
+    EXPECT_EQ(session[0].second, (SessionTally{1, 1, 1500, 1}));
+  }
+
+  service.set_battle_on(true);
+  std::mutex m;
+  std::optional<MetBeforeAnswer> answer;
+  // Account 2501 played with the author in battle 500 (battle_json's ids).
+  service.look_up_met_before({1, {2501, 77}, 1'000'000}, [&](MetBeforeAnswer a) {
+    std::lock_guard l(m);
+    answer = std::move(a);
+  });
+  ASSERT_TRUE(test::wait_until([&] {
+    std::lock_guard l(m);
+    return answer.has_value();
+  }, 5s));
+  std::lock_guard l(m);
+  ASSERT_EQ(answer->encounters.size(), 2u);
+  EXPECT_EQ(answer->encounters[0].with.battles, 1);
+  EXPECT_EQ(answer->encounters[1].with.battles + answer->encounters[1].against.battles, 0);
+  EXPECT_EQ(answer->session, (SessionTally{1, 1, 1500, 1}));
+}
+
 TEST_F(ServiceFixture, ABacklogStillBeingCopiedInIsCountedAsOne) {
   fill(10);
   HistoryOptions o = options();

@@ -75,6 +75,7 @@ struct HistoryStore::Statements {
   Statement battle_by_arena, insert_battle, update_battle, set_fetched_at;
   Statement near_battles, battle_accounts, delete_players, insert_player;
   Statement insert_statistics, encounters, author_since, last_statistics;
+  Statement encounters_before, session_tally;
   Statement count_battles, count_players, count_files;
 
   std::optional<DbError> prepare(sqlite3* db) {
@@ -126,6 +127,19 @@ struct HistoryStore::Statements {
          "max(b.started_at) FROM battle_player p JOIN battle b ON b.id = p.battle_id "
          "WHERE p.account_id = ?1 AND b.author_account_id = ?2 AND b.id <> ?3 "
          "AND p.team <> 0 AND b.author_team IS NOT NULL GROUP BY 1"},
+        {&encounters_before,
+         "SELECT p.team = b.author_team, count(*), coalesce(sum(b.result = 'win'), 0), "
+         "max(b.started_at) FROM battle_player p JOIN battle b ON b.id = p.battle_id "
+         "WHERE p.account_id = ?1 AND b.author_account_id = ?2 AND b.started_at < ?3 "
+         "AND (b.fetched_at IS NULL OR b.fetched_at < ?3) "
+         "AND p.team <> 0 AND b.author_team IS NOT NULL GROUP BY 1"},
+        // From the files: a session's few archives are found without a look at the
+        // author's years of battles, and a battle kept twice counts once.
+        {&session_tally,
+         "SELECT count(*), coalesce(sum(result = 'win'), 0), coalesce(sum(damage_dealt), 0), "
+         "count(damage_dealt) FROM battle WHERE id IN (SELECT battle_id FROM indexed_file "
+         "WHERE write_time >= ?2 AND battle_id IS NOT NULL) AND author_account_id = ?1 "
+         "AND result IS NOT NULL"},
         {&author_since,
          "SELECT id, coalesce(arena_id, ''), started_at, tank_id, coalesce(result, ''), "
          "damage_dealt FROM battle WHERE author_account_id = ?1 AND started_at >= ?2 "
@@ -473,9 +487,41 @@ std::optional<DbError> HistoryStore::encounters(std::int64_t author,
                                                 std::span<const std::int64_t> accounts,
                                                 std::int64_t except_battle,
                                                 std::vector<Encounter>& out) {
+  return tally_encounters(s_->encounters, author, accounts, except_battle, out);
+}
+
+std::optional<DbError> HistoryStore::encounters_before(std::int64_t author,
+                                                       std::span<const std::int64_t> accounts,
+                                                       std::int64_t before,
+                                                       std::vector<Encounter>& out) {
+  return tally_encounters(s_->encounters_before, author, accounts, before, out);
+}
+
+std::optional<DbError> HistoryStore::session_tally(std::int64_t author, std::int64_t since_ticks,
+                                                   SessionTally& out) {
+  out = SessionTally{};
+  Statement& s = s_->session_tally;
+  s.bind(1, author);
+  s.bind(2, since_ticks);
+  const int rc = s.step();
+  if (rc == SQLITE_ROW) {
+    out.battles = static_cast<int>(s.column_int(0));
+    out.wins = static_cast<int>(s.column_int(1));
+    out.damage = s.column_int(2);
+    out.damage_battles = static_cast<int>(s.column_int(3));
+  }
+  s.reset();
+  if (rc != SQLITE_ROW) return error_of(db_.get(), rc);
+  return std::nullopt;
+}
+
+// `s` binds the account, the author and a third value of its own.
+std::optional<DbError> HistoryStore::tally_encounters(Statement& s, std::int64_t author,
+                                                      std::span<const std::int64_t> accounts,
+                                                      std::int64_t third,
+                                                      std::vector<Encounter>& out) {
   out.clear();
   out.reserve(accounts.size());
-  Statement& s = s_->encounters;
   for (std::int64_t account : accounts) {
     Encounter e;
     e.account_id = account;
@@ -486,7 +532,7 @@ std::optional<DbError> HistoryStore::encounters(std::int64_t author,
     }
     s.bind(1, account);
     s.bind(2, author);
-    s.bind(3, except_battle);
+    s.bind(3, third);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW) {
       Tally& t = s.column_int(0) ? e.with : e.against;

@@ -46,6 +46,15 @@ struct Encounter {
   Tally against;
 };
 
+// The author's battles of a session: those whose archive was written since it began.
+struct SessionTally {
+  int battles = 0;  // with a known result
+  int wins = 0;
+  std::int64_t damage = 0;  // summed over the battles that tell it
+  int damage_battles = 0;
+  friend bool operator==(const SessionTally&, const SessionTally&) = default;
+};
+
 struct BattleSummary {
   std::int64_t id = 0;
   std::string arena_id;
@@ -103,6 +112,20 @@ class HistoryStore {
                                     std::span<const std::int64_t> accounts,
                                     std::int64_t except_battle, std::vector<Encounter>& out);
 
+  // The author's past battles with and against each account, counting only those
+  // that started before `before` (Unix seconds) and were not fetched at or after
+  // it: the battle on screen stays out even when its fetched row is stored while
+  // the lookup waits. One entry per account, in the order given; the author's own
+  // is empty.
+  std::optional<DbError> encounters_before(std::int64_t author_account_id,
+                                           std::span<const std::int64_t> accounts,
+                                           std::int64_t before, std::vector<Encounter>& out);
+
+  // The author's battles whose archive was written at or after `since_ticks` (the
+  // file clock's ticks, as FileStamp::write_time): one session of theirs.
+  std::optional<DbError> session_tally(std::int64_t author_account_id, std::int64_t since_ticks,
+                                       SessionTally& out);
+
   // The author's battles that started at or after `since`, in start order.
   std::optional<DbError> author_battles_since(std::int64_t author_account_id, std::int64_t since,
                                               std::vector<BattleSummary>& out);
@@ -130,6 +153,9 @@ class HistoryStore {
                                           bool unmatched_only, std::int64_t& id);
   std::optional<DbError> replace_players(std::int64_t battle_id, std::span<const BattlePlayer> players,
                                          bool new_battle);
+  std::optional<DbError> tally_encounters(Statement& s, std::int64_t author,
+                                          std::span<const std::int64_t> accounts,
+                                          std::int64_t third, std::vector<Encounter>& out);
 
   Database db_;
   std::unique_ptr<Statements> s_;

@@ -155,6 +155,59 @@ TEST(HistoryStore, EncountersCountBattlesWithAndAgainstFromTheAuthorsSide) {
   EXPECT_EQ(tally(e[1].with), std::tuple(1, 0, 200));
 }
 
+// The battle on screen is fetched, and may be stored, while its lookup waits: only
+// what came before the fetch counts, and a fetched row is as old as its fetch.
+TEST(HistoryStore, EncountersBeforeLeaveOutTheBattleFetchedSince) {
+  test::TempDir dir;
+  auto store = open_store(dir / "history.sqlite3");
+  const ReadArchive archives[] = {archive("1", battle("1", 100, {1, 10}, {20}, Result::win)),
+                                  archive("2", battle("2", 90000, {1}, {10, 20}, Result::win))};
+  ASSERT_FALSE(store->add_archives(archives));
+  FetchedBattle now;
+  now.fetched_at = 5000;
+  now.author_account_id = 1;
+  now.players = {{1, "author", "", 1, 1, {}}, {10, "p10", "", 2, 1, {}}};
+  ASSERT_FALSE(store->add_fetched(now));
+
+  const std::int64_t accounts[] = {10, 20, 1};
+  std::vector<Encounter> e;
+  ASSERT_FALSE(store->encounters_before(1, accounts, 5000, e));
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(std::tuple(e[0].with.battles, e[0].against.battles), std::tuple(1, 0));
+  EXPECT_EQ(std::tuple(e[1].with.battles, e[1].against.battles), std::tuple(0, 1));
+  EXPECT_EQ(e[2].with.battles + e[2].against.battles, 0);
+  ASSERT_FALSE(store->encounters_before(1, accounts, 5001, e));
+  EXPECT_EQ(std::tuple(e[0].with.battles, e[0].against.battles), std::tuple(1, 1));
+}
+
+TEST(HistoryStore, ASessionTalliesTheAuthorsArchivesWrittenSinceItBegan) {
+  test::TempDir dir;
+  auto store = open_store(dir / "history.sqlite3");
+  auto at = [](std::string name, std::int64_t written, Battle b) {
+    return ReadArchive{std::move(name), FileStamp{100, written}, std::move(b)};
+  };
+  Battle won = battle("1", 100, {1, 10}, {20}, Result::win);
+  won.author.damage_dealt = 3000;
+  Battle lost = battle("2", 200, {1, 10}, {20}, Result::loss);
+  lost.author.damage_dealt = 1000;
+  Battle drawn = battle("3", 300, {1, 10}, {20}, Result::draw);  // no damage known
+  Battle unknown = battle("4", 400, {1, 10}, {20}, Result::unknown);
+  const ReadArchive archives[] = {
+      at("before", 49, battle("0", 50, {1}, {20}, Result::win)),
+      at("won", 50, won), at("won copy", 60, won), at("lost", 70, lost), at("drawn", 80, drawn),
+      at("unknown", 90, unknown),
+      at("other author", 95, battle("5", 500, {2}, {20}, Result::win)),
+  };
+  ASSERT_FALSE(store->add_archives(archives));
+  SessionTally t;
+  ASSERT_FALSE(store->session_tally(1, 50, t));
+  EXPECT_EQ(t, (SessionTally{3, 1, 4000, 2}));
+  ASSERT_FALSE(store->session_tally(2, 50, t));
+  EXPECT_EQ(t, (SessionTally{1, 1, 0, 0}));
+  ASSERT_FALSE(store->session_tally(1, 1000, t));
+  EXPECT_EQ(t, SessionTally{});
+}
+
 TEST(HistoryStore, AnEmptyFileAndOneOfAnEarlierVersionAreBroughtUpToDate) {
   test::TempDir dir;
   test::write_file(dir / "history.sqlite3", "");

@@ -88,7 +88,8 @@ std::error_code Indexer::plan(const fs::path& folder) {
   return {};
 }
 
-std::optional<DbError> Indexer::step(std::size_t batch) {
+std::optional<DbError> Indexer::step(std::size_t batch,
+                                     std::vector<std::pair<FileStamp, Battle>>* stored) {
   std::vector<ReadArchive> read;
   read.reserve(batch);
   const std::int64_t settled_before =
@@ -118,6 +119,11 @@ std::optional<DbError> Indexer::step(std::size_t batch) {
   if (read.empty()) return std::nullopt;
   if (std::optional<DbError> e = store_.add_archives(read)) return e;
   done_ += read.size();
+  if (stored) {
+    for (ReadArchive& a : read) {
+      if (Battle* b = std::get_if<Battle>(&a.battle)) stored->emplace_back(a.stamp, std::move(*b));
+    }
+  }
   return std::nullopt;
 }
 

@@ -62,8 +62,10 @@ class Indexer {
 
   // Reads up to `batch` of the planned archives and stores them in one transaction.
   // Those still being written wait for the next plan. The store's error, if any: the
-  // batch is then not stored and a later plan finds it again.
-  std::optional<DbError> step(std::size_t batch);
+  // batch is then not stored and a later plan finds it again. `stored`, when given,
+  // receives the battles of the batch once they are stored, with their files' stamps.
+  std::optional<DbError> step(std::size_t batch,
+                              std::vector<std::pair<FileStamp, Battle>>* stored = nullptr);
 
  private:
   HistoryStore& store_;

@@ -35,7 +35,7 @@ class CapturedConsole {
  public:
   CapturedConsole()
       : ready_(earlier_lines_written()),
-        previous_(config::replace_console_writer([this](std::wstring_view message, Severity severity) {
+        previous_(config::replace_console_writer([this](std::wstring_view message, Severity severity, config::LineTint) {
           lines_.push_back({std::wstring(message), severity});
         })) {}
   ~CapturedConsole() { (void)config::replace_console_writer(previous_); }

@@ -220,5 +220,23 @@ inline constexpr std::wstring_view update_download = L"update_download";
 inline constexpr std::wstring_view history_reading = L"history_reading";
 inline constexpr std::wstring_view history_broken_kept = L"history_broken_kept";
 inline constexpr std::wstring_view history_stopped = L"history_stopped";
+// The session: a battle's line when its archive is read, and the session's part of
+// it alone, under the allies' averages. The
+// counted words come in one and many; Russian and Ukrainian put the word before
+// the count, which spares them the plural forms, so both of their rows read alike.
+inline constexpr std::wstring_view session_battle_line = L"session_battle_line";
+inline constexpr std::wstring_view session_summary = L"session_summary";
+inline constexpr std::wstring_view session_victory = L"session_victory";
+inline constexpr std::wstring_view session_defeat = L"session_defeat";
+inline constexpr std::wstring_view session_draw = L"session_draw";
+inline constexpr std::wstring_view session_result_unknown = L"session_result_unknown";
+inline constexpr std::wstring_view session_damage = L"session_damage";
+inline constexpr std::wstring_view session_kills_one = L"session_kills_one";
+inline constexpr std::wstring_view session_kills_many = L"session_kills_many";
+inline constexpr std::wstring_view session_battles_one = L"session_battles_one";
+inline constexpr std::wstring_view session_battles_many = L"session_battles_many";
+// The display fields of the history: the session line and the players met before
+inline constexpr std::wstring_view display_field_session = L"display_field_session";
+inline constexpr std::wstring_view display_field_met_before = L"display_field_met_before";
 
 }  // namespace quillfen::i18n::keys

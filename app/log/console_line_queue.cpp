@@ -11,6 +11,7 @@ struct ConsoleLineQueue::Shared {
   struct Line {
     std::wstring message;
     Severity severity;
+    LineTint tint;
   };
 
   std::mutex mutex;
@@ -49,14 +50,14 @@ ConsoleLineQueue::~ConsoleLineQueue() {
   }
 }
 
-void ConsoleLineQueue::push(std::wstring message, Severity severity) {
+void ConsoleLineQueue::push(std::wstring message, Severity severity, LineTint tint) {
   {
     std::lock_guard lock(shared_->mutex);
     if (shared_->lines.size() >= shared_->capacity) {
       shared_->lines.pop_front();
       ++shared_->skipped;
     }
-    shared_->lines.push_back({std::move(message), severity});
+    shared_->lines.push_back({std::move(message), severity, tint});
   }
   shared_->changed.notify_all();
 }
@@ -87,8 +88,8 @@ void ConsoleLineQueue::run(const std::shared_ptr<Shared>& shared) {
     lock.unlock();
     // The console may block here for minutes; nobody else waits for it.
     if (writer) {
-      if (!note.empty()) writer(note, Severity::warning);
-      writer(line.message, line.severity);
+      if (!note.empty()) writer(note, Severity::warning, {});
+      writer(line.message, line.severity, line.tint);
     }
     lock.lock();
     shared->writing = false;

@@ -22,7 +22,7 @@ namespace quillfen::config {
 
 class ConsoleLineQueue {
  public:
-  using Writer = std::function<void(std::wstring_view message, Severity severity)>;
+  using Writer = std::function<void(std::wstring_view message, Severity severity, LineTint tint)>;
 
   // Starts the writer thread. At most `capacity` lines wait; when a blocked console
   // lets more pile up, the oldest waiting ones give way and the console is told how
@@ -36,7 +36,7 @@ class ConsoleLineQueue {
   ConsoleLineQueue& operator=(const ConsoleLineQueue&) = delete;
 
   // Returns at once.
-  void push(std::wstring message, Severity severity);
+  void push(std::wstring message, Severity severity, LineTint tint = {});
 
   // Waits until every line pushed so far is written, for at most `limit`; true
   // when they all are.

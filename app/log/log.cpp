@@ -63,13 +63,13 @@ void append_line(std::wstring_view line) {
 
 }  // namespace
 
-void log_message(std::wstring_view message, Severity severity) noexcept {
+void log_message(std::wstring_view message, Severity severity, LineTint tint) noexcept {
   try {
     const std::wstring line = stamped(message);
     write_debugger_output(line + L"\n");
     if (!has_standard_output()) return;
     std::lock_guard order(order_mutex);
-    console_queue().push(std::wstring(message), severity);
+    console_queue().push(std::wstring(message), severity, tint);
     std::lock_guard file(file_mutex);
     append_line(line);
   } catch (...) {

@@ -20,7 +20,8 @@ namespace quillfen::config {
 // Without a standard output handle only the debugger sees the line.
 // A text of the string table takes its row's severity (i18n::say does that); a line
 // of its own, such as a path or a number, is info.
-void log_message(std::wstring_view message, Severity severity = Severity::info) noexcept;
+void log_message(std::wstring_view message, Severity severity = Severity::info,
+                 LineTint tint = {}) noexcept;
 
 // A line of a console screen (a menu's title or prompt, the about text), which the
 // screen writes to the console itself: it goes to the debugger output and, when the

@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 class BlockingConsole {
  public:
   ConsoleWriter writer() {
-    return [this](std::wstring_view message, Severity) {
+    return [this](std::wstring_view message, Severity, LineTint) {
       std::unique_lock lock(mutex_);
       ++waiting_;
       changed_.notify_all();

@@ -14,6 +14,10 @@ namespace quillfen::config {
 // for a warning; `current` itself for info.
 std::uint16_t coloured_attribute(std::uint16_t current, Severity severity);
 
+// The console attribute of a tinted stretch: the background half of `current` kept
+// and the foreground the bright console colour nearest to the tint's RGB.
+std::uint16_t tinted_attribute(std::uint16_t current, LineTint tint);
+
 // "[hh:mm:ss] message".
 std::wstring format_log_line(unsigned hour, unsigned minute, unsigned second,
                              std::wstring_view message);

@@ -14,6 +14,29 @@ TEST(LogColour, ForegroundOfTheSeverityBackgroundKept) {
   EXPECT_EQ(coloured_attribute(0, Severity::warning), 0x0E);  // unreadable attribute
 }
 
+// The palettes' result colours, standard and colour-blind, land on the console
+// colour of their hue.
+TEST(LogColour, ATintTakesTheBrightConsoleColourOfItsHue) {
+  struct Case {
+    LineTint tint;
+    std::uint16_t current, expected;
+  };
+  const Case cases[] = {
+      {{3, 102, 187, 106}, 0x07, 0x0A},  // soft green: green, not cyan
+      {{3, 255, 68, 68}, 0x17, 0x1C},    // red, the background kept
+      {{3, 255, 255, 0}, 0x07, 0x0E},    // yellow
+      {{3, 79, 195, 247}, 0x07, 0x0B},   // sky blue: cyan
+      {{3, 0, 90, 255}, 0x07, 0x09},     // blue
+      {{3, 230, 97, 1}, 0x07, 0x0C},     // deep orange: red
+      {{3, 200, 200, 200}, 0x07, 0x0F},  // grey: white
+      {{3, 0, 0, 0}, 0x8F07, 0x8F0F},    // black: white, flag bits kept
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tinted_attribute(c.current, c.tint), c.expected)
+        << int(c.tint.r) << "," << int(c.tint.g) << "," << int(c.tint.b);
+  }
+}
+
 TEST(LogLine, TimeStampThenSpaceThenMessage) {
   EXPECT_EQ(format_log_line(9, 5, 7, L"Hello"), L"[09:05:07] Hello");
   EXPECT_EQ(format_log_line(23, 59, 0, L""), L"[23:59:00] ");

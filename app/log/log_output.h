@@ -26,13 +26,14 @@ void write_debugger_output(std::wstring_view text) noexcept;
 bool has_standard_output() noexcept;
 
 // Writes `message` and CRLF to the console, in the colour of `severity` (none for
-// info), and restores the previous attribute afterwards. Failures of the console calls
-// themselves are ignored.
-void write_console_line(std::wstring_view message, Severity severity) noexcept;
+// info) with its tinted opening in a colour of its own, and restores the previous
+// attribute afterwards. Failures of the console calls themselves are ignored.
+void write_console_line(std::wstring_view message, Severity severity, LineTint tint = {}) noexcept;
 
 // What log_message uses to put a line on the console: write_console_line unless a
 // test has put something else in its place. Returns the one it replaces.
-using ConsoleWriter = std::function<void(std::wstring_view message, Severity severity)>;
+using ConsoleWriter =
+    std::function<void(std::wstring_view message, Severity severity, LineTint tint)>;
 ConsoleWriter replace_console_writer(ConsoleWriter writer);
 
 }  // namespace quillfen::config

@@ -21,7 +21,7 @@ bool has_standard_output() noexcept { return true; }
 
 // Native builds serve tools and tests: the message goes to standard output as UTF-8,
 // uncoloured.
-void write_console_line(std::wstring_view message, Severity) noexcept {
+void write_console_line(std::wstring_view message, Severity, LineTint) noexcept {
   try {
     std::string line = to_utf8(message);
     line += "\r\n";

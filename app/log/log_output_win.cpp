@@ -38,12 +38,19 @@ bool has_standard_output() noexcept {
   return out != nullptr && out != INVALID_HANDLE_VALUE;
 }
 
-void write_console_line(std::wstring_view message, Severity severity) noexcept {
+void write_console_line(std::wstring_view message, Severity severity, LineTint tint) noexcept {
   if (!has_standard_output()) return;
   const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
   WORD current = 0;  // an attribute that cannot be read counts as 0
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (::GetConsoleScreenBufferInfo(out, &info)) current = info.wAttributes;
+  const std::size_t tinted = std::min(tint.length, message.size());
+  if (tinted > 0) {
+    ::SetConsoleTextAttribute(out, tinted_attribute(current, tint));
+    write_console(out, message.substr(0, tinted));
+    message.remove_prefix(tinted);
+    ::SetConsoleTextAttribute(out, current);
+  }
   const bool recolour = severity != Severity::info;
   if (recolour) ::SetConsoleTextAttribute(out, coloured_attribute(current, severity));
   write_console(out, message);

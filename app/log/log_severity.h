@@ -3,8 +3,20 @@
 // yellow, an error in red), so a text reads alike in every language.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 namespace quillfen::config {
 
 enum class Severity { info, warning, error };
+
+// A line whose opening words say what kind of thing happened (a battle's result)
+// shows them in that kind's colour: the first `length` characters, in the console
+// colour nearest to this RGB; the rest of the line keeps its severity's colour.
+struct LineTint {
+  std::size_t length = 0;
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const LineTint&, const LineTint&) = default;
+};
 
 }  // namespace quillfen::config

@@ -84,7 +84,7 @@ TEST(Log, AScreenLineReachesTheFileButNotTheConsoleQueue) {
   ASSERT_TRUE(wait_for_console_log(std::chrono::seconds(5)));  // earlier tests' lines
   std::vector<std::wstring> console;
   const ConsoleWriter previous = replace_console_writer(
-      [&](std::wstring_view message, Severity) { console.emplace_back(message); });
+      [&](std::wstring_view message, Severity, LineTint) { console.emplace_back(message); });
   log_message(L"before", Severity::warning);
   log_screen_line(L"Main menu:");
   log_message(L"after");

@@ -8,6 +8,9 @@
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
+#include "app/i18n/number_text.h"
+#include "app/monitor/session_line.h"
+#include "app/overlay/judging_palette.h"
 
 namespace quillfen::monitor {
 
@@ -23,14 +26,7 @@ std::wstring widen_ascii(const std::string& s) { return std::wstring(s.begin(), 
 }  // namespace
 
 std::wstring grouped_count(std::size_t n, int language) {
-  const std::wstring digits = std::to_wstring(n);
-  const wchar_t separator = language == i18n::english ? L',' : L' ';
-  std::wstring out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
-    out += digits[i];
-  }
-  return out;
+  return i18n::grouped_number(static_cast<std::int64_t>(n), language);
 }
 
 std::wstring history_progress_line(std::size_t done, std::size_t total) {
@@ -49,6 +45,11 @@ battle_history::HistoryReports history_reports() {
   };
   r.moved_aside = [](const std::filesystem::path& copy) {
     i18n::say_with(i18n::keys::history_broken_kept, copy.wstring());
+  };
+  r.session_battle = [](const battle_history::Battle& battle,
+                        const battle_history::SessionTally& session) {
+    const ConsoleSessionLine line = session_console_line(battle, session, overlay::judging_palette());
+    config::log_message(line.text, config::Severity::info, line.tint);
   };
   r.stopped = [](const std::string& reason) {
     i18n::say_with(i18n::keys::history_stopped, history_database_path().wstring());

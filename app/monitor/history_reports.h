@@ -17,8 +17,8 @@ std::wstring grouped_count(std::size_t n, int language);
 // "Reading saved battles: 1,234 of 10,000" in the current language.
 std::wstring history_progress_line(std::size_t done, std::size_t total);
 
-// The progress, the copy of a file put aside and a stop as status lines; the stop's
-// reason goes into log.txt only.
+// The progress, the copy of a file put aside, a stop and each battle of the session
+// as status lines; the stop's reason goes into log.txt only.
 battle_history::HistoryReports history_reports();
 
 // The history database in the data folder, and today's local date for a copy's name.

@@ -133,9 +133,9 @@ TEST_F(OverlayFixture, SettingsMessagesChangeTheOverlayAndConfig) {
   post(WM_OVERLAY_NICK_LENGTH, 99);
   EXPECT_TRUE(stored_becomes("max_nick_chars", "24"));
   post(WM_OVERLAY_DISPLAY_FIELDS, 0b100101);
-  EXPECT_TRUE(stored_becomes("display_fields", "10100010"));
+  EXPECT_TRUE(stored_becomes("display_fields", "1010001000"));
   post(WM_OVERLAY_SMART_MODE, 1);
-  EXPECT_TRUE(stored_becomes("display_fields", "10100110"));
+  EXPECT_TRUE(stored_becomes("display_fields", "1010011000"));
 
   post(WM_OVERLAY_OPACITY, -1);
   EXPECT_TRUE(wait_until([&] { return stored_position_member("opacity").has_value(); }));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/log/log_severity.h"
+#include "app/overlay/history_cells.h"
 #include "app/overlay/overlay_player.h"
 
 namespace quillfen::overlay {
@@ -27,6 +28,10 @@ struct OverlaySnapshot {
   // failed (the cells give way to this text; empty while none failed).
   bool statistics_pending = false;
   std::wstring statistics_failure;
+  // From the battle history once it has answered for this battle: the author's
+  // session so far and the players the author met before (by account).
+  std::optional<SessionSummary> session;
+  std::vector<MetBefore> met_before;
 };
 
 // Puts the text of the string-table `key` in the snapshot's status line, with the

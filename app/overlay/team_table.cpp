@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "app/overlay/cell_text.h"
+#include "app/overlay/judging_palette.h"
 #include "app/overlay/streamer_names.h"
 #include "common/ascii.h"
 
@@ -269,9 +270,38 @@ TeamAverages team_averages(const std::vector<OverlayPlayer>& players,
   return out;
 }
 
+namespace {
+
+// The met-before cells and the session line, once the history has answered.
+void add_history(WindowTable& table, const std::vector<OverlayPlayer>& sorted, int window_team,
+                 const DisplayFields& fields, const TextContext& context,
+                 const HistoryCells& history) {
+  const Palette& palette = history.palette ? *history.palette : judging_palette();
+  if (fields.met_before && history.met_before) {
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      for (const MetBefore& met : *history.met_before) {
+        if (met.account_id != sorted[i].account_id || sorted[i].is_author) continue;
+        const MetBeforeCell cell =
+            met_before_cell(met, context.streamer_mode, history.utc_offset_s, palette);
+        table.rows[i].met_before = cell.text;
+        table.rows[i].met_before_colour = cell.colour;
+        if (!cell.text.empty()) table.show_met_before = true;
+      }
+    }
+  }
+  if (fields.session_line && window_team == kAlliesTeam && history.session &&
+      history.session->battles > 0) {
+    const std::wstring text = session_text(*history.session);
+    table.session_line.assign(text.begin(), text.end());
+  }
+}
+
+}  // namespace
+
 WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int window_team,
                                int sort_mode, const DisplayFields& fields,
-                               const TextContext& context, std::uint32_t tick_ms) {
+                               const TextContext& context, std::uint32_t tick_ms,
+                               const HistoryCells& history) {
   std::vector<OverlayPlayer> mine = players_of_window(players, window_team);
   const int other_team = window_team == kAlliesTeam ? kEnemiesTeam : kAlliesTeam;
   WindowTable table;
@@ -321,6 +351,7 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
     table.rows.push_back(std::move(row));
   }
   table.averages = team_averages(mine, context, tick_ms);
+  add_history(table, mine, window_team, fields, context, history);
   return table;
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/config/config_members.h"
 #include "app/overlay/colours.h"
+#include "app/overlay/history_cells.h"
 #include "app/overlay/overlay_player.h"
 
 namespace quillfen::overlay {
@@ -92,6 +93,9 @@ struct TableRow {
   // The "in this tank" column: battles and win rate in the tank of this battle.
   std::u16string tank_battles, tank_win_rate;
   Rgb tank_battles_colour, tank_win_rate_colour;
+  // Beside the nickname: the author met this player before (empty: never).
+  std::u16string met_before;
+  Rgb met_before_colour;
   friend bool operator==(const TableRow&, const TableRow&) = default;
 };
 
@@ -108,13 +112,27 @@ struct WindowTable {
   // or the failure text drawn across them instead.
   bool statistics_waiting = false;
   std::u16string statistics_failure;
+  // Some row has a met-before cell (and the field is on): the column is drawn.
+  bool show_met_before = false;
+  // The allies' window, under the averages: the author's session so far (empty:
+  // none to show).
+  std::u16string session_line;
   // Equal tables draw the same pixels: the overlay repaints only when this differs.
   friend bool operator==(const WindowTable&, const WindowTable&) = default;
+};
+
+// What the battle history brought for the battle on screen.
+struct HistoryCells {
+  std::optional<SessionSummary> session;
+  const std::vector<MetBefore>* met_before = nullptr;  // null: nothing yet
+  std::int32_t utc_offset_s = 0;  // the local time's, for the day of the last meeting
+  const Palette* palette = nullptr;  // null: judging_palette()
 };
 
 // Everything one window draws: split, sort, columns, texts, colours, averages.
 WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int window_team,
                                int sort_mode, const DisplayFields& fields,
-                               const TextContext& context, std::uint32_t tick_ms);
+                               const TextContext& context, std::uint32_t tick_ms,
+                               const HistoryCells& history = {});
 
 }  // namespace quillfen::overlay

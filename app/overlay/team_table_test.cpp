@@ -307,5 +307,52 @@ TEST(WindowTable, TankStatisticsCells) {
   EXPECT_EQ(row[2]->tank_battles_colour, palette::missing_grey);
 }
 
+// The history's cells follow each player through the sort; the author has none, the
+// session line is the allies' alone, and each display field switches its part.
+TEST(WindowTable, MetBeforeCellsAndTheSessionLine) {
+  std::vector<OverlayPlayer> players = {player("me", 1), player("ally", 1), player("foe", 2),
+                                        player("stranger", 1)};
+  for (std::uint32_t i = 0; i < players.size(); ++i) players[i].account_id = 10 + i;
+  players[0].is_author = true;
+  players[1].win_rate = 40;
+  players[3].win_rate = 60;  // sorted first by win rate
+  const std::vector<MetBefore> met = {{10, 5, 5, 0, 0, 1000}, {11, 2, 1, 1, 0, 1000},
+                                      {12, 0, 0, 3, 1, 1000}};
+  HistoryCells history;
+  history.session = SessionSummary{2, 1, 1500};
+  history.met_before = &met;
+  const Palette& p = palette_of(ColourScheme::standard);
+  TextContext context;
+  context.streamer_mode = true;  // the count stays, the day goes
+  DisplayFields fields;
+
+  const WindowTable allies = build_window_table(players, kAlliesTeam, 3, fields, context, 0, history);
+  ASSERT_EQ(allies.rows.size(), 3u);
+  EXPECT_TRUE(allies.show_met_before);
+  EXPECT_EQ(allies.rows[0].met_before, u"");  // stranger
+  EXPECT_EQ(allies.rows[1].met_before, u"3\u00D7");
+  EXPECT_EQ(allies.rows[1].met_before_colour, p.mostly_with);
+  EXPECT_EQ(allies.rows[2].met_before, u"");  // the author
+  EXPECT_EQ(allies.session_line, u"Session: 2 battles, 50 % wins, 1,500 damage");
+  const WindowTable enemies = build_window_table(players, kEnemiesTeam, 3, fields, context, 0, history);
+  ASSERT_EQ(enemies.rows.size(), 1u);
+  EXPECT_EQ(enemies.rows[0].met_before_colour, p.mostly_against);
+  EXPECT_EQ(enemies.session_line, u"");
+
+  fields.met_before = false;
+  fields.session_line = false;
+  const WindowTable off = build_window_table(players, kAlliesTeam, 3, fields, context, 0, history);
+  EXPECT_FALSE(off.show_met_before);
+  EXPECT_EQ(off.rows[1].met_before, u"");
+  EXPECT_EQ(off.session_line, u"");
+  // Before the history answers, and with no battle in the session yet: nothing.
+  fields = DisplayFields{};
+  history.met_before = nullptr;
+  history.session = SessionSummary{};
+  const WindowTable early = build_window_table(players, kAlliesTeam, 3, fields, context, 0, history);
+  EXPECT_FALSE(early.show_met_before);
+  EXPECT_EQ(early.session_line, u"");
+}
+
 }  // namespace
 }  // namespace quillfen::overlay

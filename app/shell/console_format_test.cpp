@@ -58,6 +58,11 @@ TEST(MenuChoice, OnlyTheBareDigitCounts) {
   for (std::wstring_view bad : {L"4", L"0", L" 1", L"1 ", L"", L"11", L"x", L"+1"}) {
     EXPECT_EQ(exact_choice(bad, 3), 0) << std::wstring(bad).c_str();
   }
+  EXPECT_EQ(exact_choice(L"10", 11), 10);
+  EXPECT_EQ(exact_choice(L"11", 11), 11);
+  for (std::wstring_view bad : {L"12", L"01", L"011", L"1x", L"111"}) {
+    EXPECT_EQ(exact_choice(bad, 11), 0) << std::wstring(bad).c_str();
+  }
 }
 
 TEST(RowTexts, WithoutAConsoleRowsBecomeOneText) {

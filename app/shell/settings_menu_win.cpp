@@ -126,19 +126,22 @@ void edit_display_fields() {
     print_toggle_row(6, localized(keys::display_field_smart_mode), smart);
     print_toggle_row(7, localized(keys::display_field_averages), fields.averages);
     print_toggle_row(8, localized(keys::display_field_tank_stats), fields.tank_stats);
-    print_menu_option(9, localized(keys::settings_back));
+    print_toggle_row(9, localized(keys::display_field_session), fields.session_line);
+    print_toggle_row(10, localized(keys::display_field_met_before), fields.met_before);
+    print_menu_option(11, localized(keys::settings_back));
     print_line(localized(keys::display_fields_instructions));
 
-    const int choice = exact_choice(read_console_line(), 9);
-    if (choice == 9) return;
+    const int choice = exact_choice(read_console_line(), 11);
+    if (choice == 11) return;
     // Inputs 1 and 2 do nothing while smart display chooses nickname and tank.
     const bool toggles = choice >= 3 || (choice >= 1 && !smart);
     if (toggles) {
       // In the stored order: nick, tank, battles, win rate, damage, smart, averages,
-      // tank statistics.
-      bool* const order[] = {&fields.nick,       &fields.tank,  &fields.battles,
+      // tank statistics, session line, met before.
+      bool* const order[] = {&fields.nick,       &fields.tank,       &fields.battles,
                              &fields.win_rate,   &fields.avg_damage, &fields.smart,
-                             &fields.averages,   &fields.tank_stats};
+                             &fields.averages,   &fields.tank_stats, &fields.session_line,
+                             &fields.met_before};
       bool& field = *order[choice - 1];
       field = !field;
       config::write_config_string("display_fields", config::display_fields_text(fields));

@@ -781,10 +781,10 @@ def display_fields_tank_column(sim):
         sim.type_line("8")
         sim.wait_for_log("Display fields:", after=n)
         stored = sim.config().get("display_fields", "")
-        check(len(stored) == 8 and stored[7] == expected,
+        check(len(stored) == 10 and stored[7] == expected,
               f"the tank column switch stored display_fields {stored!r}")
     n = sim.count("Settings:")
-    sim.type_line("9")
+    sim.type_line("11")
     sim.wait_for_log("Settings:", after=n)
 
 
