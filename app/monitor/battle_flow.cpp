@@ -136,6 +136,7 @@ void BattleFlow::on(const event::PlayersFileRead& e, Actions& out) {
   }
   players_file_read_ = e.stamp;
   if (e.shown) view_ = {true, e.has_players};
+  if (e.shown && e.has_players) look_up_once(out);
 }
 
 void BattleFlow::on(const event::CaptureEnded& e, Actions& out) {
@@ -159,7 +160,22 @@ void BattleFlow::on(event::RosterReady& e, Actions& out) {
   // An abandoned fetch's roster is a past battle's.
   if (!is_current(e.fetch)) return;
   fetch_->roster_shown = true;
+  const bool has_players = !e.players.empty();
   show(action::ShowRoster{std::move(e.players)}, out);
+  if (has_players) look_up_once(out);
+}
+
+// The roster is painted first; the history's cells follow when it answers.
+void BattleFlow::look_up_once(Actions& out) {
+  if (lookup_ != 0) return;
+  lookup_ = next_lookup_++;
+  out.push_back(action::LookUpMetBefore{lookup_});
+}
+
+void BattleFlow::on(event::MetBeforeFound& e, Actions& out) {
+  if (e.lookup == 0 || e.lookup != lookup_) return;
+  out.push_back(action::ShowHistoryCells{e.session, std::move(e.met),
+                                         view_.in_battle && view_.has_players});
 }
 
 void BattleFlow::on(const event::ExportEnded& e, Actions& out) {
@@ -232,6 +248,7 @@ void BattleFlow::end_battle(Actions& out) {
   players_file_.clear();
   players_file_read_.reset();
   fetched_recording_.clear();
+  lookup_ = 0;
   show(action::ShowOutOfBattle{true}, out);
 }
 

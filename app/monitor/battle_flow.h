@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/monitor/battle_detector.h"
+#include "app/overlay/history_cells.h"
 #include "app/overlay/overlay_player.h"
 #include "library/include/quillfen/library.h"
 
@@ -90,13 +91,19 @@ struct ExportEnded {
   bool has_statistics = false;
   std::filesystem::path players_file;
 };
+// The battle history's answer to action::LookUpMetBefore.
+struct MetBeforeFound {
+  std::uint64_t lookup = 0;
+  overlay::SessionSummary session;
+  std::vector<overlay::MetBefore> met;
+};
 struct Stop {};
 }  // namespace event
 
 using FlowEvent =
     std::variant<event::Poll, event::FetchKey, event::OverlayKey, event::PlayersFileRead,
                  event::CaptureEnded, event::RosterSlow, event::RosterInCopy,
-                 event::RosterReady, event::ExportEnded, event::Stop>;
+                 event::RosterReady, event::ExportEnded, event::MetBeforeFound, event::Stop>;
 
 namespace action {
 struct StartFetch {
@@ -134,6 +141,18 @@ struct ShowOutOfBattle {
   bool battle_over = true;
 };
 struct ResumeBattleView {};  // the view as shown, in battle again
+// Asks the battle history about the players on show (answered by
+// event::MetBeforeFound); once a battle, as soon as it has players on screen.
+struct LookUpMetBefore {
+  std::uint64_t lookup = 0;
+};
+// The history's cells join every later view of this battle's players; `repaint`:
+// players are on show in battle now, and get them at once.
+struct ShowHistoryCells {
+  overlay::SessionSummary session;
+  std::vector<overlay::MetBefore> met;
+  bool repaint = true;
+};
 struct ToggleOverlay {};
 // The recording has just appeared: seconds before its roster, time enough to open
 // the API's connections, so that the statistics cost one round trip, not four.
@@ -156,7 +175,8 @@ using FlowAction =
     std::variant<action::StartFetch, action::AbandonFetch, action::DeletePlayersFile,
                  action::KeepPlayersFile, action::ShowPlayersFile, action::ShowRoster,
                  action::ShowFailure, action::ShowStatisticsFailure, action::ShowOutOfBattle,
-                 action::ResumeBattleView, action::ToggleOverlay, action::PrepareConnection,
+                 action::ResumeBattleView, action::LookUpMetBefore, action::ShowHistoryCells,
+                 action::ToggleOverlay, action::PrepareConnection,
                  action::Say,
                  action::SayFailureCause, action::SayCopyFailureHints, action::Note>;
 
@@ -201,12 +221,14 @@ class BattleFlow {
   void on(const event::RosterInCopy& e, Actions& out);
   void on(event::RosterReady& e, Actions& out);
   void on(const event::ExportEnded& e, Actions& out);
+  void on(event::MetBeforeFound& e, Actions& out);
   void on(const event::Stop& e, Actions& out);
 
   void refresh_presence(const event::Poll& e, Actions& out);
   void start_fetch(bool automatic, const std::filesystem::path& recording, Actions& out);
   void abandon_fetch(Actions& out);
   void end_battle(Actions& out);
+  void look_up_once(Actions& out);
   // Every snapshot the flow asks for goes through here, so View stays true.
   void show(FlowAction action, Actions& out);
   bool is_current(FetchId id) const { return fetch_ && fetch_->id == id; }
@@ -221,6 +243,10 @@ class BattleFlow {
   View view_;
   std::optional<Fetch> fetch_;
   FetchId next_fetch_ = 1;
+  // This battle's lookup in the history (0: none asked yet); an answer to an
+  // earlier one is a past battle's.
+  std::uint64_t lookup_ = 0;
+  std::uint64_t next_lookup_ = 1;
 };
 
 }  // namespace quillfen::monitor

@@ -5,7 +5,8 @@
 // found; "F2" the overlay hotkey; "cap+N" / "cap-N" fetch N's capture succeeded /
 // failed; "slowN" its roster is slow; "copyN" its copy holds the roster; "rosterN"
 // the export handed over the roster; "expN" the export ended with statistics,
-// "expN~" without, "expN!C" failed with cause C; "stop".
+// "expN~" without, "expN!C" failed with cause C; "metN" the history's answer to
+// lookup N; "stop".
 //
 // "P*" is a poll after the players file was rewritten; "F2+" the overlay hotkey
 // with an overlay running.
@@ -14,7 +15,8 @@
 // presence refresh of each poll ("away": out of battle while the recording is
 // missing, "back": in battle again, "reread": the players file read again, "warm":
 // the API's connections opened as the recording appears) but in the presence
-// table.
+// table, and so are the history's lookups and cells ("lookupN", "cells", "cells
+// kept" when nothing is on show to take them now) but in the history table.
 #include "app/monitor/battle_flow.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +39,7 @@ struct Rewritten {};
 using TableEvent = std::variant<event::Poll, event::FetchKey, event::OverlayKey,
                                event::PlayersFileRead, event::CaptureEnded, event::RosterSlow,
                                event::RosterInCopy, event::RosterReady, event::ExportEnded,
-                               event::Stop, Rewritten>;
+                               event::MetBeforeFound, event::Stop, Rewritten>;
 
 fs::path players_file(FetchId id) { return "players_" + std::to_string(id) + ".json"; }
 
@@ -84,6 +86,8 @@ std::vector<TableEvent> events(std::string_view line) {
       e = event::RosterSlow{number(4)};
     } else if (word.starts_with("copy")) {
       e = event::RosterInCopy{number(4)};
+    } else if (word.starts_with("met")) {
+      e = event::MetBeforeFound{number(3), {1, 1, 500}, {{7, 1, 1, 0, 0, 100}}};
     } else if (word.starts_with("roster")) {
       e = event::RosterReady{number(6), {overlay::OverlayPlayer{}}};
     } else if (word.starts_with("exp")) {
@@ -137,6 +141,10 @@ std::string written(const FlowAction& action) {
             return std::string(a.battle_over ? "battle over" : "away");
           },
           [](const action::ResumeBattleView&) { return std::string("back"); },
+          [](const action::LookUpMetBefore& a) { return "lookup" + std::to_string(a.lookup); },
+          [](const action::ShowHistoryCells& a) {
+            return std::string(a.repaint ? "cells" : "cells kept");
+          },
           [](const action::ToggleOverlay&) { return std::string("toggle"); },
           [](const action::PrepareConnection&) { return std::string("warm"); },
           [](const action::Say& a) { return narrow(a.key); },
@@ -152,7 +160,8 @@ std::string written(const FlowAction& action) {
 // read of it.
 class Runner {
  public:
-  explicit Runner(bool presence = false) : presence_(presence) {}
+  explicit Runner(bool presence = false, bool history = false)
+      : presence_(presence), history_(history) {}
 
   std::string feed(std::string_view line) {
     std::string out;
@@ -179,7 +188,10 @@ class Runner {
     for (const FlowAction& a : flow.handle(std::move(e))) {
       const std::string w = written(a);
       const bool of_presence = w == "away" || w == "back" || w == "reread" || w == "warm";
-      if (!w.empty() && (presence_ || !of_presence)) out += (out.empty() ? "" : " | ") + w;
+      const bool of_history = w.starts_with("lookup") || w.starts_with("cells");
+      if (!w.empty() && (presence_ || !of_presence) && (history_ || !of_history)) {
+        out += (out.empty() ? "" : " | ") + w;
+      }
       if (const auto* show = std::get_if<action::ShowPlayersFile>(&a)) {
         handle(event::PlayersFileRead{show->on_request, true, stamp(), true, true}, out);
       }
@@ -188,12 +200,14 @@ class Runner {
   FileStamp stamp() const { return {version_, {}}; }
   std::uintmax_t version_ = 1;
   const bool presence_;
+  const bool history_;
 };
 
 // The actions of the events after `setup`, which only brings the flow where the
 // row starts; the presence refresh of each poll only with `presence`.
-std::string run(std::string_view setup, std::string_view line, bool presence = false) {
-  Runner runner(presence);
+std::string run(std::string_view setup, std::string_view line, bool presence = false,
+                bool history = false) {
+  Runner runner(presence, history);
   (void)runner.feed(setup);
   return runner.feed(line);
 }
@@ -293,6 +307,29 @@ TEST(BattleFlow, Rules) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(run(row.setup, row.events), row.actions) << row.rule;
+  }
+}
+
+// The history is asked once a battle, as soon as players are on screen, and never
+// holds the roster up; an answer is for its own battle only.
+TEST(BattleFlow, HistoryCells) {
+  const Row rows[] = {
+      {"the roster first, then one lookup; the players file asks no more", "Px2 F1 cap+1 copy1",
+       "roster1 exp1", "show roster | lookup1 | keep players_1.json | show players"},
+      {"without a roster, the players file on show asks", "Px2 F1 cap+1 copy1", "exp1",
+       "keep players_1.json | show players | lookup1"},
+      {"the answer joins the players on show", kArmed, "met1", "cells"},
+      {"out of battle for now it waits for the view's return", kArmed, ". met1", "cells kept"},
+      {"an earlier lookup's answer is dropped", kArmed, "met2", ""},
+      {"after the battle's end, its answer is dropped", kArmed, ".x6 met1",
+       "delete players_1.json | battle over"},
+      {"the next battle asks again", kArmedInGarage, "Px2 cap+2 copy2 roster2 met1 met2",
+       "auto_new_battle | start2 auto | show roster | lookup2 | cells"},
+      {"a failure before any roster asks nothing", "Px2 F1 cap+1 copy1", "exp1!4",
+       "export_error | cause 4 | show failure 4"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(run(row.setup, row.events, false, true), row.actions) << row.rule;
   }
 }
 

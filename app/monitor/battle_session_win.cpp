@@ -14,6 +14,7 @@
 #include "app/monitor/library_contexts.h"
 #include "app/monitor/players_files.h"
 #include "app/monitor/recording_capture_win.h"
+#include "app/monitor/session_line.h"
 #include "app/overlay/overlay_messages.h"
 #include "app/history/history_service.h"
 #include "app/paths/file_io.h"
@@ -60,9 +61,12 @@ BattleSession::BattleSession(RunContext run, overlay::OverlayThread& overlay)
     : run_(std::move(run)),
       overlay_(overlay),
       wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      inlet_(std::make_shared<Inlet>()),
       watch_(run_.watched_path),
       replays_(run_.watched_path),
-      steps_(*this, run_.publisher()) {}
+      steps_(*this, run_.publisher()) {
+  inlet_->session = this;
+}
 
 BattleSession::~BattleSession() { stop(); }
 
@@ -71,6 +75,10 @@ void BattleSession::start() {
 }
 
 void BattleSession::stop() {
+  {
+    std::lock_guard<std::mutex> lock(inlet_->mutex);
+    inlet_->session = nullptr;
+  }
   {
     // Flag: every wait of the session thread checks it.
     std::lock_guard<std::mutex> lock(mutex_);
@@ -187,6 +195,9 @@ void BattleSession::start_fetch(const action::StartFetch& start) {
   job.publisher = &run_.publisher();
   job.library = run_.library != nullptr ? run_.library->of(run_.publisher()) : nullptr;
   job.export_flags = export_flags();
+  fetch_started_at_ = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
   worker_ = std::make_unique<FetchWorker>(
       std::move(job), [this](FlowEvent report) { post(std::move(report)); },
       [this] { ::SetEvent(wake_.get()); });
@@ -240,6 +251,19 @@ void BattleSession::toggle_overlay() {
 
 void BattleSession::prepare_connection() {
   if (run_.library != nullptr) quillfen_prepare_connection(run_.library->of(run_.publisher()));
+}
+
+void BattleSession::look_up_met_before(std::uint64_t lookup, std::int64_t author,
+                                       std::vector<std::int64_t> accounts) {
+  if (!run_.history) return;
+  battle_history::MetBeforeRequest request{author, std::move(accounts), fetch_started_at_};
+  run_.history->look_up_met_before(
+      std::move(request), [inlet = inlet_, lookup](battle_history::MetBeforeAnswer answer) {
+        std::lock_guard<std::mutex> lock(inlet->mutex);
+        if (inlet->session == nullptr) return;
+        inlet->session->post(FlowEvent{event::MetBeforeFound{
+            lookup, session_summary(answer.session), met_before_of(answer.encounters)}});
+      });
 }
 
 void BattleSession::log_line(const std::wstring& line, config::Severity severity, bool console) {

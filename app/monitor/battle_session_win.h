@@ -90,6 +90,8 @@ class BattleSession : private SessionEffects {
   void publish(const overlay::OverlaySnapshot& snapshot, bool show_windows) override;
   void toggle_overlay() override;
   void prepare_connection() override;
+  void look_up_met_before(std::uint64_t lookup, std::int64_t author_account_id,
+                          std::vector<std::int64_t> accounts) override;
   void log_line(const std::wstring& line, config::Severity severity, bool console) override;
 
   const RunContext run_;
@@ -101,6 +103,13 @@ class BattleSession : private SessionEffects {
   bool stop_requested_ = false;
   std::deque<Inbox> inbox_;
   std::atomic<bool> fetching_{false};
+  // The history's answers arrive on its thread, which outlives the session: they
+  // reach the inbox through this, which stop() closes.
+  struct Inlet {
+    std::mutex mutex;
+    BattleSession* session = nullptr;
+  };
+  std::shared_ptr<Inlet> inlet_;
   std::atomic<int> fetches_finished_{0};
   std::thread thread_;
 
@@ -110,6 +119,7 @@ class BattleSession : private SessionEffects {
   SessionSteps steps_;
   // The fetch the flow runs now, and abandoned ones still ending.
   std::unique_ptr<FetchWorker> worker_;
+  std::int64_t fetch_started_at_ = 0;  // Unix seconds: the history's lookups count before it
   std::vector<std::unique_ptr<FetchWorker>> ending_workers_;
 };
 

@@ -58,8 +58,19 @@ overlay::OverlaySnapshot OverlayPresenter::statistics_failure(std::int32_t cause
   return remember(rows(shown_.players, false, i18n::localized(i18n::failure_key(cause))));
 }
 
-overlay::OverlaySnapshot OverlayPresenter::out_of_battle() {
+overlay::OverlaySnapshot OverlayPresenter::out_of_battle(bool battle_over) {
+  if (battle_over) {
+    session_.reset();
+    met_.clear();
+  }
   return remember(message(shown_.status_text, shown_.status_severity, false));
+}
+
+overlay::OverlaySnapshot OverlayPresenter::history_cells(overlay::SessionSummary session,
+                                                         std::vector<overlay::MetBefore> met) {
+  session_ = session;
+  met_ = std::move(met);
+  return remember(shown_);
 }
 
 overlay::OverlaySnapshot OverlayPresenter::resumed() {
@@ -69,6 +80,10 @@ overlay::OverlaySnapshot OverlayPresenter::resumed() {
 }
 
 overlay::OverlaySnapshot OverlayPresenter::remember(overlay::OverlaySnapshot snapshot) {
+  if (!snapshot.players.empty()) {
+    snapshot.session = session_;
+    snapshot.met_before = met_;
+  }
   shown_ = snapshot;
   return snapshot;
 }

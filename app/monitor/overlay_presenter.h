@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +28,13 @@ class OverlayPresenter {
   overlay::OverlaySnapshot failure(std::int32_t cause);
   // The rows on show stay; their statistics cells say why the numbers did not come.
   overlay::OverlaySnapshot statistics_failure(std::int32_t cause);
-  // Out of battle: the tables go, the status line stays.
-  overlay::OverlaySnapshot out_of_battle();
+  // Out of battle: the tables go, the status line stays; a battle over takes its
+  // history cells along.
+  overlay::OverlaySnapshot out_of_battle(bool battle_over);
+  // The history's cells for this battle: they join the players on show and every
+  // later snapshot with players, until the battle is over.
+  overlay::OverlaySnapshot history_cells(overlay::SessionSummary session,
+                                         std::vector<overlay::MetBefore> met);
   // What was shown, in battle again (a roster's statistics state included).
   overlay::OverlaySnapshot resumed();
 
@@ -38,6 +44,8 @@ class OverlayPresenter {
   overlay::OverlaySnapshot remember(overlay::OverlaySnapshot snapshot);
 
   overlay::OverlaySnapshot shown_;
+  std::optional<overlay::SessionSummary> session_;
+  std::vector<overlay::MetBefore> met_;
 };
 
 }  // namespace quillfen::monitor

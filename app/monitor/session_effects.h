@@ -5,7 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/log/log_severity.h"
 #include "app/monitor/battle_flow.h"
@@ -28,6 +30,10 @@ class SessionEffects {
   virtual void publish(const overlay::OverlaySnapshot& snapshot, bool show_windows) = 0;
   // Shows or hides the windows of a running overlay.
   virtual void toggle_overlay() = 0;
+  // Asks the battle history about these players of the battle on show, without
+  // waiting; the answer comes back as event::MetBeforeFound of `lookup`.
+  virtual void look_up_met_before(std::uint64_t lookup, std::int64_t author_account_id,
+                                  std::vector<std::int64_t> accounts) = 0;
   // Opens the publisher's API connections ahead of a fetch.
   virtual void prepare_connection() = 0;
   // A line for the console and log.txt, or (console false) for log.txt alone.

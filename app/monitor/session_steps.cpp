@@ -61,7 +61,14 @@ void SessionSteps::perform(FlowAction& action, std::vector<FlowEvent>& answers) 
           [&](action::ShowStatisticsFailure& a) {
             effects_.publish(presenter_.statistics_failure(a.cause), true);
           },
-          [&](action::ShowOutOfBattle&) { effects_.publish(presenter_.out_of_battle(), false); },
+          [&](action::ShowOutOfBattle& a) {
+            effects_.publish(presenter_.out_of_battle(a.battle_over), false);
+          },
+          [&](action::LookUpMetBefore& a) { look_up(a.lookup); },
+          [&](action::ShowHistoryCells& a) {
+            const overlay::OverlaySnapshot s = presenter_.history_cells(a.session, std::move(a.met));
+            if (a.repaint) effects_.publish(s, false);
+          },
           [&](action::ResumeBattleView&) { effects_.publish(presenter_.resumed(), false); },
           [&](action::ToggleOverlay&) { effects_.toggle_overlay(); },
           [&](action::PrepareConnection&) { effects_.prepare_connection(); },
@@ -97,6 +104,19 @@ void SessionSteps::carry_out(action::ShowPlayersFile& show, std::vector<FlowEven
     read.has_players = !snapshot.players.empty();
   }
   answers.emplace_back(read);
+}
+
+// The author and the players of the roster on show.
+void SessionSteps::look_up(std::uint64_t lookup) {
+  const std::vector<overlay::OverlayPlayer>& players = presenter_.shown().players;
+  std::int64_t author = 0;
+  std::vector<std::int64_t> accounts;
+  accounts.reserve(players.size());
+  for (const overlay::OverlayPlayer& p : players) {
+    if (p.is_author) author = p.account_id;
+    accounts.push_back(p.account_id);
+  }
+  if (author != 0) effects_.look_up_met_before(lookup, author, std::move(accounts));
 }
 
 // A line named by its key (with the key's argument), or a line of text alone.

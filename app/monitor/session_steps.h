@@ -27,6 +27,7 @@ class SessionSteps {
   void perform(FlowAction& action, std::vector<FlowEvent>& answers);
   void carry_out(action::ShowPlayersFile& show, std::vector<FlowEvent>& answers);
   void say(std::wstring_view key, const std::wstring& text, bool console);
+  void look_up(std::uint64_t lookup);
   void say_failure_cause(std::int32_t cause);
 
   SessionEffects& effects_;

@@ -46,6 +46,8 @@ class RecordedEffects : public SessionEffects {
     std::string line = "overlay";
     if (!snapshot.players.empty()) line += " " + std::to_string(snapshot.players.size()) + " players";
     if (snapshot.statistics_pending) line += " pending";
+    if (!snapshot.met_before.empty()) line += " met " + std::to_string(snapshot.met_before.size());
+    if (snapshot.session) line += " session " + std::to_string(snapshot.session->battles);
     if (!snapshot.status_text.empty()) line += " '" + narrow(snapshot.status_text) + "'";
     line += snapshot.in_battle ? " in battle" : " out of battle";
     if (show_windows) line += " shown";
@@ -53,6 +55,12 @@ class RecordedEffects : public SessionEffects {
   }
   void toggle_overlay() override { add("toggle"); }
   void prepare_connection() override { add("warm"); }
+  void look_up_met_before(std::uint64_t lookup, std::int64_t author,
+                          std::vector<std::int64_t> accounts) override {
+    std::string line = "lookup" + std::to_string(lookup) + " by " + std::to_string(author) + ":";
+    for (std::int64_t a : accounts) line += " " + std::to_string(a);
+    add(line);
+  }
   void log_line(const std::wstring& line, config::Severity, bool console) override {
     if (console) add("say '" + narrow(line) + "'");
   }
@@ -124,6 +132,40 @@ TEST_F(SessionLoop, PollLatchFetchBattleEndNextBattle) {
                                    said(i18n::keys::auto_new_battle), "start2 auto"}));
   steps.handle(event::Stop{});
   EXPECT_EQ(effects.take(), Lines{"abandon2"});
+}
+
+// The roster goes on screen before the history is asked; its answer repaints the
+// players on show and stays with every later view of this battle, not the next.
+TEST_F(SessionLoop, TheHistorysCellsFollowTheRosterAndStayForTheBattle) {
+  steps.poll(true, recording);
+  steps.poll(true, recording);
+  steps.handle(event::FetchKey{recording, false});
+  steps.handle(event::CaptureEnded{1, true});
+  std::vector<overlay::OverlayPlayer> roster(2);
+  roster[0].account_id = 1;
+  roster[0].is_author = true;
+  roster[1].account_id = 2;
+  (void)effects.take();
+  steps.handle(event::RosterReady{1, roster});
+  EXPECT_EQ(effects.take(),
+            (Lines{"overlay 2 players pending in battle shown", "lookup1 by 1: 1 2"}));
+  steps.handle(event::MetBeforeFound{1, {4, 2, 1000}, {{2, 1, 1, 2, 0, 100}}});
+  EXPECT_EQ(effects.take(), Lines{"overlay 2 players pending met 1 session 4 in battle"});
+  write_file(players_file, kThreePlayers);
+  steps.handle(event::ExportEnded{1, kCauseNone, true, players_file});
+  EXPECT_EQ(effects.take(),
+            (Lines{"keep players_1.json", "overlay 3 players met 1 session 4 in battle shown"}));
+
+  for (int poll = 0; poll < 6; ++poll) steps.poll(false, recording);
+  (void)effects.take();
+  steps.poll(true, recording);
+  steps.poll(true, recording);
+  steps.handle(event::FetchKey{recording, false});
+  steps.handle(event::CaptureEnded{2, true});
+  (void)effects.take();
+  steps.handle(event::RosterReady{2, roster});
+  EXPECT_EQ(effects.take(),
+            (Lines{"overlay 2 players pending in battle shown", "lookup2 by 1: 1 2"}));
 }
 
 // A players file that went missing under the flow's feet is answered like none at

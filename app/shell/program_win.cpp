@@ -135,6 +135,9 @@ battle_history::HistoryOptions history_options(const monitor::RunContext& run) {
   o.reader = monitor::library_battle_reader();
   o.date = monitor::local_date_today();
   o.reports = monitor::history_reports();
+  // The session is this run's: archives written from now on.
+  o.session_since_ticks =
+      battle_history::file_ticks(std::filesystem::file_time_type::clock::now());
   return o;
 }
 
