@@ -1,5 +1,6 @@
 #include "app/monitor/battle_flow.h"
 
+#include <string>
 #include <utility>
 
 #include "app/i18n/keys.h"
@@ -174,6 +175,9 @@ void BattleFlow::look_up_once(Actions& out) {
 
 void BattleFlow::on(event::MetBeforeFound& e, Actions& out) {
   if (e.lookup == 0 || e.lookup != lookup_) return;
+  out.push_back(note_text(L"History: " + std::to_wstring(e.met.size()) +
+                          L" players of this battle met before; session of " +
+                          std::to_wstring(e.session.battles) + L" battles"));
   out.push_back(action::ShowHistoryCells{e.session, std::move(e.met),
                                          view_.in_battle && view_.has_players});
 }

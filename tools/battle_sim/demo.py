@@ -3,7 +3,7 @@
 
 usage: demo.py BUILD_DIR OUT_DIR [--api-delay-ms N] [--measure] [--auto-battles N]
                [--replays-clutter N] [--replays-backlog N]
-               [--api-rtt-ms N [--baseline-build DIR]]
+               [--api-rtt-ms N [--baseline-build DIR]] [--history-battles N]
 
 Starts the stand-in publisher API, Xvfb and quillfen.exe in tmux, answers the first
 start's menus as a user would, plays a battle (a growing recording), presses F1,
@@ -37,12 +37,17 @@ latency proxy with an N ms round trip (network_measure.py); with --measure the r
 then reports roster painted -> statistics painted for the first battle, battles
 back to back and a battle after 90 s of idle, first for --baseline-build DIR (a
 windows build folder of another commit) when given, then for BUILD_DIR.
+
+With --history-battles N the program starts on a history of N past battles of the
+demonstration's author (history_fill), its players met in some of them: the times
+and the peak memory then show what years of history cost, beside a run without.
 """
 
 import argparse
 import glob
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -226,6 +231,23 @@ def backlog_side_by_side(sim, count, battles=3):
     return figures
 
 
+def prepare_history(sim, battles):
+    """A history of `battles` past battles of the demonstration's author in the data
+    folder before the program starts, with each of the battle's players met in
+    about one in ten of them (history_fill)."""
+    os.makedirs(sim.app_dir, exist_ok=True)
+    database = os.path.join(sim.app_dir, "history.sqlite3")
+    tool = os.path.join(sim.build_dir, "bin", "history_fill.exe")
+    accounts = [str(p.account_id) for p in BATTLE.players]
+    start = time.time()
+    r = subprocess.run(["wine", tool, "Z:" + database.replace("/", "\\"), str(battles)] + accounts,
+                       env=sim.wine_env(), stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    if r.returncode != 0:
+        raise SimError(f"history_fill failed: {r.stdout}{r.stderr}")
+    log(f"history prepared: {r.stdout.strip()} in {time.time() - start:.1f} s "
+        f"({os.path.getsize(database) / 1048576:.1f} MiB)")
+
+
 def cpu_over(sim, seconds):
     start = sim.cpu_seconds()
     time.sleep(seconds)
@@ -243,6 +265,7 @@ def main():
     parser.add_argument("--replays-backlog", type=int, default=0)
     parser.add_argument("--api-rtt-ms", type=int)
     parser.add_argument("--baseline-build")
+    parser.add_argument("--history-battles", type=int, default=0)
     parser.add_argument("--tools-bin", help="where trust_root.exe is (default BUILD_DIR/bin)")
     args = parser.parse_args()
 
@@ -252,6 +275,8 @@ def main():
         return 0
     with Simulator(args.build_dir, args.out_dir, api_delay_ms=args.api_delay_ms,
                    api_rtt_ms=args.api_rtt_ms, tools_bin=args.tools_bin) as sim:
+        if args.history_battles:
+            prepare_history(sim, args.history_battles)
         sim.launch()
         answer_first_start(sim)
         # Measured side by side below; without --measure the battle runs among them.

@@ -25,6 +25,7 @@ screenshots and log.txt stay in OUT_DIR. Exit status 0 when every check passed.
 import contextlib
 import json
 import os
+import re
 import shutil
 import sqlite3
 import sys
@@ -48,6 +49,7 @@ FIRST = recording.Battle("Sim_Author", [
 SECOND = recording.Battle("SIM_AUTHOR", [
     recording.Player(7001, "Second_Ally", 1, 6929),
     recording.Player(5001, "Sim_Author", 1, 2561),
+    recording.Player(5002, "Ally_Two", 1, 1),  # met in the first battle
     recording.Player(8001, "Second_Enemy", 2, 1),
     recording.Player(8002, "Third_Enemy", 2, 2561),
 ])
@@ -197,6 +199,32 @@ def first_battle_in_history(sim, battles_before):
     check(result in ("win", "loss"), f"the history holds the first battle's result ({result})")
     check(fetched == 1 and battles == battles_before + 1,
           "the archive completed the fetched battle's row rather than adding one")
+
+
+SESSION_LINE = re.compile(r"(Victory|Defeat|Draw) \u00b7 [0-9,?]+ damage \u00b7 [0-9?]+ kills? "
+                          r"\u2014 session: 1 battle, (0|100) % wins, [0-9,?]+ damage")
+
+
+def first_battle_in_session(sim):
+    """The first battle's archive, read by the history, is the session's first: the
+    console says so in one line."""
+    sim.wait_for(lambda: SESSION_LINE.search(sim.log_text()), "the session's console line", 20)
+    check(True, "the console says the first battle's result and the session so far")
+
+
+def met_before_in_second_battle(sim, first_height):
+    """The second battle shares Ally_Two with the first: the history answers after the
+    roster with one player met before and a session of one battle, and the allies
+    window grows by the session line (the met-before cell and the line are on
+    met-before-overlay.png)."""
+    sim.wait_for_log("History: 1 players of this battle met before; session of 1 battles", 20)
+    check(True, "the history found the first battle's ally in the second")
+    time.sleep(1)
+    sim.screenshot("met-before-overlay")
+    allies = [box for title, box in sim.overlay_window_boxes() if "llies" in title]
+    # Three allies, as in the first battle, and now the session line under them.
+    check(allies and allies[0][3] > first_height,
+          f"the allies window is taller by its rows and the session line ({allies})")
 
 
 def f1_between_battles(sim):
@@ -881,10 +909,13 @@ def main():
             check("Active recording folder not found" in sim.screen(), "the Run step watches the replays folder")
             check(sim.config().get("lang") == "en", "config.json holds the chosen language")
             folder, players_file = first_battle(sim)
+            first_height = [box for title, box in sim.overlay_window_boxes() if "llies" in title]
             end_battle(sim, folder, players_file)
             first_battle_in_history(sim, 0)
+            first_battle_in_session(sim)
             f1_between_battles(sim)
             folder, players_file = second_battle(sim)
+            met_before_in_second_battle(sim, first_height[0][3] if first_height else 0)
             overlay_hotkeys(sim)
             streamer_hotkey(sim, players_file)
             end_battle(sim, folder, players_file)
