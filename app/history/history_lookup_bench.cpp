@@ -74,6 +74,29 @@ void BM_PastBattlesOf14Players(benchmark::State& state) {
 }
 BENCHMARK(BM_PastBattlesOf14Players)->Unit(benchmark::kMicrosecond);
 
+// The lookup a battle on screen makes: the same, counted before the fetch's start.
+void BM_MetBeforeOf14Players(benchmark::State& state) {
+  Database& db = database();
+  std::vector<Encounter> out;
+  for (auto _ : state) {
+    (void)db.store->encounters_before(1, db.last_players, 2'000'000'000, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_MetBeforeOf14Players)->Unit(benchmark::kMicrosecond);
+
+// The session's tally with it: the last ten archives of the 10,000 are the session's.
+void BM_SessionOfTenBattles(benchmark::State& state) {
+  Database& db = database();
+  SessionTally out;
+  for (auto _ : state) {
+    (void)db.store->session_tally(1, kBattles - 10, out);
+    benchmark::DoNotOptimize(out);
+  }
+  if (out.battles != 10) state.SkipWithError("not the last ten battles");
+}
+BENCHMARK(BM_SessionOfTenBattles)->Unit(benchmark::kMicrosecond);
+
 void BM_AuthorBattlesOfADay(benchmark::State& state) {
   Database& db = database();
   std::vector<BattleSummary> out;

@@ -127,9 +127,11 @@ struct HistoryStore::Statements {
          "max(b.started_at) FROM battle_player p JOIN battle b ON b.id = p.battle_id "
          "WHERE p.account_id = ?1 AND b.author_account_id = ?2 AND b.id <> ?3 "
          "AND p.team <> 0 AND b.author_team IS NOT NULL GROUP BY 1"},
+        // CROSS JOIN keeps the player's own rows as the outer loop: by the start's
+        // range the planner would walk all of the author's battles instead.
         {&encounters_before,
          "SELECT p.team = b.author_team, count(*), coalesce(sum(b.result = 'win'), 0), "
-         "max(b.started_at) FROM battle_player p JOIN battle b ON b.id = p.battle_id "
+         "max(b.started_at) FROM battle_player p CROSS JOIN battle b ON b.id = p.battle_id "
          "WHERE p.account_id = ?1 AND b.author_account_id = ?2 AND b.started_at < ?3 "
          "AND (b.fetched_at IS NULL OR b.fetched_at < ?3) "
          "AND p.team <> 0 AND b.author_team IS NOT NULL GROUP BY 1"},
