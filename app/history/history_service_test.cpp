@@ -123,6 +123,11 @@ TEST_F(ServiceFixture, TheSessionsArchivesAreReportedAndALookupIsAnsweredInBattl
   ASSERT_TRUE(wait_for_battles(service, 3));
   test_files::write_archive(replays / "new.wotbreplay", test_files::battle_json(9000, 5000), 1s);
   ASSERT_TRUE(wait_for_battles(service, 4));
+  // Reported after the batch's commit, which the count sees first.
+  ASSERT_TRUE(test::wait_until([&] {
+    std::lock_guard l(reports.m);
+    return !session.empty();
+  }, 5s));
   {
     std::lock_guard l(reports.m);
     ASSERT_EQ(session.size(), 1u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/i18n/localization.h"
+
 #include <string>
 #include <vector>
 
@@ -310,6 +312,7 @@ TEST(WindowTable, TankStatisticsCells) {
 // The history's cells follow each player through the sort; the author has none, the
 // session line is the allies' alone, and each display field switches its part.
 TEST(WindowTable, MetBeforeCellsAndTheSessionLine) {
+  i18n::load_language(i18n::english);
   std::vector<OverlayPlayer> players = {player("me", 1), player("ally", 1), player("foe", 2),
                                         player("stranger", 1)};
   for (std::uint32_t i = 0; i < players.size(); ++i) players[i].account_id = 10 + i;

@@ -212,6 +212,12 @@ def first_battle_in_session(sim):
     check(True, "the console says the first battle's result and the session so far")
 
 
+def allies_box(sim):
+    """The allies window's box: the one on the left, whatever the language calls it."""
+    boxes = sorted((box for _, box in sim.overlay_window_boxes()), key=lambda box: box[0])
+    return boxes[:1] if len(boxes) == 2 else []
+
+
 def met_before_in_second_battle(sim, first_height):
     """The second battle shares Ally_Two with the first: the history answers after the
     roster with one player met before and a session of one battle, and the allies
@@ -221,7 +227,7 @@ def met_before_in_second_battle(sim, first_height):
     check(True, "the history found the first battle's ally in the second")
     time.sleep(1)
     sim.screenshot("met-before-overlay")
-    allies = [box for title, box in sim.overlay_window_boxes() if "llies" in title]
+    allies = allies_box(sim)
     # Three allies, as in the first battle, and now the session line under them.
     check(allies and allies[0][3] > first_height,
           f"the allies window is taller by its rows and the session line ({allies})")
@@ -909,13 +915,13 @@ def main():
             check("Active recording folder not found" in sim.screen(), "the Run step watches the replays folder")
             check(sim.config().get("lang") == "en", "config.json holds the chosen language")
             folder, players_file = first_battle(sim)
-            first_height = [box for title, box in sim.overlay_window_boxes() if "llies" in title]
+            first_allies = allies_box(sim)
             end_battle(sim, folder, players_file)
             first_battle_in_history(sim, 0)
             first_battle_in_session(sim)
             f1_between_battles(sim)
             folder, players_file = second_battle(sim)
-            met_before_in_second_battle(sim, first_height[0][3] if first_height else 0)
+            met_before_in_second_battle(sim, first_allies[0][3] if first_allies else 0)
             overlay_hotkeys(sim)
             streamer_hotkey(sim, players_file)
             end_battle(sim, folder, players_file)
