@@ -8,18 +8,13 @@
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
-#include "app/i18n/number_text.h"
+#include "app/i18n/text_slots.h"
 #include "app/monitor/session_line.h"
 #include "app/overlay/judging_palette.h"
 
 namespace quillfen::monitor {
 
 namespace {
-
-void fill_slot(std::wstring& text, std::wstring_view slot, const std::wstring& value) {
-  const std::size_t at = text.find(slot);
-  if (at != std::wstring::npos) text.replace(at, slot.size(), value);
-}
 
 std::wstring widen_ascii(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
@@ -32,8 +27,8 @@ std::wstring grouped_count(std::size_t n, int language) {
 std::wstring history_progress_line(std::size_t done, std::size_t total) {
   std::wstring text = i18n::localized(i18n::keys::history_reading);
   const int language = i18n::current_language();
-  fill_slot(text, L"{done}", grouped_count(done, language));
-  fill_slot(text, L"{total}", grouped_count(total, language));
+  i18n::fill_slot(text, L"{done}", grouped_count(done, language));
+  i18n::fill_slot(text, L"{total}", grouped_count(total, language));
   return text;
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
-#include "app/i18n/number_text.h"
+#include "app/i18n/text_slots.h"
 
 #include <algorithm>
 
@@ -13,14 +13,9 @@ using battle_history::Result;
 
 namespace {
 
-void fill_slot(std::wstring& text, std::wstring_view slot, const std::wstring& value) {
-  const std::size_t at = text.find(slot);
-  if (at != std::wstring::npos) text.replace(at, slot.size(), value);
-}
-
 std::wstring counted(std::wstring_view key, const std::optional<std::int64_t>& n) {
   std::wstring text = i18n::localized(key);
-  fill_slot(text, L"{n}", n ? i18n::grouped_number(*n, i18n::current_language()) : L"?");
+  i18n::fill_slot(text, L"{n}", n ? i18n::grouped_number(*n, i18n::current_language()) : L"?");
   return text;
 }
 
@@ -40,11 +35,11 @@ ConsoleSessionLine session_console_line(const battle_history::Battle& battle,
   const std::wstring result = i18n::localized(result_key);
   std::wstring text = overlay::with_session_slots(i18n::localized(keys::session_battle_line),
                                                   session_summary(session));
-  fill_slot(text, L"{damage}", counted(keys::session_damage, battle.author.damage_dealt));
+  i18n::fill_slot(text, L"{damage}", counted(keys::session_damage, battle.author.damage_dealt));
   const std::wstring_view kills_key =
       battle.author.kills == 1 ? keys::session_kills_one : keys::session_kills_many;
-  fill_slot(text, L"{kills}", counted(kills_key, battle.author.kills));
-  fill_slot(text, L"{result}", result);
+  i18n::fill_slot(text, L"{kills}", counted(kills_key, battle.author.kills));
+  i18n::fill_slot(text, L"{result}", result);
   ConsoleSessionLine line;
   line.text = std::move(text);
   // A result of no kind keeps the line's own colour.

@@ -5,17 +5,12 @@
 
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
-#include "app/i18n/number_text.h"
+#include "app/i18n/text_slots.h"
 #include "app/overlay/cell_text.h"
 
 namespace quillfen::overlay {
 
 namespace {
-
-void fill_slot(std::wstring& text, std::wstring_view slot, const std::wstring& value) {
-  const std::size_t at = text.find(slot);
-  if (at != std::wstring::npos) text.replace(at, slot.size(), value);
-}
 
 // Day and month of a day count since 1970-01-01 (Howard Hinnant's civil_from_days).
 std::pair<unsigned, unsigned> day_and_month(std::int64_t days) {
@@ -44,18 +39,18 @@ std::wstring with_session_slots(std::wstring text, const SessionSummary& s) {
   const int language = i18n::current_language();
   const auto counted = [&](std::wstring_view key, std::int64_t n) {
     std::wstring counted_text = i18n::localized(key);
-    fill_slot(counted_text, L"{n}", i18n::grouped_number(n, language));
+    i18n::fill_slot(counted_text, L"{n}", i18n::grouped_number(n, language));
     return counted_text;
   };
-  fill_slot(text, L"{battles}",
+  i18n::fill_slot(text, L"{battles}",
             counted(s.battles == 1 ? i18n::keys::session_battles_one
                                    : i18n::keys::session_battles_many,
                     s.battles));
   const long share = s.battles > 0 ? std::lround(100.0 * s.wins / s.battles) : 0;
-  fill_slot(text, L"{wins}", std::to_wstring(share));
+  i18n::fill_slot(text, L"{wins}", std::to_wstring(share));
   std::wstring damage = i18n::localized(i18n::keys::session_damage);
-  fill_slot(damage, L"{n}", s.avg_damage ? i18n::grouped_number(*s.avg_damage, language) : L"?");
-  fill_slot(text, L"{average}", damage);
+  i18n::fill_slot(damage, L"{n}", s.avg_damage ? i18n::grouped_number(*s.avg_damage, language) : L"?");
+  i18n::fill_slot(text, L"{average}", damage);
   return text;
 }
 

@@ -1,4 +1,4 @@
-#include "app/i18n/number_text.h"
+#include "app/i18n/text_slots.h"
 
 #include "app/i18n/localization.h"
 
@@ -16,6 +16,15 @@ std::wstring grouped_number(std::int64_t n, int language) {
     out += digits[i];
   }
   return out;
+}
+
+}  // namespace quillfen::i18n
+
+namespace quillfen::i18n {
+
+void fill_slot(std::wstring& text, std::wstring_view slot, std::wstring_view value) {
+  const std::size_t at = text.find(slot);
+  if (at != std::wstring::npos) text.replace(at, slot.size(), value);
 }
 
 }  // namespace quillfen::i18n
