@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(start.mode >= 1 && start.mode <= 5);
   const int nick = overlay_max_nick_chars(member(*root, "max_nick_chars"));
   check(nick >= 3 && nick <= 24);
-  check(display_fields_text(read_display_fields(member(*root, "display_fields"))).size() == 8);
+  check(display_fields_text(read_display_fields(member(*root, "display_fields"))).size() == 10);
   (void)bold_font(member(*root, "font_style"));
   (void)valid_region(member(*root, "wg_region"));
 
