@@ -3,6 +3,7 @@
 // (each in about one battle in ten), the others come from a pool of 40,000. The
 // archives are dated long ago, so none belongs to a session.
 // usage: history_fill DATABASE BATTLES AUTHOR_ID [ACCOUNT_ID ...]
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +32,10 @@ int main(int argc, char** argv) {
   std::mt19937 random(7);
   std::uniform_int_distribution<std::int64_t> stranger(100'000, 140'000);
   std::uniform_int_distribution<int> chance(0, 9);
-  const std::int64_t long_ago = file_ticks(std::filesystem::file_time_type::clock::now()) / 2;
+  // The file clock's ticks may count from an epoch after now (negative): a year
+  // back is taken from the clock, not from its numbers.
+  const std::int64_t long_ago =
+      file_ticks(std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
   std::vector<ReadArchive> batch;
   for (int n = 0; n < count; ++n) {
     Battle b;
