@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/overlay/overlay_settings.h"
+#include "app/overlay/table_rows_test.h"
 
 namespace quillfen::overlay {
 namespace {
@@ -21,23 +22,12 @@ MeasureFontText measure_at(float factor) {
   };
 }
 
+using testing_rows::table_of;
+// In a colour of its own, to see the cells keep their colours.
 TableRow row(std::u16string nick, std::u16string tank = u"T-34") {
-  TableRow r;
-  r.nick = std::move(nick);
-  r.tank = tank;
-  r.tank_measure = tank;
-  r.battles = u"1234";
-  r.win_rate = u"55.55%";
-  r.avg_damage = u"1500";
+  TableRow r = testing_rows::row(std::move(nick), std::move(tank));
   r.battles_colour = palette::green;
   return r;
-}
-
-WindowTable table_of(std::vector<TableRow> rows) {
-  WindowTable table;
-  table.rows = std::move(rows);
-  table.show_averages = false;
-  return table;
 }
 
 WindowInput input(bool allies = true) {
