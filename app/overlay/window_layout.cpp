@@ -12,7 +12,7 @@ namespace {
 
 std::wstring wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
-// Lays out one window top to bottom; `y` is where the next line starts.
+// Lays out one window top to bottom; `y_` is where the next line starts.
 class PictureBuilder {
  public:
   PictureBuilder(const WindowTable& table, const WindowInput& input,
