@@ -79,6 +79,16 @@ struct ItemPainter {
   }
 };
 
+// Seconds east of UTC now, for the day of a past meeting in local time.
+std::int32_t local_utc_offset_s() {
+  TIME_ZONE_INFORMATION zone{};
+  const DWORD which = ::GetTimeZoneInformation(&zone);
+  LONG bias = zone.Bias;
+  if (which == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
+  if (which == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+  return which == TIME_ZONE_ID_INVALID ? 0 : static_cast<std::int32_t>(-bias * 60);
+}
+
 }  // namespace
 
 void OverlayApp::create_fonts() {
@@ -103,8 +113,12 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   context.streamer_mode = streamer_mode_on();
   const std::wstring player_label = i18n::localized(i18n::keys::streamer_player);
   context.player_label.assign(player_label.begin(), player_label.end());
-  WindowTable table =
-      build_window_table(snapshot_.players, team, sort_mode_, fields_, context, tick_ms);
+  HistoryCells history;
+  history.session = snapshot_.session;
+  history.met_before = &snapshot_.met_before;
+  history.utc_offset_s = local_utc_offset_s();
+  WindowTable table = build_window_table(snapshot_.players, team, sort_mode_, fields_, context,
+                                         tick_ms, history);
   const std::wstring& failure = snapshot_.statistics_failure;
   apply_statistics_state(table, {snapshot_.statistics_pending,
                                  std::u16string(failure.begin(), failure.end())});

@@ -14,9 +14,11 @@
 
 namespace quillfen::overlay {
 
-// The last two are the "in this tank" column: battles and win rate under one header.
+// kTankBattles and kTankWinRate are the "in this tank" column: battles and win rate
+// under one header. kMetBefore stands beside the nickname, on its inner side.
 enum Column {
-  kNick = 0, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate, kColumnCount
+  kNick = 0, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate, kMetBefore,
+  kColumnCount
 };
 
 struct ColumnBox {

@@ -30,6 +30,11 @@ class PictureBuilder {
     });
     picture_.background = palette::background;
     picture_.width = window_width(col_, factor_, title_row_width());
+    // The session line fits between the margins.
+    if (!table_.session_line.empty() && !table_.rows.empty()) {
+      picture_.width =
+          std::max(picture_.width, measure_(TextFont::body, wide(table_.session_line)) + S(20));
+    }
   }
 
   WindowPicture build() && {
@@ -44,6 +49,7 @@ class PictureBuilder {
       header_row();
       for (const TableRow& row : table_.rows) player_row(row);
       if (table_.show_averages) averages_row();
+      if (!table_.session_line.empty()) session_row();
     } else {
       message(in_.in_battle ? in_.labels.fetch_failed : in_.labels.not_in_battle,
               in_.in_battle ? palette::red : palette::message_grey);
@@ -199,6 +205,10 @@ class PictureBuilder {
 
   void player_row(const TableRow& row) {
     if (col_[kNick].visible) nick_cell(row);
+    if (col_[kMetBefore].visible && !row.met_before.empty()) {
+      text(col_[kMetBefore].x, y_, col_[kMetBefore].width, wide(row.met_before),
+           row.met_before_colour, TextAlign::center);
+    }
     if (col_[kTank].visible) tank_cell(row);
     statistics_cells(row);
     y_ += S(20);
@@ -223,6 +233,12 @@ class PictureBuilder {
       full_width_text(y_, in_.labels.averages, palette::message_grey, TextAlign::right);
     }
     numbers(table_.averages);
+    y_ += S(20);
+  }
+
+  // The author's session so far, from the window's outer edge.
+  void session_row() {
+    full_width_text(y_, wide(table_.session_line), palette::message_grey, outer());
     y_ += S(20);
   }
 

@@ -280,6 +280,54 @@ TEST(WindowLayout, TheAveragesRowUnderAHairline) {
   }
 }
 
+// The met-before cell has a column of its own beside the nickname, on its inner
+// side (mirrored for the enemies); the session line follows the averages and widens
+// the window when it is longer than the table.
+TEST(WindowLayout, TheMetBeforeColumnAndTheSessionLine) {
+  TableRow met = row(u"Ann");
+  met.met_before = u"12\u00D7 04.01";  // 9 characters: 63 px, 75 with the padding
+  met.met_before_colour = palette::green;
+  WindowTable table = table_of({met, row(u"Bob")});
+  table.show_met_before = true;
+  table.show_averages = true;
+  for (const bool allies : {true, false}) {
+    SCOPED_TRACE(allies ? "allies" : "enemies");
+    const WindowPicture picture = picture_of(table, input(allies));
+    // The tank column as wide as the averages label: 61.
+    EXPECT_EQ(picture.width, 10 + 140 + 75 + 61 + 60 + 70 + 80);
+    const TextItem cell = text_saying(picture, L"12\u00D7 04.01");
+    EXPECT_EQ(cell.box.x, allies ? 10 + 140 : 10 + 80 + 70 + 60 + 61);
+    EXPECT_EQ(cell.box.y, 30 + 22);
+    EXPECT_EQ(cell.box.width, 75);
+    EXPECT_EQ(cell.colour, palette::green);
+    EXPECT_EQ(cell.align, TextAlign::center);
+    EXPECT_EQ(text_saying(picture, L"Ann").box.x, allies ? 10 : 10 + 80 + 70 + 60 + 61 + 75);
+    // The title, five cells a row, one met-before cell (Bob was never met), the
+    // averages' label and numbers; no session line.
+    EXPECT_EQ(texts(picture).size(), 1u + 2 * 5 + 1 + 4);
+    EXPECT_EQ(picture.height, 30 + 22 + 2 * 20 + 8 + 20 + 10);
+  }
+
+  const std::wstring session = L"Session: 7 battles, 57 % wins, 1,820 damage";  // 43: 301 px
+  table.session_line.assign(session.begin(), session.end());
+  table.show_met_before = false;
+  for (const bool allies : {true, false}) {
+    SCOPED_TRACE(allies ? "allies, session" : "enemies, session");
+    const WindowPicture picture = picture_of(table, input(allies));
+    EXPECT_EQ(picture.width, 10 + 140 + 61 + 60 + 70 + 80);  // the table is wider
+    const TextItem line = text_saying(picture, session);
+    EXPECT_EQ(line.box.y, 30 + 22 + 2 * 20 + 8 + 20);
+    EXPECT_EQ(line.box.x, 10);
+    EXPECT_EQ(line.box.width, picture.width - 20);
+    EXPECT_EQ(line.colour, palette::message_grey);
+    EXPECT_EQ(line.align, allies ? TextAlign::left : TextAlign::right);
+    EXPECT_EQ(picture.height, 30 + 22 + 2 * 20 + 8 + 20 + 20 + 10);
+  }
+  const std::wstring longer = session + L", and more words than the table is wide";  // 82
+  table.session_line.assign(longer.begin(), longer.end());
+  EXPECT_EQ(picture_of(table, input()).width, 82 * 7 + 20);
+}
+
 TEST(WindowLayout, EveryLengthFollowsTheScaleAndTheDpi) {
   TableRow mate = row(u"Commander_Long_Name", u"IS-7");
   mate.platoon_number = 1;

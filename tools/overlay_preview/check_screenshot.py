@@ -269,6 +269,31 @@ def main(folder):
           "roster_failed: yellow nick not in the fifth row")
     check_platoon_icons(shot)
 
+    # The history's cells: a met-before column in both windows (wider), the session
+    # line under the allies' averages alone (one row taller); Mate met mostly with
+    # (green left of the tank column), EnemyTwo mostly against (red). In streamer mode
+    # the cells name no day (narrower); switched off, the battle's own windows.
+    plain = Shot(folder, "battle").windows
+    shot = Shot(folder, "history_cells")
+    check(shot.windows["allies"]["h"] == plain["allies"]["h"] + 20 and
+          shot.windows["enemies"]["h"] == plain["enemies"]["h"],
+          f"history_cells: heights {shot.windows} against {plain}")
+    for name in ("allies", "enemies"):
+        check(shot.windows[name]["w"] > plain[name]["w"],
+              f"history_cells: {name} window not wider than without the cells")
+    check(len(shot.pixels("enemies", RED)) > len(Shot(folder, "battle").pixels("enemies", RED)) + 20,
+          "history_cells: no cell met mostly against")
+    streamer = Shot(folder, "history_cells_streamer")
+    streamer_plain = Shot(folder, "streamer_mode").windows
+    for name in ("allies", "enemies"):
+        grown = streamer.windows[name]["w"] - streamer_plain[name]["w"]
+        check(0 < grown < shot.windows[name]["w"] - plain[name]["w"],
+              f"history_cells_streamer: {name} cells keep a day or lost their column ({grown})")
+    off = Shot(folder, "history_cells_off")
+    for name in ("allies", "enemies"):
+        check((off.windows[name]["w"], off.windows[name]["h"]) == (plain[name]["w"], plain[name]["h"]),
+              f"history_cells_off: {name} differs from the battle case")
+
     # The battle at four screen DPIs: every length is DPI / 96 times its 96 DPI
     # length, give or take 2 px per 100 (text widths do not grow exactly linearly).
     base = Shot(folder, "battle_dpi96")

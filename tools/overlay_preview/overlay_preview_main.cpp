@@ -20,6 +20,9 @@
 //     --lang N          texts in language N: 0 English (default), 1 Russian, 2 Ukrainian
 //     --statistics-pending      the players as a roster whose statistics are on the way
 //     --statistics-failed TEXT  the players as a roster whose statistics failed with TEXT
+//     --history                 the battle history's cells: a session of 7 battles, and
+//                               accounts 2 (met 3 times with), 6 (once each way) and
+//                               12 (twice against) met before, last on 2027-01-04
 //     --paint-timing N  after 2 s, repaint the allies window N times and print the
 //                       mean time of one paint (µs); at the end, always print the
 //                       overlay thread's CPU time
@@ -53,7 +56,7 @@ int usage() {
   std::fwprintf(stderr,
                 L"usage: overlay_preview [--config PATH] [--watch PATH] [--status KEY] "
                 L"[--sort N] [--nick N] [--lesta] [--seconds N] [--report PATH] "
-                L"[--statistics-pending] [--statistics-failed TEXT] "
+                L"[--statistics-pending] [--statistics-failed TEXT] [--history] "
                 L"[--post MSG:W]... PLAYERS_FILE\n");
   return 2;
 }
@@ -128,6 +131,7 @@ int wmain(int argc, wchar_t** argv) {
   OverlayStartParams params;
   std::wstring players_path, watch_path, status_key, statistics_failure;
   bool statistics_pending = false;
+  bool history = false;
   int sort_mode = 0, max_nick_chars = 0;
   int seconds = 10;
   int language = 0;
@@ -142,6 +146,8 @@ int wmain(int argc, wchar_t** argv) {
       params.publisher = &quillfen::config::kLesta;
     } else if (arg == L"--statistics-pending") {
       statistics_pending = true;
+    } else if (arg == L"--history") {
+      history = true;
     } else if (arg.rfind(L"--", 0) == 0 && (v = value()) == nullptr) {
       return usage();
     } else if (arg == L"--config") {
@@ -202,6 +208,13 @@ int wmain(int argc, wchar_t** argv) {
   if (!status_key.empty()) set_status(params.snapshot, status_key);
   params.snapshot.statistics_pending = statistics_pending;
   params.snapshot.statistics_failure = statistics_failure;
+  if (history) {
+    constexpr std::int64_t kLastMet = 1799101800;  // 2027-01-04 22:30 UTC
+    params.snapshot.session = SessionSummary{7, 4, 1820};
+    params.snapshot.met_before = {{2, 3, 2, 0, 0, kLastMet},
+                                  {6, 1, 1, 1, 0, kLastMet},
+                                  {12, 0, 0, 2, 1, kLastMet}};
+  }
   params.snapshot.in_battle =
       watch_path.empty() || quillfen::monitor::recording_present(watch_path);
 

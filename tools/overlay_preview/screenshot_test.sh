@@ -72,6 +72,12 @@ run_case tank_stats_uk '{"overlay_positions":{"opacity":1.0},"display_fields":"1
 # failure's text in their place when they failed.
 run_case roster_waiting "$opaque" "$battle" --statistics-pending
 run_case roster_failed "$opaque" "$battle" --statistics-failed "API unreachable"
+# The battle history's cells: players met before beside their names, the session
+# under the allies' averages; in streamer mode without the day; both switched off.
+run_case history_cells "$opaque" "$battle" --history
+run_case history_cells_streamer "$streamer" "$battle" --history
+run_case history_cells_off '{"overlay_positions":{"opacity":1.0},"display_fields":"1111101000"}' \
+    "$battle" --history
 
 # The screen's DPI is the LogPixels value of the user's desktop settings, read by
 # every Wine program when it starts.
