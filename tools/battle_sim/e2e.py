@@ -834,7 +834,7 @@ def tank_stats_battle(sim):
     """With the "in this tank" switch on (set in the settings menu), F1 asks each
     tank's statistics: one request per distinct tank, the members in the players
     file, the column in the overlay."""
-    check(sim.config().get("display_fields", "")[7:] == "1", "the tank column is still on")
+    check(sim.config().get("display_fields", "")[7:8] == "1", "the tank column is still on")
     sim.api_control("tankstats", TANK_STATS)
     before_requests = len(sim.api_requests())
     files = sim.players_files()
