@@ -321,7 +321,7 @@ def typed_replays_path(sim):
         json.dump(config, out)
     sim.launch()
     # Language and region are stored by now: the main menu comes first.
-    sim.wait_for_text("Enter 1, 2, 3 or 4 and press Enter:", 60)
+    sim.wait_for_text("Enter 1, 2, 3, 4 or 5 and press Enter:", 60)
     sim.type_line("1")
     sim.wait_for_text("Choose client type:")
     sim.type_line("2")  # Microsoft Store: the prefix has no package folder
