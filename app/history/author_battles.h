@@ -1,5 +1,5 @@
 // The author's whole history as the history page reads it: one row per battle of
-// one account, and which account the history is mostly about.
+// one account, and which account the history is about.
 #pragma once
 
 #include "app/history/battle.h"

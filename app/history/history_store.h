@@ -118,9 +118,10 @@ class HistoryStore {
   // PRAGMA integrity_check's verdict ("ok" when whole).
   std::string integrity_check();
 
-  // The account of the latest battle, the one the player plays now; nothing when
-  // the history holds no battle.
-  std::optional<DbError> latest_author(std::optional<HistoryAuthor>& out);
+  // The account the history is about: the one with the most battles as author, of
+  // two with as many the one that played last; nothing when the history holds no
+  // battle.
+  std::optional<DbError> history_author(std::optional<HistoryAuthor>& out);
 
   // Every battle of `author_account_id`, in start order, in one pass.
   std::optional<DbError> all_author_battles(std::int64_t author_account_id,

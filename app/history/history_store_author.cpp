@@ -4,15 +4,20 @@
 
 namespace quillfen::battle_history {
 
-std::optional<DbError> HistoryStore::latest_author(std::optional<HistoryAuthor>& out) {
+std::optional<DbError> HistoryStore::history_author(std::optional<HistoryAuthor>& out) {
   out.reset();
   Statement s;
+  // Named as in the account's latest battle. The index on (author, start) answers
+  // the grouping without reading a battle row.
   if (std::optional<DbError> e = Statement::prepare(
           db_.get(),
-          "SELECT b.author_account_id, coalesce(b.author_nickname, ''), coalesce(p.clan_tag, '') "
-          "FROM battle b LEFT JOIN battle_player p "
-          "ON p.battle_id = b.id AND p.account_id = b.author_account_id "
-          "ORDER BY b.started_at DESC, b.id DESC LIMIT 1",
+          "SELECT a.author_account_id, coalesce(b.author_nickname, ''), coalesce(p.clan_tag, '') "
+          "FROM (SELECT author_account_id, count(*) AS battles, max(started_at) AS last "
+          "      FROM battle GROUP BY author_account_id "
+          "      ORDER BY battles DESC, last DESC LIMIT 1) a "
+          "JOIN battle b ON b.author_account_id = a.author_account_id AND b.started_at = a.last "
+          "LEFT JOIN battle_player p ON p.battle_id = b.id AND p.account_id = a.author_account_id "
+          "ORDER BY b.id DESC LIMIT 1",
           s)) {
     return e;
   }

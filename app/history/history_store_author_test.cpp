@@ -28,10 +28,10 @@ TEST(HistoryStoreAuthor, TheLatestBattlesAuthorAndEveryBattleOfTheirsInStartOrde
   auto store = std::move(HistoryStore::open(dir / "history.sqlite3", "2027-01-04").store);
   ASSERT_TRUE(store);
   std::optional<HistoryAuthor> author;
-  ASSERT_FALSE(store->latest_author(author));
+  ASSERT_FALSE(store->history_author(author));
   EXPECT_FALSE(author);
 
-  // Account 1 has more battles; account 2 played last and is the page's.
+  // Account 1 has more battles; account 2 played last.
   Battle unknown = authored("5", 1, 400, Result::unknown);
   unknown.author.damage_dealt.reset();
   unknown.author.survived = true;
@@ -44,11 +44,11 @@ TEST(HistoryStoreAuthor, TheLatestBattlesAuthorAndEveryBattleOfTheirsInStartOrde
   };
   ASSERT_FALSE(store->add_archives(archives));
 
-  ASSERT_FALSE(store->latest_author(author));
+  ASSERT_FALSE(store->history_author(author));
   ASSERT_TRUE(author);
-  EXPECT_EQ(author->account_id, 2);
-  EXPECT_EQ(author->nickname, "n2");
-  EXPECT_EQ(author->clan_tag, "T2");
+  EXPECT_EQ(author->account_id, 1);
+  EXPECT_EQ(author->nickname, "n1");
+  EXPECT_EQ(author->clan_tag, "T1");
 
   std::vector<AuthorBattle> battles;
   ASSERT_FALSE(store->all_author_battles(1, battles));
@@ -68,6 +68,21 @@ TEST(HistoryStoreAuthor, TheLatestBattlesAuthorAndEveryBattleOfTheirsInStartOrde
   ASSERT_FALSE(store->all_author_battles(2, battles));
   ASSERT_EQ(battles.size(), 1u);
   EXPECT_EQ(battles[0].result, Result::draw);
+
+  // As many battles: the account that played last. Named as in its latest battle.
+  Battle renamed = authored("8", 2, 1000, Result::win);
+  renamed.author_nickname = "renamed";
+  renamed.players[0].nickname = "renamed";
+  renamed.players[0].clan_tag.clear();
+  const ReadArchive more[] = {{"f", {1, 6}, authored("6", 2, 950, Result::win)},
+                              {"g", {1, 7}, authored("7", 2, 960, Result::loss)},
+                              {"h", {1, 8}, renamed}};
+  ASSERT_FALSE(store->add_archives(more));
+  ASSERT_FALSE(store->history_author(author));
+  ASSERT_TRUE(author);
+  EXPECT_EQ(author->account_id, 2);
+  EXPECT_EQ(author->nickname, "renamed");
+  EXPECT_EQ(author->clan_tag, "");
 }
 
 }  // namespace

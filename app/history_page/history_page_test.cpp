@@ -223,8 +223,9 @@ TEST(HistoryPageFile, WritesTheLatestAuthorsPageOrSaysWhyNot) {
       battle_history::Battle b;
       b.arena_id = std::to_string(i + 1);
       b.started_at = 1'000 + i;
+      // Account 7 has more battles; 8 played last.
       b.author_account_id = i == 2 ? 8 : 7;
-      b.author_nickname = i == 2 ? "latest" : "older";
+      b.author_nickname = i == 0 ? "first" : i == 1 ? "second" : "other";
       b.map = "m" + std::to_string(i);
       archives.push_back({"f" + std::to_string(i), {1, i}, b});
     }
@@ -234,8 +235,9 @@ TEST(HistoryPageFile, WritesTheLatestAuthorsPageOrSaysWhyNot) {
   ASSERT_EQ(written.result, PageFileResult::written);
   const std::string page = test::read_file(html);
   EXPECT_EQ(written.bytes, page.size());
-  EXPECT_NE(page.find("latest"), std::string::npos);
-  EXPECT_EQ(count(page, "<tr class=\"battle\">"), 1u);
+  EXPECT_NE(page.find("<h1>Battle history \u2014 second</h1>"), std::string::npos);
+  EXPECT_EQ(page.find("other"), std::string::npos);
+  EXPECT_EQ(count(page, "<tr class=\"battle\">"), 2u);
 
   // A folder that is not there: the page is not written, and said so.
   EXPECT_EQ(write_history_page(db, dir / "missing" / "history.html", "2027-01-04", o).result,

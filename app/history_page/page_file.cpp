@@ -26,7 +26,7 @@ PageFileOutcome write_history_page(const std::filesystem::path& database,
   }
   std::optional<battle_history::HistoryAuthor> author;
   std::vector<battle_history::AuthorBattle> battles;
-  std::optional<battle_history::DbError> failure = opened.store->latest_author(author);
+  std::optional<battle_history::DbError> failure = opened.store->history_author(author);
   if (!failure && author) failure = opened.store->all_author_battles(author->account_id, battles);
   if (failure) {
     outcome.result = PageFileResult::unreadable;

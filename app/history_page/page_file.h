@@ -26,7 +26,8 @@ struct PageFileOutcome {
 };
 
 // Reads the history in `database` (never creating one that is missing) and writes
-// the page of its latest battle's author to `page`, replacing it in one rename.
+// the page of the history's author (HistoryStore::history_author) to `page`,
+// replacing it in one rename.
 // `date` (YYYY-MM-DD) names a damaged history's copy.
 PageFileOutcome write_history_page(const std::filesystem::path& database,
                                    const std::filesystem::path& page, std::string_view date,
