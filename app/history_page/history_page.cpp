@@ -50,7 +50,8 @@ class Page {
   }
   void header(std::initializer_list<std::wstring_view> columns) {
     out_ += "<thead><tr>";
-    for (std::wstring_view c : columns) out_ += "<th>" + text(c) + "</th>";
+    // An empty key: a column of row names, which needs no heading.
+    for (std::wstring_view c : columns) out_ += "<th>" + (c.empty() ? std::string() : text(c)) + "</th>";
     out_ += "</tr></thead>";
   }
 
@@ -72,7 +73,7 @@ class Page {
 
   void summary(const PageFigures& f) {
     out_ += "<h2>" + text(keys::page_summary) + "</h2><table class=\"summary\">";
-    header({keys::page_summary, keys::page_battles, keys::page_wins, keys::page_win_rate,
+    header({std::wstring_view(), keys::page_battles, keys::page_wins, keys::page_win_rate,
             keys::page_average_damage});
     out_ += "<tbody>";
     const std::pair<std::wstring_view, const Tally*> rows[] = {
