@@ -3,6 +3,7 @@
 // window is fitted to what was drawn.
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <string>
 
 #include "app/log/log_severity.h"
@@ -80,6 +81,13 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   context.streamer_mode = streamer_mode_on();
   const std::wstring player_label = i18n::localized(i18n::keys::streamer_player);
   context.player_label.assign(player_label.begin(), player_label.end());
+  context.now = static_cast<std::int64_t>(std::time(nullptr));
+  for (auto [key, unit] : {std::pair{i18n::keys::age_minutes, &context.minutes_unit},
+                           std::pair{i18n::keys::age_hours, &context.hours_unit},
+                           std::pair{i18n::keys::age_days, &context.days_unit}}) {
+    const std::wstring text = i18n::localized(key);
+    unit->assign(text.begin(), text.end());
+  }
   WindowTable table =
       build_window_table(snapshot_.players, team, sort_mode_, fields_, context, tick_ms);
   const std::wstring& failure = snapshot_.statistics_failure;
