@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "app/i18n/localization.h"
+
 namespace quillfen::monitor {
 namespace {
 
@@ -48,6 +50,7 @@ TEST(OverlayPresenter, RosterTakesTheLastHoursNumbers) {
 }
 
 TEST(OverlayPresenter, AfterAFailureTheHistorysAnswerFillsTheRest) {
+  i18n::load_language(0);  // the failure's text
   OverlayPresenter presenter;
   RecentStatistics recent;
   std::vector<overlay::OverlayPlayer> kept = roster_of({1});
