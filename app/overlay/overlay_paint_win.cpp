@@ -244,7 +244,7 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
           draw_icon_at(dc, gunmark_icon(row.gunmark_icon), mark_x, y + S(2), S(18), S(14));
         }
       }
-      if (statistics_failure.empty()) {
+      if (statistics_failure.empty() || !row.age.empty()) {
         draw_numbers(row);
         if (table.show_tank_stats) {
           draw_text_cell(dc, body, col[kTankBattles].x, y, col[kTankBattles].width,
@@ -255,6 +255,10 @@ void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& 
       } else if (const auto [span_x, span_width] = statistics_span(col); span_width > 0) {
         draw_text_cell(dc, body, span_x, y, span_width, palette::red, statistics_failure,
                        kNumber | DT_END_ELLIPSIS);
+      }
+      if (!row.age.empty() && col[kAge].visible) {
+        draw_text_cell(dc, body, col[kAge].x, y, col[kAge].width, dimmed(palette::message_grey),
+                       wide(row.age), kNumber);
       }
       y += S(20);
     }
