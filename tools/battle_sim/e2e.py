@@ -345,8 +345,9 @@ def typed_replays_path(sim):
     sim.wait_for_log("Active recording folder not found", 15, after=before)
     check(True, "F1 works in the second run, watching the typed folder")
     sim.save_screen("typed-path")
-    battle = recording.Battle("No_Id", [recording.Player(9301, "No_Id", 1, 1),
-                                        recording.Player(9302, "Other", 2, 1)])
+    # Players never fetched: remembered numbers would stand where the failure is.
+    battle = recording.Battle("No_Id", [recording.Player(9311, "No_Id", 1, 1),
+                                        recording.Player(9312, "Other", 2, 1)])
     failure_on_f1(sim, "no-application-id", "No application id: add it in Settings", battle,
                   streamer=True)
 
@@ -651,11 +652,13 @@ def failure_after_roster(sim):
     sim.api_control("faults", {"faults": [{"kind": "api_error", "code": 407,
                                            "message": "INVALID_APPLICATION_ID",
                                            "path": "/wotb/account/info/", "times": -1}]})
+    # Players never fetched (hotkeys_during_slow_export fetched 9401 to 9404): the
+    # history would show their numbers in place of the failure's text.
     battle = recording.Battle("Late_Failure", [
-        recording.Player(9401, "Late_Failure", 1, 2561),
-        recording.Player(9402, "Late_Mate", 1, 6929),
-        recording.Player(9403, "Late_Enemy", 2, 1),
-        recording.Player(9404, "Late_Enemy_Two", 2, 2561),
+        recording.Player(9451, "Late_Failure", 1, 2561),
+        recording.Player(9452, "Late_Mate", 1, 6929),
+        recording.Player(9453, "Late_Enemy", 2, 1),
+        recording.Player(9454, "Late_Enemy_Two", 2, 2561),
     ])
     folder, before_files = f1_until_console_says(
         sim, battle, "❌ The API refused the application id", "the console to name the refusal", 30)
