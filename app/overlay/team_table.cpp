@@ -273,6 +273,9 @@ void remembered_cells(const RememberedStatistics& remembered, const TextContext&
       dimmed(earlier.battles ? battles_colour(*earlier.battles, tick_ms) : palette::white);
   row.win_rate_colour = dimmed(win_rate_colour(earlier.win_rate));
   row.avg_damage_colour = dimmed(avg_damage_colour(earlier.avg_damage));
+  // Numbers in this battle's tank are not remembered: its "n/a" fades with the rest.
+  row.tank_battles_colour = dimmed(row.tank_battles_colour);
+  row.tank_win_rate_colour = dimmed(row.tank_win_rate_colour);
   row.age = age_text(remembered.fetched_at, context);
 }
 
@@ -337,7 +340,6 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
     row.battles_colour = p.battles ? battles_colour(*p.battles, tick_ms) : palette::white;
     row.win_rate_colour = win_rate_colour(p.win_rate);
     row.avg_damage_colour = avg_damage_colour(p.avg_damage);
-    if (p.remembered && !p.battles) remembered_cells(*p.remembered, context, tick_ms, row);
     if (p.in_platoon()) row.platoon_number = platoons.at(*p.platoon_id);
     if (p.has_gunmarks()) row.gunmark_icon = *p.gunmarks < 0 ? 3 : std::min(*p.gunmarks, 3);
     // The overall columns' thresholds; grey while the numbers are not known.
@@ -347,6 +349,7 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
         p.tank_battles ? battles_colour(*p.tank_battles, tick_ms) : palette::missing_grey;
     row.tank_win_rate_colour =
         p.tank_win_rate ? win_rate_colour(p.tank_win_rate) : palette::missing_grey;
+    if (p.remembered && !p.battles) remembered_cells(*p.remembered, context, tick_ms, row);
     table.rows.push_back(std::move(row));
   }
   table.averages = team_averages(mine, context, tick_ms);

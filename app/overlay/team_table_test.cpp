@@ -346,6 +346,7 @@ TEST(Remembered, CellsAreDimmedWithTheirAge) {
   EXPECT_EQ(known.win_rate_colour, dimmed(palette::green));
   EXPECT_EQ(known.avg_damage_colour, dimmed(palette::purple));
   EXPECT_EQ(known.age, u"3 d");
+  EXPECT_EQ(known.tank_win_rate_colour, dimmed(palette::missing_grey));
   EXPECT_EQ(fetched.battles, u"7000");
   EXPECT_EQ(fetched.win_rate_colour, palette::red);
   EXPECT_TRUE(fetched.age.empty());
