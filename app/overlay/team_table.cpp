@@ -202,7 +202,12 @@ std::u16string tank_win_rate_text(const OverlayPlayer& player, const TextContext
 }
 
 std::u16string age_text(std::int64_t fetched_at, const TextContext& context) {
-  const std::int64_t minutes = std::max<std::int64_t>(context.now - fetched_at, 0) / 60;
+  // Beyond a century is the same "36500 d": the difference of any two times fits.
+  constexpr std::int64_t kCentury = 100LL * 365 * 86400;
+  const std::int64_t seconds = fetched_at >= context.now ? 0
+                               : fetched_at < context.now - kCentury ? kCentury
+                                                                     : context.now - fetched_at;
+  const std::int64_t minutes = seconds / 60;
   const auto with_unit = [](std::int64_t n, const std::u16string& unit) {
     return ascii_to_utf16(std::to_string(n)) + u" " + unit;
   };

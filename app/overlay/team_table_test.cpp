@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,8 @@ TEST(Remembered, AgeInShortUnits) {
   for (const auto& [age, text] : ages) {
     EXPECT_EQ(age_text(context.now - age, context), text) << age;
   }
+  // A time from a damaged history: a century, not an overflow.
+  EXPECT_EQ(age_text(std::numeric_limits<std::int64_t>::min(), context), u"36500 д");
 }
 
 // A player whose own numbers are missing shows the remembered ones: this battle's
