@@ -90,6 +90,14 @@ class HistoryService {
   // has to do; `answer` must return at once. Without a history the answer is empty.
   void look_up_met_before(MetBeforeRequest request,
                           std::function<void(MetBeforeAnswer)> answer);
+  // What the history remembers: the statistics last fetched for each of
+  // `accounts`, or, with no accounts, for every account fetched at or after
+  // `since`. `answer` runs on the history thread between two batches, even while a
+  // battle is on, after the players files handed over before; it gets nothing when
+  // there is no store. It must not call back into the service.
+  using StatisticsAnswer = std::function<void(std::vector<StoredStatistics>)>;
+  void recall_statistics(std::vector<std::int64_t> accounts, std::int64_t since,
+                         StatisticsAnswer answer);
 
   // Runs `use` with the open store (null when there is none) on the caller's thread,
   // between two of the history thread's batches.
@@ -102,6 +110,7 @@ class HistoryService {
   void store_fetched();
   void answer_lookups();
   void report_session(std::vector<std::pair<FileStamp, Battle>>& stored);
+  void answer_recalls();
 
   HistoryOptions options_;
   std::mutex store_mutex_;  // the store and the indexer
@@ -114,6 +123,12 @@ class HistoryService {
   bool battle_on_ = false;
   std::vector<std::pair<std::string, std::int64_t>> players_files_;
   std::vector<std::pair<MetBeforeRequest, std::function<void(MetBeforeAnswer)>>> lookups_;
+  struct Recall {
+    std::vector<std::int64_t> accounts;
+    std::int64_t since = 0;
+    StatisticsAnswer answer;
+  };
+  std::vector<Recall> recalls_;
   std::thread thread_;
 };
 

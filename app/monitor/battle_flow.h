@@ -24,6 +24,7 @@
 
 #include "app/monitor/battle_detector.h"
 #include "app/overlay/history_cells.h"
+#include "app/monitor/remembered_statistics.h"
 #include "app/overlay/overlay_player.h"
 #include "library/include/quillfen/library.h"
 
@@ -97,13 +98,19 @@ struct MetBeforeFound {
   overlay::SessionSummary session;
   std::vector<overlay::MetBefore> met;
 };
+// The history's answer to action::RecallStatistics.
+struct StatisticsRecalled {
+  FetchId fetch = 0;
+  RecalledStatistics statistics;
+};
 struct Stop {};
 }  // namespace event
 
 using FlowEvent =
     std::variant<event::Poll, event::FetchKey, event::OverlayKey, event::PlayersFileRead,
                  event::CaptureEnded, event::RosterSlow, event::RosterInCopy,
-                 event::RosterReady, event::ExportEnded, event::MetBeforeFound, event::Stop>;
+                 event::RosterReady, event::ExportEnded, event::MetBeforeFound,
+                 event::StatisticsRecalled, event::Stop>;
 
 namespace action {
 struct StartFetch {
@@ -134,6 +141,14 @@ struct ShowFailure {  // the status line in place of the tables
 };
 struct ShowStatisticsFailure {  // the roster stays, its statistics cells say why
   std::int32_t cause = kCauseOther;
+};
+// Asks the history, off the session's thread, for the numbers it remembers of the
+// players on show without their own; answered by event::StatisticsRecalled.
+struct RecallStatistics {
+  FetchId fetch = 0;
+};
+struct ShowRecalled {  // those players' cells show the remembered numbers
+  RecalledStatistics statistics;
 };
 // Out of battle: tables cleared, status kept. `battle_over`: the battle ended;
 // otherwise its recording is only missing for now.
@@ -174,9 +189,10 @@ struct Note {  // log.txt only
 using FlowAction =
     std::variant<action::StartFetch, action::AbandonFetch, action::DeletePlayersFile,
                  action::KeepPlayersFile, action::ShowPlayersFile, action::ShowRoster,
-                 action::ShowFailure, action::ShowStatisticsFailure, action::ShowOutOfBattle,
-                 action::ResumeBattleView, action::LookUpMetBefore, action::ShowHistoryCells,
-                 action::ToggleOverlay, action::PrepareConnection,
+                 action::ShowFailure, action::ShowStatisticsFailure, action::RecallStatistics,
+                 action::ShowRecalled, action::ShowOutOfBattle, action::ResumeBattleView,
+                 action::LookUpMetBefore, action::ShowHistoryCells, action::ToggleOverlay,
+                 action::PrepareConnection,
                  action::Say,
                  action::SayFailureCause, action::SayCopyFailureHints, action::Note>;
 
@@ -222,6 +238,7 @@ class BattleFlow {
   void on(event::RosterReady& e, Actions& out);
   void on(const event::ExportEnded& e, Actions& out);
   void on(event::MetBeforeFound& e, Actions& out);
+  void on(event::StatisticsRecalled& e, Actions& out);
   void on(const event::Stop& e, Actions& out);
 
   void refresh_presence(const event::Poll& e, Actions& out);
@@ -229,6 +246,7 @@ class BattleFlow {
   void abandon_fetch(Actions& out);
   void end_battle(Actions& out);
   void look_up_once(Actions& out);
+  void show_statistics_failure(FetchId fetch, std::int32_t cause, Actions& out);
   // Every snapshot the flow asks for goes through here, so View stays true.
   void show(FlowAction action, Actions& out);
   bool is_current(FetchId id) const { return fetch_ && fetch_->id == id; }
@@ -247,6 +265,9 @@ class BattleFlow {
   // earlier one is a past battle's.
   std::uint64_t lookup_ = 0;
   std::uint64_t next_lookup_ = 1;
+  // The fetch whose failed statistics the history is asked about: only its answer
+  // is shown, and only while its roster is.
+  std::optional<FetchId> recall_;
 };
 
 }  // namespace quillfen::monitor

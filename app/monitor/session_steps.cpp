@@ -9,6 +9,7 @@
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/players_files.h"
+#include "app/overlay/manifest_lookup.h"
 #include "common/quiet_fs.h"
 
 namespace quillfen::monitor {
@@ -52,10 +53,11 @@ void SessionSteps::perform(FlowAction& action, std::vector<FlowEvent>& answers) 
           [&](action::StartFetch& a) { effects_.start_fetch(a); },
           [&](action::AbandonFetch& a) { effects_.abandon_fetch(a.fetch); },
           [&](action::DeletePlayersFile& a) { files::remove_quietly(a.players_file); },
-          [&](action::KeepPlayersFile& a) { effects_.keep_players_file(a.players_file); },
+          [&](action::KeepPlayersFile& a) { keep(a.players_file); },
           [&](action::ShowPlayersFile& a) { carry_out(a, answers); },
           [&](action::ShowRoster& a) {
-            effects_.publish(presenter_.roster(std::move(a.players)), true);
+            effects_.publish(presenter_.roster(std::move(a.players), recent_, effects_.unix_now()),
+                             true);
           },
           [&](action::ShowFailure& a) { effects_.publish(presenter_.failure(a.cause), true); },
           [&](action::ShowStatisticsFailure& a) {
@@ -68,6 +70,13 @@ void SessionSteps::perform(FlowAction& action, std::vector<FlowEvent>& answers) 
           [&](action::ShowHistoryCells& a) {
             const overlay::OverlaySnapshot s = presenter_.history_cells(a.session, std::move(a.met));
             if (a.repaint) effects_.publish(s, false);
+          },
+          [&](action::RecallStatistics& a) {
+            std::vector<std::uint32_t> accounts = presenter_.without_statistics();
+            if (!accounts.empty()) effects_.recall_statistics(a.fetch, std::move(accounts));
+          },
+          [&](action::ShowRecalled& a) {
+            effects_.publish(presenter_.recalled(a.statistics), true);
           },
           [&](action::ResumeBattleView&) { effects_.publish(presenter_.resumed(), false); },
           [&](action::ToggleOverlay&) { effects_.toggle_overlay(); },
@@ -117,6 +126,18 @@ void SessionSteps::look_up(std::uint64_t lookup) {
     accounts.push_back(p.account_id);
   }
   if (author != 0) effects_.look_up_met_before(lookup, author, std::move(accounts));
+}
+
+// The battle's players file: its numbers are remembered for the rosters of the next
+// hour, and the history keeps it.
+void SessionSteps::keep(const fs::path& players_file) {
+  const std::int64_t now = effects_.unix_now();
+  const std::optional<std::string> text = config::read_whole_file(players_file);
+  if (text) {
+    const overlay::PlayersParse parsed = overlay::parse_overlay_players(*text, publisher_);
+    if (parsed.ok) recent_.remember(parsed.players, now);
+  }
+  effects_.keep_players_file(players_file, text, now);
 }
 
 // A line named by its key (with the key's argument), or a line of text alone.

@@ -1,6 +1,8 @@
 // Drawing one overlay window: its picture (window_layout.h) item by item, off-screen
 // and copied in one BitBlt; then the window is fitted to the picture's size.
 #include <algorithm>
+#include <ctime>
+#include <utility>
 #include <string>
 #include <variant>
 
@@ -113,6 +115,13 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   context.streamer_mode = streamer_mode_on();
   const std::wstring player_label = i18n::localized(i18n::keys::streamer_player);
   context.player_label.assign(player_label.begin(), player_label.end());
+  context.now = static_cast<std::int64_t>(std::time(nullptr));
+  for (auto [key, unit] : {std::pair{i18n::keys::age_minutes, &context.minutes_unit},
+                           std::pair{i18n::keys::age_hours, &context.hours_unit},
+                           std::pair{i18n::keys::age_days, &context.days_unit}}) {
+    const std::wstring text = i18n::localized(key);
+    unit->assign(text.begin(), text.end());
+  }
   HistoryCells history;
   history.session = snapshot_.session;
   history.met_before = &snapshot_.met_before;

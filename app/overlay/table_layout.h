@@ -15,9 +15,11 @@
 namespace quillfen::overlay {
 
 // kTankBattles and kTankWinRate are the "in this tank" column: battles and win rate
-// under one header. kMetBefore stands beside the nickname, on its inner side.
+// under one header. kMetBefore stands beside the nickname, on its inner side. kAge,
+// at the outer end, says how old remembered numbers are; it is shown only when a row
+// has such numbers.
 enum Column {
-  kNick = 0, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate, kMetBefore,
+  kNick = 0, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate, kMetBefore, kAge,
   kColumnCount
 };
 

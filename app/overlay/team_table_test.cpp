@@ -4,6 +4,7 @@
 
 #include "app/i18n/localization.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,53 @@ TEST(WindowTable, MetBeforeCellsAndTheSessionLine) {
   const WindowTable early = build_window_table(players, kAlliesTeam, 3, fields, context, 0, history);
   EXPECT_FALSE(early.show_met_before);
   EXPECT_EQ(early.session_line, u"");
+}
+
+TEST(Remembered, AgeInShortUnits) {
+  TextContext context;
+  context.now = 1'000'000;
+  context.days_unit = u"д";
+  const std::pair<std::int64_t, std::u16string> ages[] = {
+      {0, u"1 min"},       {59, u"1 min"},          {150, u"2 min"},   {59 * 60 + 59, u"59 min"},
+      {3600, u"1 h"},      {23 * 3600 + 3599, u"23 h"}, {86400, u"1 д"}, {3 * 86400 + 7, u"3 д"},
+      {-600, u"1 min"}};  // a clock set back since: not an age below zero
+  for (const auto& [age, text] : ages) {
+    EXPECT_EQ(age_text(context.now - age, context), text) << age;
+  }
+  // A time from a damaged history: a century, not an overflow.
+  EXPECT_EQ(age_text(std::numeric_limits<std::int64_t>::min(), context), u"36500 д");
+}
+
+// A player whose own numbers are missing shows the remembered ones: this battle's
+// texts and thresholds, dimmed, with their age; a player with their own keeps them.
+TEST(Remembered, CellsAreDimmedWithTheirAge) {
+  std::vector<OverlayPlayer> players(2);
+  players[0].nickname = "Known";
+  players[1].nickname = "Fetched";
+  for (OverlayPlayer& p : players) {
+    p.team_number = 2;  // the allies' window: no author, the user's team is 2
+    p.remembered = RememberedStatistics{25000u, 55.5f, 2600.0f, 1000 - 3 * 86400};
+  }
+  players[1].battles = 7000u;
+  players[1].win_rate = 44.0f;
+  players[1].avg_damage = 900.0f;
+  TextContext context;
+  context.now = 1000;
+  const WindowTable table = build_window_table(players, kAlliesTeam, 5, DisplayFields{}, context, 0);
+  ASSERT_EQ(table.rows.size(), 2u);
+  const TableRow& known = table.rows[0].nick == u"Known" ? table.rows[0] : table.rows[1];
+  const TableRow& fetched = table.rows[0].nick == u"Known" ? table.rows[1] : table.rows[0];
+  EXPECT_EQ(known.battles, u"25000");
+  EXPECT_EQ(known.win_rate, u"55.50%");
+  EXPECT_EQ(known.avg_damage, u"2600");
+  EXPECT_EQ(known.battles_colour, dimmed(palette::blue));
+  EXPECT_EQ(known.win_rate_colour, dimmed(palette::green));
+  EXPECT_EQ(known.avg_damage_colour, dimmed(palette::purple));
+  EXPECT_EQ(known.age, u"3 d");
+  EXPECT_EQ(known.tank_win_rate_colour, dimmed(palette::missing_grey));
+  EXPECT_EQ(fetched.battles, u"7000");
+  EXPECT_EQ(fetched.win_rate_colour, palette::red);
+  EXPECT_TRUE(fetched.age.empty());
 }
 
 }  // namespace
