@@ -61,12 +61,10 @@ BattleSession::BattleSession(RunContext run, overlay::OverlayThread& overlay)
     : run_(std::move(run)),
       overlay_(overlay),
       wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      inlet_(std::make_shared<Inlet>()),
+      history_answers_(std::make_shared<HistoryAnswers>()),
       watch_(run_.watched_path),
       replays_(run_.watched_path),
-      steps_(*this, run_.publisher()),
-      history_answers_(std::make_shared<HistoryAnswers>()) {
-  inlet_->session = this;
+      steps_(*this, run_.publisher()) {
   history_answers_->session = this;
 }
 
@@ -78,8 +76,6 @@ void BattleSession::start() {
 
 void BattleSession::stop() {
   {
-    std::lock_guard<std::mutex> lock(inlet_->mutex);
-    inlet_->session = nullptr;
     // What the history answers from now on has no session to go to.
     std::lock_guard<std::mutex> lock(history_answers_->mutex);
     history_answers_->session = nullptr;
@@ -287,10 +283,9 @@ void BattleSession::look_up_met_before(std::uint64_t lookup, std::int64_t author
   if (!run_.history) return;
   battle_history::MetBeforeRequest request{author, std::move(accounts), fetch_started_at_};
   run_.history->look_up_met_before(
-      std::move(request), [inlet = inlet_, lookup](battle_history::MetBeforeAnswer answer) {
-        std::lock_guard<std::mutex> lock(inlet->mutex);
-        if (inlet->session == nullptr) return;
-        inlet->session->post(FlowEvent{event::MetBeforeFound{
+      std::move(request),
+      [answers = history_answers_, lookup](battle_history::MetBeforeAnswer answer) {
+        answers->post(FlowEvent{event::MetBeforeFound{
             lookup, session_summary(answer.session), met_before_of(answer.encounters)}});
       });
 }

@@ -118,15 +118,8 @@ class BattleSession : private SessionEffects {
   bool stop_requested_ = false;
   std::deque<Inbox> inbox_;
   std::atomic<bool> fetching_{false};
-  // The history's answers arrive on its thread, which outlives the session: they
-  // reach the inbox through this, which stop() closes.
-  struct Inlet {
-    std::mutex mutex;
-    BattleSession* session = nullptr;
-  };
-  std::shared_ptr<Inlet> inlet_;
-  std::atomic<int> fetches_finished_{0};
   std::shared_ptr<HistoryAnswers> history_answers_;
+  std::atomic<int> fetches_finished_{0};
   std::thread thread_;
 
   // The session thread's own state.
