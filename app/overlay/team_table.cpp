@@ -98,7 +98,7 @@ std::optional<Rgb> special_colour(const OverlayPlayer& player, const std::u16str
   if (name == kRainbowName) return rainbow_colour(tick_ms);
   if (is_staff_tag(player.clan_tag)) return palette::staff;
   if (player.is_test_tank) return palette::yellow;
-  if (player.is_tester) return palette::red;
+  if (player.is_tester) return palette::red;  // in every scheme: see Palette::failure
   return std::nullopt;
 }
 
@@ -208,7 +208,7 @@ Rgb nickname_colour(const OverlayPlayer& player, const TextContext& context,
   }
   // Files without the member say so by the library's placeholder nickname alone.
   if (player.statistics_failed || shown_nickname(player, context) == kPressAccount) {
-    return palette::red;
+    return palette_of(context.scheme).failure;
   }
   return palette::white;
 }
@@ -253,18 +253,20 @@ void average_cell(const std::vector<OverlayPlayer>& players,
 TeamAverages team_averages(const std::vector<OverlayPlayer>& players,
                            const TextContext& context, std::uint32_t tick_ms) {
   TeamAverages out;
+  const Palette& bands = palette_of(context.scheme);
   const auto battles_colour_of = [&](double avg) {
-    return battles_colour(static_cast<std::uint32_t>(std::llround(avg)), tick_ms);
+    return battles_colour(static_cast<std::uint32_t>(std::llround(avg)), tick_ms, bands);
   };
   average_cell(players, &OverlayPlayer::battles, "%.0f", battles_colour_of, context, out.battles,
                out.battles_colour);
   average_cell(
       players, &OverlayPlayer::win_rate, "%.2f%%",
-      [](double avg) { return win_rate_colour(static_cast<float>(avg)); }, context, out.win_rate,
+      [&](double avg) { return win_rate_colour(static_cast<float>(avg), bands); }, context,
+      out.win_rate,
       out.win_rate_colour);
   average_cell(
       players, &OverlayPlayer::avg_damage, "%.0f",
-      [](double avg) { return avg_damage_colour(static_cast<float>(avg)); }, context,
+      [&](double avg) { return avg_damage_colour(static_cast<float>(avg), bands); }, context,
       out.avg_damage, out.avg_damage_colour);
   return out;
 }
@@ -286,6 +288,7 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
   table.show_tank_stats = fields.tank_stats;
 
   const bool tank_stands_in = !table.columns.nick && table.columns.tank;
+  const Palette& bands = palette_of(context.scheme);
   const std::map<std::int32_t, int> platoons = platoon_numbers(mine);
   table.rows.reserve(mine.size());
   for (const OverlayPlayer& p : mine) {
@@ -306,18 +309,18 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
         row.tank_colour = *special;
       }
     }
-    row.battles_colour = p.battles ? battles_colour(*p.battles, tick_ms) : palette::white;
-    row.win_rate_colour = win_rate_colour(p.win_rate);
-    row.avg_damage_colour = avg_damage_colour(p.avg_damage);
+    row.battles_colour = p.battles ? battles_colour(*p.battles, tick_ms, bands) : bands.plain;
+    row.win_rate_colour = win_rate_colour(p.win_rate, bands);
+    row.avg_damage_colour = avg_damage_colour(p.avg_damage, bands);
     if (p.in_platoon()) row.platoon_number = platoons.at(*p.platoon_id);
     if (p.has_gunmarks()) row.gunmark_icon = *p.gunmarks < 0 ? 3 : std::min(*p.gunmarks, 3);
     // The overall columns' thresholds; grey while the numbers are not known.
     row.tank_battles = tank_battles_text(p, context);
     row.tank_win_rate = tank_win_rate_text(p, context);
     row.tank_battles_colour =
-        p.tank_battles ? battles_colour(*p.tank_battles, tick_ms) : palette::missing_grey;
+        p.tank_battles ? battles_colour(*p.tank_battles, tick_ms, bands) : palette::missing_grey;
     row.tank_win_rate_colour =
-        p.tank_win_rate ? win_rate_colour(p.tank_win_rate) : palette::missing_grey;
+        p.tank_win_rate ? win_rate_colour(p.tank_win_rate, bands) : palette::missing_grey;
     table.rows.push_back(std::move(row));
   }
   table.averages = team_averages(mine, context, tick_ms);

@@ -55,6 +55,8 @@ struct TextContext {
   // this label and the row number when the tank is unknown (streamer_names.h).
   bool streamer_mode = false;
   std::u16string player_label = u"Player";
+  // Whose colours say good and bad (colours.h); the painter sets the one in use.
+  ColourScheme scheme = ColourScheme::standard;
 };
 
 std::u16string shown_nickname(const OverlayPlayer& player, const TextContext& context);
