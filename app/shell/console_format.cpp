@@ -42,8 +42,13 @@ std::wstring toggle_row_text(int n, std::wstring_view label, std::wstring_view s
 }
 
 int exact_choice(std::wstring_view text, int max) {
-  if (text.size() != 1 || text[0] < L'1' || text[0] > L'9') return 0;
-  const int value = text[0] - L'0';
+  // Digits only, without a leading zero: "10" for a tenth row, never "010" or "+1".
+  if (text.empty() || text.size() > 2 || text[0] == L'0') return 0;
+  int value = 0;
+  for (wchar_t c : text) {
+    if (c < L'0' || c > L'9') return 0;
+    value = value * 10 + (c - L'0');
+  }
   return value <= max ? value : 0;
 }
 

@@ -58,6 +58,11 @@ TEST(MenuChoice, OnlyTheBareDigitCounts) {
   for (std::wstring_view bad : {L"4", L"0", L" 1", L"1 ", L"", L"11", L"x", L"+1"}) {
     EXPECT_EQ(exact_choice(bad, 3), 0) << std::wstring(bad).c_str();
   }
+  EXPECT_EQ(exact_choice(L"10", 10), 10);
+  EXPECT_EQ(exact_choice(L"9", 10), 9);
+  for (std::wstring_view bad : {L"11", L"010", L"1 0", L"100", L"1x"}) {
+    EXPECT_EQ(exact_choice(bad, 10), 0) << std::wstring(bad).c_str();
+  }
 }
 
 TEST(RowTexts, WithoutAConsoleRowsBecomeOneText) {
