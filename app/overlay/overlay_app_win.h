@@ -17,6 +17,7 @@
 #include "app/overlay/overlay_start_params.h"
 #include "app/overlay/screen_placement.h"
 #include "app/overlay/team_table.h"
+#include "app/overlay/window_layout.h"
 #include "common/owners.h"
 
 namespace quillfen::overlay {
@@ -105,6 +106,10 @@ class OverlayApp {
     return window == enemies_window_.get() ? enemies_look_ : allies_look_;
   }
   void create_fonts(WindowLook& look);
+  // What the painter lays a window out from besides its table.
+  WindowInput window_input(int team, const WindowLook& look) const;
+  // Sizes the window to its picture; `rect` is where it is now.
+  void fit_window(HWND window, int team, const RECT& rect, int width, int height);
   bool placing_ = false;  // place_window is moving a window: it chose the size itself
 
   std::shared_ptr<OverlayFeed> feed_;

@@ -1,7 +1,7 @@
 // The parse of a players file (the battle session's work each time the file was
 // written) and what the overlay does on every 150 ms repaint while a battle runs:
-// the painter's model of one window (split, sort, texts, colours, averages), for
-// 14 players with every column shown.
+// the painter's model of one window (split, sort, texts, colours, averages) and
+// its picture (every box and colour), for 14 players with every column shown.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "app/overlay/players_file.h"
 #include "app/overlay/team_table.h"
+#include "app/overlay/window_layout.h"
 
 namespace {
 using namespace quillfen::overlay;
@@ -50,6 +51,24 @@ void BM_WindowTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowTable)->Unit(benchmark::kMicrosecond);
+
+// The measure stands in for the font's: the layout's own work, not GDI's.
+void BM_WindowPicture(benchmark::State& state) {
+  const PlayersParse parsed = parse_players_text(fourteen_players(), nullptr);
+  TextContext context;
+  context.nick_replacement = [](std::string_view) { return std::string(); };
+  const WindowTable table =
+      build_window_table(parsed.players, kAlliesTeam, 1, DisplayFields{}, context, 0);
+  WindowInput input;
+  input.max_nick_chars = 20;
+  input.available_width = 1920;
+  input.labels = {L"Allies", L"Streamer", L"In this tank", L"Average", L"", L""};
+  const MeasureFontText measure = [](TextFont, std::wstring_view text) {
+    return static_cast<int>(text.size()) * 7;
+  };
+  for (auto _ : state) benchmark::DoNotOptimize(lay_out_window(table, input, measure));
+}
+BENCHMARK(BM_WindowPicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

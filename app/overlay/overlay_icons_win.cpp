@@ -350,9 +350,4 @@ bool draw_icon_at(HDC dc, Icon icon, int x, int y, int width, int height) {
   return graphics.DrawImage(reduced, x, y, width, height) == Gdiplus::Ok;
 }
 
-void draw_icon_centered(HDC dc, Icon icon, int x, int y, int cell_width, int cell_height,
-                        int size) {
-  draw_icon_at(dc, icon, x + (cell_width - size) / 2, y + (cell_height - size) / 2, size, size);
-}
-
 }  // namespace quillfen::overlay

@@ -5,10 +5,9 @@
 #pragma once
 
 #include "app/overlay/gdiplus_include_win.h"
+#include "app/overlay/window_layout.h"
 
 namespace quillfen::overlay {
-
-enum class HeaderIcon { player = 0, battle = 1, tank = 2, winrate = 3, damage = 4 };
 
 // Starts GDI+ and loads every icon not loaded yet, tracing to log.txt. Called by
 // the painter before a table header is drawn; slots that failed are retried.
@@ -26,10 +25,6 @@ Icon gunmark_icon(int marks);   // 1..3
 Icon header_icon(HeaderIcon which);
 bool gdiplus_started();
 
-// Draws the icon as a size × size square centred in the cell; nothing when no
-// picture of it could be loaded or GDI+ did not start.
-void draw_icon_centered(HDC dc, Icon icon, int x, int y, int cell_width, int cell_height,
-                        int size);
 // Draws the icon into the rectangle; false when nothing was drawn.
 bool draw_icon_at(HDC dc, Icon icon, int x, int y, int width, int height);
 

@@ -1,9 +1,8 @@
-// Drawing one overlay window: title, header icons, one row per player, the team
-// averages or a single message, all off-screen and copied in one BitBlt; then the
-// window is fitted to what was drawn.
+// Drawing one overlay window: its picture (window_layout.h) item by item, off-screen
+// and copied in one BitBlt; then the window is fitted to the picture's size.
 #include <algorithm>
-#include <array>
 #include <string>
+#include <variant>
 
 #include "app/log/log_severity.h"
 #include "app/overlay/manifest_lookup.h"
@@ -14,15 +13,13 @@
 #include "app/overlay/screen_dpi_win.h"
 #include "app/overlay/streamer_state.h"
 #include "app/overlay/statistics_state.h"
-#include "app/overlay/table_layout.h"
+#include "app/overlay/window_layout.h"
 
 namespace quillfen::overlay {
 
 namespace {
 
 COLORREF colorref(Rgb c) { return RGB(c.r, c.g, c.b); }
-
-std::wstring wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
 LOGFONTW segoe_ui(int height, int weight) {
   LOGFONTW font{};
@@ -33,28 +30,54 @@ LOGFONTW segoe_ui(int height, int weight) {
   return font;
 }
 
-void draw_text_cell(HDC dc, HFONT font, int x, int y, int width, Rgb colour,
-                    const std::wstring& text, UINT format) {
-  SelectObjectScope select(dc, font);
-  ::SetTextColor(dc, colorref(colour));
-  ::SetBkMode(dc, TRANSPARENT);
-  RECT rect{x, y, x + width, y + 1000};
-  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
-}
-
-int text_width(HDC dc, HFONT font, const std::wstring& text) {
+int text_width(HDC dc, HFONT font, std::wstring_view text) {
   SelectObjectScope select(dc, font);
   SIZE size{};
-  ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
   return size.cx;
 }
 
-void fill_rect(HDC dc, int x, int y, int w, int h, Rgb colour) {
+void fill_rect(HDC dc, const Box& box, Rgb colour) {
   UniqueBrush brush(::CreateSolidBrush(colorref(colour)));
-  RECT rect{x, y, x + w, y + h};
+  RECT rect{box.x, box.y, box.x + box.width, box.y + box.height};
   ::FillRect(dc, &rect, brush.get());
 }
 
+// Draws the items of a picture; the fonts are the window's own.
+struct ItemPainter {
+  HDC dc;
+  HFONT title_font, body_font;
+
+  void operator()(const TextItem& item) const {
+    SelectObjectScope select(dc, item.font == TextFont::title ? title_font : body_font);
+    ::SetTextColor(dc, colorref(item.colour));
+    ::SetBkMode(dc, TRANSPARENT);
+    UINT format = DT_SINGLELINE;
+    if (item.align == TextAlign::center) format |= DT_CENTER;
+    if (item.align == TextAlign::right) format |= DT_RIGHT;
+    if (item.ellipsis) format |= DT_END_ELLIPSIS;
+    const Box& b = item.box;
+    RECT rect{b.x, b.y, b.x + b.width, b.y + b.height};
+    ::DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &rect, format);
+  }
+
+  void operator()(const IconItem& item) const {
+    const Icon icon = item.set == IconSet::header ? header_icon(static_cast<HeaderIcon>(item.which))
+                      : item.set == IconSet::platoon ? platoon_icon(item.which)
+                                                     : gunmark_icon(item.which);
+    const Box& b = item.box;
+    if (!draw_icon_at(dc, icon, b.x, b.y, b.width, b.height) && item.fill_when_missing) {
+      fill_rect(dc, b, *item.fill_when_missing);
+    }
+  }
+
+  void operator()(const LineItem& item) const {
+    UniquePen pen(::CreatePen(PS_SOLID, item.thickness, colorref(item.colour)));
+    SelectObjectScope select_pen(dc, pen.get());
+    ::MoveToEx(dc, item.x1, item.y1, nullptr);
+    ::LineTo(dc, item.x2, item.y2);
+  }
+};
 
 }  // namespace
 
@@ -88,216 +111,71 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   return table;
 }
 
+WindowInput OverlayApp::window_input(int team, const WindowLook& look) const {
+  namespace keys = i18n::keys;
+  WindowInput input;
+  input.scale = scale_;
+  input.dpi = look.dpi;
+  input.max_nick_chars = max_nick_chars_;
+  input.allies = team == kAlliesTeam;
+  input.available_width = look.work_area ? look.work_area->width() : 0;
+  WindowLabels& labels = input.labels;
+  labels.title = i18n::localized(input.allies ? keys::allies_title : keys::enemies_title);
+  labels.streamer_marker = i18n::localized(keys::streamer_marker);
+  labels.tank_stats = i18n::localized(keys::tank_stats_header);
+  labels.averages = i18n::localized(keys::averages_label);
+  labels.fetch_failed = i18n::localized(keys::fetch_failed);
+  labels.not_in_battle = i18n::localized(keys::not_in_battle);
+  input.status_text = snapshot_.status_text;
+  input.status_is_error = snapshot_.status_severity == config::Severity::error;
+  input.in_battle = snapshot_.in_battle;
+  return input;
+}
+
 void OverlayApp::paint_overlay(HWND window, int team, HDC paint_dc, const RECT& client) {
   const int W = client.right - client.left;
   const int H = client.bottom - client.top;
-  // Every length follows the player's scale and the DPI of the window's monitor.
   WindowLook& look = look_of(window);
-  const float factor = layout_scale(scale_, look.dpi);
-  auto S = [factor](int n) { return scaled(n, factor); };
-  const int icon = S(14), gap = S(4), slot = icon + gap, margin = S(10);
-  const bool allies = team == kAlliesTeam;
-  HFONT body = look.body_font.get();
   RECT window_rect{};
   ::GetWindowRect(window, &window_rect);
   // The monitor the window is on, not the primary one.
   if (!look.work_area) look.work_area = work_area_near(window_rect);
-  const ScreenRect area = *look.work_area;
 
-  // 1. Off-screen buffer.
   UniqueMemoryDc memory(::CreateCompatibleDC(paint_dc));
   UniqueBitmap bitmap(::CreateCompatibleBitmap(paint_dc, std::max(W, 1), std::max(H, 1)));
   if (!memory || !bitmap) return;
   SelectObjectScope select_bitmap(memory.get(), bitmap.get());
   HDC dc = memory.get();
-  fill_rect(dc, 0, 0, W, H, palette::background);
 
-  // 2. Title.
-  const std::wstring& title =
-      i18n::localized(allies ? i18n::keys::allies_title : i18n::keys::enemies_title);
-  draw_text_cell(dc, look.title_font.get(), margin, S(6), W - S(20), palette::white, title,
-                 allies ? DT_SINGLELINE : DT_SINGLELINE | DT_RIGHT);
-
-  // 3. This window's rows from a private copy of the list.
-  const OverlaySnapshot& snapshot = snapshot_;
   const WindowTable table = window_table(team, ::GetTickCount());
   look.painted = table;
+  HFONT title_font = look.title_font.get(), body_font = look.body_font.get();
+  const WindowPicture picture =
+      lay_out_window(table, window_input(team, look), [&](TextFont font, std::wstring_view text) {
+        return text_width(dc, font == TextFont::title ? title_font : body_font, text);
+      });
+  if (picture.shows_table) ensure_overlay_icons();
 
-  // The streamer-mode marker sits at the inner end of the title row, away from the
-  // title; the window is widened below so that the two never meet.
-  int title_row_width = 0;
-  if (table.streamer_marker) {
-    const std::wstring& marker = i18n::localized(i18n::keys::streamer_marker);
-    title_row_width = streamer_title_row_width(factor, text_width(dc, look.title_font.get(), title),
-                                               text_width(dc, body, marker));
-    draw_text_cell(dc, body, margin, S(7), W - S(20), palette::streamer_marker, marker,
-                   allies ? DT_SINGLELINE | DT_RIGHT : DT_SINGLELINE);
-  }
+  fill_rect(dc, {0, 0, W, H}, picture.background);
+  const ItemPainter painter{dc, title_font, body_font};
+  for (const PictureItem& item : picture.items) std::visit(painter, item);
 
-  // 4. Column widths, from the table and the body font's measure.
-  LayoutInput layout;
-  layout.factor = factor;
-  layout.max_nick_chars = max_nick_chars_;
-  layout.allies = allies;
-  layout.available_width = area.width();
-  layout.tank_stats_label = i18n::localized(i18n::keys::tank_stats_header);
-  layout.averages_label = i18n::localized(i18n::keys::averages_label);
-  const ColumnBoxes col = layout_columns(table, layout, [&](std::wstring_view text) {
-    return text_width(dc, body, std::wstring(text));
-  });
-  const std::wstring& tank_stats_label = layout.tank_stats_label;
-  const std::wstring& averages_label = layout.averages_label;
-  const std::wstring statistics_failure = wide(table.statistics_failure);
-
-  // 5. Body.
-  int y = S(30);
-  const std::wstring fetch_failed = i18n::localized(i18n::keys::fetch_failed);
-  auto draw_message = [&](const std::wstring& text, Rgb colour) {
-    draw_text_cell(dc, body, margin, y + margin, W - S(20), colour, text,
-                   DT_SINGLELINE | DT_CENTER);
-    y += S(40);
-  };
-  if (!snapshot.status_text.empty()) {
-    draw_message(snapshot.status_text, snapshot.status_severity == config::Severity::error
-                                           ? palette::red
-                                           : palette::message_grey);
-  } else if (table.rows.empty() && table.other_window_rows > 0) {
-    // The other team's window carries the battle; this one stays a bare title.
-  } else if (!table.rows.empty()) {
-    ensure_overlay_icons();
-    static constexpr std::array<std::pair<Column, HeaderIcon>, 5> kHeaders = {
-        {{kNick, HeaderIcon::player},
-         {kTank, HeaderIcon::tank},
-         {kBattles, HeaderIcon::battle},
-         {kWinRate, HeaderIcon::winrate},
-         {kDamage, HeaderIcon::damage}}};
-    for (auto [c, which] : kHeaders) {
-      if (!col[c].visible) continue;
-      const int size = c == kNick ? S(21) : c == kTank ? S(24) : S(23);
-      draw_icon_centered(dc, header_icon(which), col[c].x, S(30), col[c].width, S(18), size);
-    }
-    if (table.show_tank_stats) {
-      const int left = std::min(col[kTankBattles].x, col[kTankWinRate].x);
-      draw_text_cell(dc, body, left, S(28), col[kTankBattles].width + col[kTankWinRate].width,
-                     palette::message_grey, tank_stats_label, DT_SINGLELINE | DT_CENTER);
-    }
-    y += S(4) + S(18);
-
-    auto draw_platoon = [&](int px, int py, int number) {
-      if (!draw_icon_at(dc, platoon_icon(number), px, py, icon, icon)) {
-        fill_rect(dc, px, py, icon, icon, palette::platoon_placeholder);
-      }
-    };
-    constexpr UINT kNumber = DT_SINGLELINE | DT_CENTER;
-    constexpr UINT kName = DT_SINGLELINE | DT_END_ELLIPSIS;
-    // The number cells at the current y, of a player's row or of the averages, which
-    // name their texts and colours alike.
-    auto draw_numbers = [&](const auto& cells) {
-      const auto cell = [&](Column c, const std::u16string& text, Rgb colour) {
-        if (!col[c].visible) return;
-        draw_text_cell(dc, body, col[c].x, y, col[c].width, colour, wide(text), kNumber);
-      };
-      cell(kBattles, cells.battles, cells.battles_colour);
-      cell(kWinRate, cells.win_rate, cells.win_rate_colour);
-      cell(kDamage, cells.avg_damage, cells.avg_damage_colour);
-    };
-    for (const TableRow& row : table.rows) {
-      const bool platoon = row.platoon_number != 0;
-      if (col[kNick].visible) {
-        const ColumnBox& c = col[kNick];
-        if (platoon) {
-          const int text_x = allies ? c.x + slot : c.x;
-          draw_text_cell(dc, body, text_x, y, c.width - slot, row.nick_colour, wide(row.nick),
-                         kName);
-          draw_platoon(allies ? c.x + S(2) : c.x + c.width - slot, y + gap, row.platoon_number);
-        } else {
-          draw_text_cell(dc, body, c.x, y, c.width, row.nick_colour, wide(row.nick), kName);
-        }
-      }
-      if (col[kTank].visible) {
-        const ColumnBox& c = col[kTank];
-        int offset = 0;
-        if (!col[kNick].visible && platoon) {
-          draw_platoon(c.x + S(2), y + gap, row.platoon_number);
-          offset = slot;
-        }
-        const bool marks = row.gunmark_icon != 0;
-        const int reserve = marks ? S(18) + gap : 0;
-        const int text_x = allies ? c.x + offset + reserve : c.x + offset;
-        const std::wstring tank = wide(row.tank);
-        draw_text_cell(dc, body, text_x, y, c.width - offset - reserve, row.tank_colour, tank,
-                       kName);
-        if (marks) {
-          int mark_x = c.x + offset + S(2);
-          if (!allies) {
-            mark_x = c.x + std::min(text_width(dc, body, tank) + gap, c.width - S(18) - S(2));
-            mark_x = std::max(mark_x, c.x);
-          }
-          draw_icon_at(dc, gunmark_icon(row.gunmark_icon), mark_x, y + S(2), S(18), S(14));
-        }
-      }
-      if (statistics_failure.empty()) {
-        draw_numbers(row);
-        if (table.show_tank_stats) {
-          draw_text_cell(dc, body, col[kTankBattles].x, y, col[kTankBattles].width,
-                         row.tank_battles_colour, wide(row.tank_battles), kNumber);
-          draw_text_cell(dc, body, col[kTankWinRate].x, y, col[kTankWinRate].width,
-                         row.tank_win_rate_colour, wide(row.tank_win_rate), kNumber);
-        }
-      } else if (const auto [span_x, span_width] = statistics_span(col); span_width > 0) {
-        draw_text_cell(dc, body, span_x, y, span_width, palette::red, statistics_failure,
-                       kNumber | DT_END_ELLIPSIS);
-      }
-      y += S(20);
-    }
-
-    if (table.show_averages) {
-      {
-        // A hairline: one pixel at 96 DPI, thicker only as the screen's DPI grows.
-        const int line = std::max(1, scaled(1, layout_scale(1.0f, look.dpi)));
-        UniquePen pen(::CreatePen(PS_SOLID, line, colorref(palette::separator)));
-        SelectObjectScope select_pen(dc, pen.get());
-        ::MoveToEx(dc, margin, y + gap, nullptr);
-        ::LineTo(dc, W - margin, y + gap);
-      }
-      y += S(8);
-      if (allies) {
-        for (Column c : {kNick, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate}) {
-          if (!col[c].visible) continue;
-          draw_text_cell(dc, body, col[c].x, y, col[c].width, palette::message_grey,
-                         averages_label, DT_SINGLELINE);
-          break;
-        }
-      } else {
-        draw_text_cell(dc, body, margin, y, W - S(20), palette::message_grey, averages_label,
-                       DT_SINGLELINE | DT_RIGHT);
-      }
-      draw_numbers(table.averages);
-      y += S(20);
-    }
-  } else {
-    const bool present = snapshot.in_battle;
-    draw_message(present ? fetch_failed : i18n::localized(i18n::keys::not_in_battle),
-                 present ? palette::red : palette::message_grey);
-  }
-
-  // 6. Fit the window to its content; the enemies window keeps its right edge.
-  const int height = y + margin;
-  const int width = window_width(col, factor, title_row_width);
-  const RECT& rect = window_rect;
-  if (width != rect.right - rect.left || height != rect.bottom - rect.top) {
-    const ScreenRect fitted = fit_overlay_window(area, screen_rect(rect), width, height, team);
-    // This paint was laid out for the old size. Without NOCOPYBITS and a fresh
-    // invalidation the system keeps those bits where they were and repaints only the
-    // newly uncovered strip, so a window that grew or moved showed two half tables.
-    ::SetWindowPos(window, nullptr, fitted.left, fitted.top, width, height,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-    if (!dwm_rounded_) apply_rounded_region(window);
-    ::InvalidateRect(window, nullptr, FALSE);
-  }
-
-  // 7. One copy to the screen.
+  fit_window(window, team, window_rect, picture.width, picture.height);
   ::BitBlt(paint_dc, 0, 0, W, H, dc, 0, 0, SRCCOPY);
+}
+
+// The enemies window keeps its right edge.
+void OverlayApp::fit_window(HWND window, int team, const RECT& rect, int width, int height) {
+  if (width == rect.right - rect.left && height == rect.bottom - rect.top) return;
+  const ScreenRect fitted =
+      fit_overlay_window(*look_of(window).work_area, screen_rect(rect), width, height, team);
+  // This paint was laid out for the old size. Without NOCOPYBITS and a fresh
+  // invalidation the system keeps those bits where they were and repaints only the
+  // newly uncovered strip, so a window that grew or moved showed two half tables.
+  ::SetWindowPos(window, nullptr, fitted.left, fitted.top, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  if (!dwm_rounded_) apply_rounded_region(window);
+  ::InvalidateRect(window, nullptr, FALSE);
 }
 
 }  // namespace quillfen::overlay

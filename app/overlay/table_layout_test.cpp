@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "app/overlay/table_rows_test.h"
+
 namespace quillfen::overlay {
 namespace {
 
@@ -17,23 +19,8 @@ MeasureText seven_per_char(float factor = 1.0f) {
   };
 }
 
-TableRow row(std::u16string nick, std::u16string tank = u"T-34") {
-  TableRow r;
-  r.nick = std::move(nick);
-  r.tank = tank;
-  r.tank_measure = tank;
-  r.battles = u"1234";
-  r.win_rate = u"55.55%";
-  r.avg_damage = u"1500";
-  return r;
-}
-
-WindowTable table_of(std::vector<TableRow> rows) {
-  WindowTable table;
-  table.rows = std::move(rows);
-  table.show_averages = false;
-  return table;
-}
+using testing_rows::row;
+using testing_rows::table_of;
 
 LayoutInput input(float factor = 1.0f) {
   LayoutInput in;
