@@ -16,9 +16,10 @@ menu first); a battle whose statistics are slow (the roster at once, with
 placeholders, then the numbers in the same windows) and one whose statistics fail
 after the roster (the failure's text in their place); each cause of a failed fetch
 (id refused, request limit, API unreachable, API error) named on the console and in
-red in the overlay. A second run, with streamer mode stored on, skips the id
-prompt and shows "No application id" the same way, the streamer marker in both
-title rows from its first battle. The console captures, the
+red in the overlay. A second run, with streamer mode and the colour-blind colours
+stored on, skips the id prompt and shows "No application id" the same way but in
+the colour-blind orange, the streamer marker in both title rows from its first
+battle. The console captures, the
 screenshots and log.txt stay in OUT_DIR. Exit status 0 when every check passed.
 """
 
@@ -317,8 +318,9 @@ def typed_replays_path(sim):
     config = sim.config()
     config.pop("wg_application_ids", None)
     # Streamer mode stored on: the second run's first battle hides the names from
-    # its start, before any F5.
+    # its start, before any F5. The colour-blind colours too: its failure is orange.
     config["streamer_mode"] = "on"
+    config["colour_scheme"] = "colour_blind"
     with open(config_path, "w", encoding="utf-8") as out:
         json.dump(config, out)
     sim.launch()
@@ -348,7 +350,7 @@ def typed_replays_path(sim):
     battle = recording.Battle("No_Id", [recording.Player(9301, "No_Id", 1, 1),
                                         recording.Player(9302, "Other", 2, 1)])
     failure_on_f1(sim, "no-application-id", "No application id: add it in Settings", battle,
-                  streamer=True)
+                  streamer=True, colour=COLOUR_BLIND_ORANGE)
 
 
 def overlay_hotkeys(sim):
