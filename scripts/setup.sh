@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libz-mingw-w64-dev nlohmann-json3-dev
   libgtest-dev googletest libbenchmark-dev libcurl4-openssl-dev
   wine wine64 xvfb xauth tmux imagemagick librsvg2-bin x11-utils
-  python3 ca-certificates
+  python3 ca-certificates chromium
   osslsigncode openssl faketime
 )
 

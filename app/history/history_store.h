@@ -3,6 +3,7 @@
 // its callers); every statement is prepared once, with bound parameters.
 #pragma once
 
+#include "app/history/author_battles.h"
 #include "app/history/battle.h"
 #include "app/history/sqlite_db.h"
 
@@ -116,6 +117,15 @@ class HistoryStore {
 
   // PRAGMA integrity_check's verdict ("ok" when whole).
   std::string integrity_check();
+
+  // The account the history is about: the one with the most battles as author, of
+  // two with as many the one that played last; nothing when the history holds no
+  // battle.
+  std::optional<DbError> history_author(std::optional<HistoryAuthor>& out);
+
+  // Every battle of `author_account_id`, in start order, in one pass.
+  std::optional<DbError> all_author_battles(std::int64_t author_account_id,
+                                            std::vector<AuthorBattle>& out);
 
   HistoryStore(const HistoryStore&) = delete;
   HistoryStore& operator=(const HistoryStore&) = delete;

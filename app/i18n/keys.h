@@ -223,4 +223,41 @@ inline constexpr std::wstring_view history_reading = L"history_reading";
 inline constexpr std::wstring_view history_broken_kept = L"history_broken_kept";
 inline constexpr std::wstring_view history_stopped = L"history_stopped";
 
+// The history page: the main menu's entry, what it says, and the page's own texts.
+// The page shows tanks by their number: the library names no tank to the front end.
+inline constexpr std::wstring_view menu_history_page = L"menu_history_page";
+inline constexpr std::wstring_view history_page_written = L"history_page_written";
+inline constexpr std::wstring_view history_page_no_battles = L"history_page_no_battles";
+inline constexpr std::wstring_view history_page_unreadable = L"history_page_unreadable";
+inline constexpr std::wstring_view history_page_not_written = L"history_page_not_written";
+inline constexpr std::wstring_view history_page_not_opened = L"history_page_not_opened";
+inline constexpr std::wstring_view page_title = L"page_title";
+inline constexpr std::wstring_view page_written_at = L"page_written_at";
+inline constexpr std::wstring_view page_summary = L"page_summary";
+inline constexpr std::wstring_view page_session = L"page_session";
+inline constexpr std::wstring_view page_last_30_days = L"page_last_30_days";
+inline constexpr std::wstring_view page_all_battles = L"page_all_battles";
+inline constexpr std::wstring_view page_battles = L"page_battles";
+inline constexpr std::wstring_view page_wins = L"page_wins";
+inline constexpr std::wstring_view page_win_rate = L"page_win_rate";
+inline constexpr std::wstring_view page_average_damage = L"page_average_damage";
+inline constexpr std::wstring_view page_win_rate_chart = L"page_win_rate_chart";
+inline constexpr std::wstring_view page_damage_chart = L"page_damage_chart";
+inline constexpr std::wstring_view page_by_tank = L"page_by_tank";
+inline constexpr std::wstring_view page_by_map = L"page_by_map";
+inline constexpr std::wstring_view page_last_battles = L"page_last_battles";
+inline constexpr std::wstring_view page_date = L"page_date";
+inline constexpr std::wstring_view page_map = L"page_map";
+inline constexpr std::wstring_view page_tank = L"page_tank";
+inline constexpr std::wstring_view page_result = L"page_result";
+inline constexpr std::wstring_view page_damage = L"page_damage";
+inline constexpr std::wstring_view page_kills = L"page_kills";
+inline constexpr std::wstring_view page_victory = L"page_victory";
+inline constexpr std::wstring_view page_defeat = L"page_defeat";
+inline constexpr std::wstring_view page_draw = L"page_draw";
+inline constexpr std::wstring_view page_no_result = L"page_no_result";
+inline constexpr std::wstring_view page_unknown = L"page_unknown";
+inline constexpr std::wstring_view page_none_yet = L"page_none_yet";
+inline constexpr std::wstring_view page_tanks_by_number = L"page_tanks_by_number";
+
 }  // namespace quillfen::i18n::keys

@@ -34,10 +34,11 @@ void main_menu(monitor::RunContext& run) {
     print_line(localized(keys::main_menu_title));
     print_menu_option(L"[1]", localized(keys::menu_run));
     print_menu_option(L"[2]", localized(keys::menu_settings));
-    print_menu_option(L"[3]", localized(keys::menu_about));
-    print_menu_option(L"[4]", localized(keys::menu_exit));
+    print_menu_option(L"[3]", localized(keys::menu_history_page));
+    print_menu_option(L"[4]", localized(keys::menu_about));
+    print_menu_option(L"[5]", localized(keys::menu_exit));
     print_line(localized(keys::enter_choice_main));
-    switch (exact_choice(read_console_line(), 4)) {
+    switch (exact_choice(read_console_line(), 5)) {
       case 1:
         clear_console();
         print_banner();
@@ -50,9 +51,12 @@ void main_menu(monitor::RunContext& run) {
         settings_menu(run);
         break;
       case 3:
-        show_about(*run.library);
+        show_history_page();
         break;
       case 4:
+        show_about(*run.library);
+        break;
+      case 5:
         // Nothing runs yet but this thread: no clean-up is due.
         ::ExitProcess(0);
       default:

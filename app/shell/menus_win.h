@@ -28,6 +28,10 @@ void apply_region_setting(const monitor::LibraryContexts& library);
 void edit_display_fields();
 void choose_font_style();
 
+// Writes history.html into the data folder and opens it in the browser; says what
+// went wrong otherwise. Returns after Enter.
+void show_history_page();
+
 // About screen; returns after Enter.
 void show_about(const monitor::LibraryContexts& library);
 

@@ -65,7 +65,7 @@ def main():
         if "QUILLFEN_CHANNEL_URL" in unset:
             check("Telegram channel:" not in start, "the start screen has no empty channel line")
 
-        sim.type_line("3")
+        sim.type_line("4")
         sim.wait_for_log("Press Enter to continue...")
         about = sim.screen()
         sim.save_screen("default-about")

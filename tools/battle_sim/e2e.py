@@ -325,7 +325,7 @@ def typed_replays_path(sim):
         json.dump(config, out)
     sim.launch()
     # Language and region are stored by now: the main menu comes first.
-    sim.wait_for_text("Enter 1, 2, 3 or 4 and press Enter:", 60)
+    sim.wait_for_text("Enter 1, 2, 3, 4 or 5 and press Enter:", 60)
     sim.type_line("1")
     sim.wait_for_text("Choose client type:")
     sim.type_line("2")  # Microsoft Store: the prefix has no package folder
@@ -689,8 +689,20 @@ def menus(sim):
     n = sim.count("Main menu:")
     sim.type_line("1 ")  # not exactly 1: the menu is only drawn again
     sim.wait_for_log("Main menu:", after=n)
+    # The history page before any Run: no history yet, said in one line, nothing made.
     sim.type_line("3")
     sim.wait_for_log("Press Enter to continue...")
+    check("The battle history holds no battles yet" in sim.screen(),
+          "the history page without a history says so")
+    check(not any(os.path.exists(os.path.join(sim.app_dir, name))
+                  for name in ("history.html", "history.sqlite3")),
+          "the history page without a history writes no file and makes no history")
+    n = sim.count("Main menu:")
+    pressed = sim.count("Press Enter to continue...")
+    sim.type_line("")
+    sim.wait_for_log("Main menu:", after=n)
+    sim.type_line("4")
+    sim.wait_for_log("Press Enter to continue...", after=pressed)
     screen = sim.screen()
     check("How to use:" in screen and "F1 — Fetch players" in screen, "the about screen")
     n = sim.count("Main menu:")
