@@ -1,6 +1,7 @@
 // The lookups the overlay will make at a battle's start, in a history of 10,000
 // battles: each of the 14 players' past battles with and against the author. And
-// the store's side of indexing: archives written 32 to a transaction.
+// the store's side of indexing: archives written 32 to a transaction. And the numbers
+// remembered for the session, in a history whose every battle was fetched.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -84,6 +85,71 @@ void BM_AuthorBattlesOfADay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AuthorBattlesOfADay)->Unit(benchmark::kMicrosecond);
+
+// A history whose 10,000 battles were all fetched, each with its 14 players'
+// statistics: what the session asks of it for remembered numbers.
+struct FetchedDatabase {
+  std::filesystem::path dir;
+  std::unique_ptr<HistoryStore> store;
+  std::vector<std::int64_t> last_players;
+  std::int64_t last_fetched_at = 0;
+  FetchedDatabase() {
+    dir = std::filesystem::temp_directory_path() /
+          ("quillfen-history-fetched-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    store = std::move(HistoryStore::open(dir / "history.sqlite3", "2027-01-04").store);
+    std::mt19937 random(13);
+    for (int n = 0; n < kBattles; ++n) {
+      const Battle b = random_battle(n, random);
+      FetchedBattle f;
+      f.fetched_at = last_fetched_at = b.started_at;
+      f.author_account_id = 1;
+      f.players = b.players;
+      for (const BattlePlayer& p : b.players) {
+        f.statistics.push_back({p.account_id, 1000 + n, 50.0, 1200.0, {}, {}});
+      }
+      (void)store->add_fetched(f);
+      if (n == kBattles - 1) {
+        for (const BattlePlayer& p : f.players) last_players.push_back(p.account_id);
+      }
+    }
+  }
+  ~FetchedDatabase() {
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+};
+
+FetchedDatabase& fetched_database() {
+  static FetchedDatabase db;
+  return db;
+}
+
+// At the session's start: every account fetched in the last hour (9 battles).
+void BM_RememberedOfTheLastHour(benchmark::State& state) {
+  FetchedDatabase& db = fetched_database();
+  std::vector<StoredStatistics> out;
+  for (auto _ : state) {
+    (void)db.store->statistics_since(db.last_fetched_at - 3600, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["accounts"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_RememberedOfTheLastHour)->Unit(benchmark::kMicrosecond);
+
+// After a failed fetch: the last numbers of a battle's 14 players.
+void BM_RememberedOf14Players(benchmark::State& state) {
+  FetchedDatabase& db = fetched_database();
+  std::optional<StoredStatistics> one;
+  for (auto _ : state) {
+    for (const std::int64_t account : db.last_players) {
+      (void)db.store->last_statistics(account, one);
+      benchmark::DoNotOptimize(one);
+    }
+  }
+}
+BENCHMARK(BM_RememberedOf14Players)->Unit(benchmark::kMicrosecond);
 
 // 10,000 archives stored, 32 to a transaction as the indexer does, into a new file.
 void BM_Store10000Battles(benchmark::State& state) {

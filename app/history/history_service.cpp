@@ -65,6 +65,15 @@ void HistoryService::add_players_file(std::string text, std::int64_t fetched_at)
   wake_.notify_all();
 }
 
+void HistoryService::recall_statistics(std::vector<std::int64_t> accounts, std::int64_t since,
+                                       StatisticsAnswer answer) {
+  {
+    std::lock_guard lock(mutex_);
+    recalls_.push_back({std::move(accounts), since, std::move(answer)});
+  }
+  wake_.notify_all();
+}
+
 void HistoryService::with_store(const std::function<void(HistoryStore*)>& use) {
   std::lock_guard lock(store_mutex_);
   use(store_.get());
@@ -72,7 +81,8 @@ void HistoryService::with_store(const std::function<void(HistoryStore*)>& use) {
 
 void HistoryService::wait_a_while() {
   std::unique_lock lock(mutex_);
-  wake_.wait_for(lock, options_.poll, [this] { return stop_ || !players_files_.empty(); });
+  wake_.wait_for(lock, options_.poll,
+                 [this] { return stop_ || !players_files_.empty() || !recalls_.empty(); });
 }
 
 bool HistoryService::store_or_stop(const std::optional<DbError>& failure) {
@@ -101,6 +111,32 @@ void HistoryService::store_fetched() {
     std::lock_guard lock(store_mutex_);
     if (writing_stopped_ || !store_) return;
     if (!store_or_stop(store_->add_fetched(*fetched))) return;
+  }
+}
+
+// A lookup that SQLite refuses answers with what it found so far: the numbers are
+// a help to the player, never a reason to stop the history.
+void HistoryService::answer_recalls() {
+  std::vector<Recall> recalls;
+  {
+    std::lock_guard lock(mutex_);
+    recalls.swap(recalls_);
+  }
+  for (Recall& r : recalls) {
+    std::vector<StoredStatistics> found;
+    {
+      std::lock_guard lock(store_mutex_);
+      if (store_ && r.accounts.empty()) {
+        (void)store_->statistics_since(r.since, found);
+      } else if (store_) {
+        for (const std::int64_t account : r.accounts) {
+          std::optional<StoredStatistics> one;
+          if (store_->last_statistics(account, one)) break;
+          if (one) found.push_back(*one);
+        }
+      }
+    }
+    if (r.answer) r.answer(std::move(found));
   }
 }
 
@@ -140,6 +176,7 @@ void HistoryService::run() {
       battle_on = battle_on_;
     }
     store_fetched();
+    answer_recalls();
     if (writing_stopped_ || battle_on || !indexer || options_.replays_folder.empty()) {
       wait_a_while();
       continue;

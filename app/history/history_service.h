@@ -67,6 +67,15 @@ class HistoryService {
   // battle's roster and statistics.
   void add_players_file(std::string text, std::int64_t fetched_at);
 
+  // What the history remembers: the statistics last fetched for each of
+  // `accounts`, or, with no accounts, for every account fetched at or after
+  // `since`. `answer` runs on the history thread between two batches, even while a
+  // battle is on, after the players files handed over before; it gets nothing when
+  // there is no store. It must not call back into the service.
+  using StatisticsAnswer = std::function<void(std::vector<StoredStatistics>)>;
+  void recall_statistics(std::vector<std::int64_t> accounts, std::int64_t since,
+                         StatisticsAnswer answer);
+
   // Runs `use` with the open store (null when there is none) on the caller's thread,
   // between two of the history thread's batches.
   void with_store(const std::function<void(HistoryStore*)>& use);
@@ -76,6 +85,7 @@ class HistoryService {
   void wait_a_while();
   bool store_or_stop(const std::optional<DbError>& failure);
   void store_fetched();
+  void answer_recalls();
 
   HistoryOptions options_;
   std::mutex store_mutex_;  // the store and the indexer
@@ -87,6 +97,12 @@ class HistoryService {
   bool stop_ = false;
   bool battle_on_ = false;
   std::vector<std::pair<std::string, std::int64_t>> players_files_;
+  struct Recall {
+    std::vector<std::int64_t> accounts;
+    std::int64_t since = 0;
+    StatisticsAnswer answer;
+  };
+  std::vector<Recall> recalls_;
   std::thread thread_;
 };
 

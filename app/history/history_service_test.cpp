@@ -156,6 +156,38 @@ TEST_F(ServiceFixture, AFetchedBattleIsStoredFromThePlayersFile) {
   });
 }
 
+// What the history remembers is answered on its thread while a battle is on, after
+// the players files handed over before: by account, or every account since a time.
+TEST_F(ServiceFixture, RecallsTheLastNumbersByAccountOrSinceATime) {
+  HistoryService service(options());
+  service.start();
+  service.set_battle_on(true);
+  const auto file = [](int battles) {
+    return R"([{"account_id":1,"nickname":"me","team_number":1,"is_author":true,"battles":)" +
+           std::to_string(battles) + R"(},{"account_id":2,"nickname":"you","team_number":2,
+           "battles":20},{"account_id":3,"nickname":"they","team_number":2,"battles":30}])";
+  };
+  service.add_players_file(file(10), 7000);
+  service.add_players_file(file(11), 9000);
+  std::mutex m;
+  std::vector<std::vector<StoredStatistics>> answers;
+  const auto answer = [&](std::vector<StoredStatistics> found) {
+    std::lock_guard l(m);
+    answers.push_back(std::move(found));
+  };
+  service.recall_statistics({1, 4}, 0, answer);
+  service.recall_statistics({}, 8000, answer);
+  ASSERT_TRUE(test::wait_until([&] {
+    std::lock_guard l(m);
+    return answers.size() == 2;
+  }, 5s));
+  ASSERT_EQ(answers[0].size(), 1u);  // account 4 is not known
+  EXPECT_EQ(answers[0][0].statistics.battles, 11);
+  EXPECT_EQ(answers[0][0].fetched_at, 9000);
+  ASSERT_EQ(answers[1].size(), 3u);
+  for (const StoredStatistics& s : answers[1]) EXPECT_EQ(s.fetched_at, 9000);
+}
+
 // A file that is not a history of ours (damaged, or another program's database) is
 // moved aside, named in the report, and the history is read anew from the archives.
 TEST_F(ServiceFixture, ADamagedOrForeignDatabaseIsMovedAsideAndRebuilt) {

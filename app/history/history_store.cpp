@@ -74,7 +74,7 @@ struct HistoryStore::Statements {
   Statement indexed_files, mark_indexed;
   Statement battle_by_arena, insert_battle, update_battle, set_fetched_at;
   Statement near_battles, battle_accounts, delete_players, insert_player;
-  Statement insert_statistics, encounters, author_since, last_statistics;
+  Statement insert_statistics, encounters, author_since, last_statistics, statistics_since;
   Statement count_battles, count_players, count_files;
 
   std::optional<DbError> prepare(sqlite3* db) {
@@ -133,6 +133,11 @@ struct HistoryStore::Statements {
         {&last_statistics,
          "SELECT fetched_at, battles, win_rate, avg_damage, tank_battles, tank_win_rate "
          "FROM player_statistics WHERE account_id = ?1 ORDER BY fetched_at DESC LIMIT 1"},
+        // SQLite takes the bare columns from the row that gives max(): each account's
+        // newest numbers.
+        {&statistics_since,
+         "SELECT account_id, max(fetched_at), battles, win_rate, avg_damage, tank_battles, "
+         "tank_win_rate FROM player_statistics WHERE fetched_at >= ?1 GROUP BY account_id"},
         {&count_battles, "SELECT count(*) FROM battle"},
         {&count_players, "SELECT count(*) FROM battle_player"},
         {&count_files, "SELECT count(*) FROM indexed_file"},
@@ -542,6 +547,28 @@ std::optional<DbError> HistoryStore::last_statistics(std::int64_t account,
   }
   s.reset();
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return error_of(db_.get(), rc);
+  return std::nullopt;
+}
+
+std::optional<DbError> HistoryStore::statistics_since(std::int64_t since,
+                                                      std::vector<StoredStatistics>& out) {
+  out.clear();
+  Statement& s = s_->statistics_since;
+  s.bind(1, since);
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) {
+    StoredStatistics st;
+    st.statistics.account_id = s.column_int(0);
+    st.fetched_at = s.column_int(1);
+    st.statistics.battles = s.column_optional_int(2);
+    st.statistics.win_rate = s.column_optional_double(3);
+    st.statistics.avg_damage = s.column_optional_double(4);
+    st.statistics.tank_battles = s.column_optional_int(5);
+    st.statistics.tank_win_rate = s.column_optional_double(6);
+    out.push_back(st);
+  }
+  s.reset();
+  if (rc != SQLITE_DONE) return error_of(db_.get(), rc);
   return std::nullopt;
 }
 

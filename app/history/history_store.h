@@ -112,6 +112,10 @@ class HistoryStore {
   std::optional<DbError> last_statistics(std::int64_t account_id,
                                          std::optional<StoredStatistics>& out);
 
+  // Each account's statistics last fetched, of the accounts fetched at or after
+  // `since`.
+  std::optional<DbError> statistics_since(std::int64_t since, std::vector<StoredStatistics>& out);
+
   // Counts, for checks: battles, battle players, indexed files.
   std::optional<DbError> counts(std::int64_t& battles, std::int64_t& players, std::int64_t& files);
 

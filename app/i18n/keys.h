@@ -186,6 +186,11 @@ inline constexpr std::wstring_view about_author_info = L"about_author_info";
 inline constexpr std::wstring_view author_label = L"author_label";
 inline constexpr std::wstring_view contact_label = L"contact_label";
 
+// The age of numbers remembered from an earlier battle: "12 min", "5 h", "3 d"
+inline constexpr std::wstring_view age_minutes = L"age_minutes";
+inline constexpr std::wstring_view age_hours = L"age_hours";
+inline constexpr std::wstring_view age_days = L"age_days";
+
 // Streamer mode: other players' nicknames hidden in the overlay
 inline constexpr std::wstring_view streamer_marker = L"streamer_marker";
 inline constexpr std::wstring_view streamer_player = L"streamer_player";

@@ -518,6 +518,10 @@ constexpr TableRow kRows[] = {
     {keys::author_label, info, L"Author:", L"Автор:", L"Автор:"},
     {keys::contact_label, info, L"Telegram channel:", L"Telegram-канал:", L"Telegram-канал:"},
 
+    // The age of numbers remembered from an earlier battle, after the number.
+    {keys::age_minutes, info, L"min", L"мин", L"хв"},
+    {keys::age_hours, info, L"h", L"ч", L"год"},
+    {keys::age_days, info, L"d", L"д", L"д"},
     // Streamer mode: other players' nicknames hidden in the overlay
     {keys::streamer_marker, info, L"Streamer mode", L"Режим стримера", L"Режим стрімера"},
     // A player without a known tank: "Player 3", counted by row.

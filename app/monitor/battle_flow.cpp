@@ -175,7 +175,7 @@ void BattleFlow::on(const event::ExportEnded& e, Actions& out) {
     // A roster on show stays, whichever flow showed it; without one, only a fetch
     // that reports like the hotkey's says so in the overlay.
     if (fetch.roster_shown) {
-      show(action::ShowStatisticsFailure{e.cause}, out);
+      show_statistics_failure(fetch.id, e.cause, out);
     } else if (fetch.reports_like_hotkey()) {
       show(action::ShowFailure{e.cause}, out);
     }
@@ -186,7 +186,7 @@ void BattleFlow::on(const event::ExportEnded& e, Actions& out) {
     // The one statistics test: a hotkey fetch without statistics is dropped.
     out.push_back(action::DeletePlayersFile{e.players_file});
     if (fetch.roster_shown) {
-      show(action::ShowStatisticsFailure{kCauseOther}, out);
+      show_statistics_failure(fetch.id, kCauseOther, out);
     } else {
       show(action::ShowFailure{kCauseOther}, out);
     }
@@ -202,11 +202,25 @@ void BattleFlow::on(const event::ExportEnded& e, Actions& out) {
   if (fetch.automatic) out.push_back(say(keys::auto_players_received));
 }
 
+void BattleFlow::on(event::StatisticsRecalled& e, Actions& out) {
+  if (recall_ != e.fetch || !view_.has_players || e.statistics.empty()) return;
+  show(action::ShowRecalled{std::move(e.statistics)}, out);
+}
+
 void BattleFlow::on(const event::Stop&, Actions& out) {
   if (fetch_) abandon_fetch(out);
 }
 
+// Players the history knows show what it remembers of them in place of the
+// failure; the others keep the failure's text.
+void BattleFlow::show_statistics_failure(FetchId fetch, std::int32_t cause, Actions& out) {
+  show(action::ShowStatisticsFailure{cause}, out);
+  out.push_back(action::RecallStatistics{fetch});
+  recall_ = fetch;
+}
+
 void BattleFlow::start_fetch(bool automatic, const fs::path& recording, Actions& out) {
+  recall_.reset();
   Fetch fetch;
   fetch.id = next_fetch_++;
   fetch.automatic = automatic;
@@ -232,6 +246,7 @@ void BattleFlow::end_battle(Actions& out) {
   players_file_.clear();
   players_file_read_.reset();
   fetched_recording_.clear();
+  recall_.reset();
   show(action::ShowOutOfBattle{true}, out);
 }
 

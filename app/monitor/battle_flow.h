@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/monitor/battle_detector.h"
+#include "app/monitor/remembered_statistics.h"
 #include "app/overlay/overlay_player.h"
 #include "library/include/quillfen/library.h"
 
@@ -90,13 +91,19 @@ struct ExportEnded {
   bool has_statistics = false;
   std::filesystem::path players_file;
 };
+// The history's answer to action::RecallStatistics.
+struct StatisticsRecalled {
+  FetchId fetch = 0;
+  RecalledStatistics statistics;
+};
 struct Stop {};
 }  // namespace event
 
 using FlowEvent =
     std::variant<event::Poll, event::FetchKey, event::OverlayKey, event::PlayersFileRead,
                  event::CaptureEnded, event::RosterSlow, event::RosterInCopy,
-                 event::RosterReady, event::ExportEnded, event::Stop>;
+                 event::RosterReady, event::ExportEnded, event::StatisticsRecalled,
+                 event::Stop>;
 
 namespace action {
 struct StartFetch {
@@ -128,6 +135,14 @@ struct ShowFailure {  // the status line in place of the tables
 struct ShowStatisticsFailure {  // the roster stays, its statistics cells say why
   std::int32_t cause = kCauseOther;
 };
+// Asks the history, off the session's thread, for the numbers it remembers of the
+// players on show without their own; answered by event::StatisticsRecalled.
+struct RecallStatistics {
+  FetchId fetch = 0;
+};
+struct ShowRecalled {  // those players' cells show the remembered numbers
+  RecalledStatistics statistics;
+};
 // Out of battle: tables cleared, status kept. `battle_over`: the battle ended;
 // otherwise its recording is only missing for now.
 struct ShowOutOfBattle {
@@ -155,7 +170,8 @@ struct Note {  // log.txt only
 using FlowAction =
     std::variant<action::StartFetch, action::AbandonFetch, action::DeletePlayersFile,
                  action::KeepPlayersFile, action::ShowPlayersFile, action::ShowRoster,
-                 action::ShowFailure, action::ShowStatisticsFailure, action::ShowOutOfBattle,
+                 action::ShowFailure, action::ShowStatisticsFailure, action::RecallStatistics,
+                 action::ShowRecalled, action::ShowOutOfBattle,
                  action::ResumeBattleView, action::ToggleOverlay, action::PrepareConnection,
                  action::Say,
                  action::SayFailureCause, action::SayCopyFailureHints, action::Note>;
@@ -201,12 +217,14 @@ class BattleFlow {
   void on(const event::RosterInCopy& e, Actions& out);
   void on(event::RosterReady& e, Actions& out);
   void on(const event::ExportEnded& e, Actions& out);
+  void on(event::StatisticsRecalled& e, Actions& out);
   void on(const event::Stop& e, Actions& out);
 
   void refresh_presence(const event::Poll& e, Actions& out);
   void start_fetch(bool automatic, const std::filesystem::path& recording, Actions& out);
   void abandon_fetch(Actions& out);
   void end_battle(Actions& out);
+  void show_statistics_failure(FetchId fetch, std::int32_t cause, Actions& out);
   // Every snapshot the flow asks for goes through here, so View stays true.
   void show(FlowAction action, Actions& out);
   bool is_current(FetchId id) const { return fetch_ && fetch_->id == id; }
@@ -221,6 +239,9 @@ class BattleFlow {
   View view_;
   std::optional<Fetch> fetch_;
   FetchId next_fetch_ = 1;
+  // The fetch whose failed statistics the history is asked about: only its answer
+  // is shown, and only while its roster is.
+  std::optional<FetchId> recall_;
 };
 
 }  // namespace quillfen::monitor

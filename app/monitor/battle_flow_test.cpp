@@ -5,7 +5,8 @@
 // found; "F2" the overlay hotkey; "cap+N" / "cap-N" fetch N's capture succeeded /
 // failed; "slowN" its roster is slow; "copyN" its copy holds the roster; "rosterN"
 // the export handed over the roster; "expN" the export ended with statistics,
-// "expN~" without, "expN!C" failed with cause C; "stop".
+// "expN~" without, "expN!C" failed with cause C; "recalledN" the history's answer
+// about fetch N's players (one player known); "stop".
 //
 // "P*" is a poll after the players file was rewritten; "F2+" the overlay hotkey
 // with an overlay running.
@@ -37,7 +38,7 @@ struct Rewritten {};
 using TableEvent = std::variant<event::Poll, event::FetchKey, event::OverlayKey,
                                event::PlayersFileRead, event::CaptureEnded, event::RosterSlow,
                                event::RosterInCopy, event::RosterReady, event::ExportEnded,
-                               event::Stop, Rewritten>;
+                               event::StatisticsRecalled, event::Stop, Rewritten>;
 
 fs::path players_file(FetchId id) { return "players_" + std::to_string(id) + ".json"; }
 
@@ -84,6 +85,8 @@ std::vector<TableEvent> events(std::string_view line) {
       e = event::RosterSlow{number(4)};
     } else if (word.starts_with("copy")) {
       e = event::RosterInCopy{number(4)};
+    } else if (word.starts_with("recalled")) {
+      e = event::StatisticsRecalled{number(8), {{1u, overlay::RememberedStatistics{}}}};
     } else if (word.starts_with("roster")) {
       e = event::RosterReady{number(6), {overlay::OverlayPlayer{}}};
     } else if (word.starts_with("exp")) {
@@ -133,6 +136,8 @@ std::string written(const FlowAction& action) {
           [](const action::ShowStatisticsFailure& a) {
             return "show statistics failure " + std::to_string(a.cause);
           },
+          [](const action::RecallStatistics& a) { return "recall" + std::to_string(a.fetch); },
+          [](const action::ShowRecalled&) { return std::string("show recalled"); },
           [](const action::ShowOutOfBattle& a) {
             return std::string(a.battle_over ? "battle over" : "away");
           },
@@ -222,14 +227,22 @@ TEST(BattleFlow, Rules) {
       {"F1 whose capture fails gives the hints", "Px2", "F1 cap-1",
        "start_players_fetch | using_recording_folder | start1 hotkey | copy hints"},
       {"F1 without statistics: the file goes, the roster's cells say why", "Px2 F1 cap+1 copy1",
-       "roster1 exp1~", "show roster | delete players_1.json | show statistics failure 1"},
+       "roster1 exp1~",
+       "show roster | delete players_1.json | show statistics failure 1 | recall1"},
       {"F1 without statistics nor roster: the status line", "Px2 F1 cap+1 copy1", "exp1~",
        "delete players_1.json | show failure 1"},
       {"F1's export fails after the roster", "Px2 F1 cap+1 copy1 roster1", "exp1!5",
-       "export_error | cause 5 | show statistics failure 5"},
+       "export_error | cause 5 | show statistics failure 5 | recall1"},
       {"F1's export fails before any roster", "Px2 F1 cap+1 copy1", "exp1!4",
        "export_error | cause 4 | show failure 4"},
       {"F1 during a fetch joins it", "Px2 F1", "F1", "fetch_already_running"},
+      // Remembered numbers after a failure.
+      {"the history's answer about the failed roster is shown",
+       "Px2 F1 cap+1 copy1 roster1 exp1!5", "recalled1", "show recalled"},
+      {"... not after the battle's end", "Px2 F1 cap+1 copy1 roster1 exp1!5 .x6", "recalled1", ""},
+      {"... nor once the next battle's fetch runs",
+       "Px2 F1 cap+1 copy1 roster1 exp1!5 .x6 Px2 F1 cap+2 copy2 roster2", "recalled1", ""},
+      {"... nor for a failure without a roster", "Px2 F1 cap+1 copy1 exp1!5", "recalled1", ""},
       {"a slow roster is said", "Px2 F1 cap+1", "slow1", "waiting_for_roster"},
       // The battle's end.
       {"a battle's end deletes its players file and clears the overlay", kArmed, ".x5 .",

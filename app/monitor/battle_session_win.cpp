@@ -62,7 +62,10 @@ BattleSession::BattleSession(RunContext run, overlay::OverlayThread& overlay)
       wake_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       watch_(run_.watched_path),
       replays_(run_.watched_path),
-      steps_(*this, run_.publisher()) {}
+      steps_(*this, run_.publisher()),
+      history_answers_(std::make_shared<HistoryAnswers>()) {
+  history_answers_->session = this;
+}
 
 BattleSession::~BattleSession() { stop(); }
 
@@ -71,6 +74,11 @@ void BattleSession::start() {
 }
 
 void BattleSession::stop() {
+  {
+    // What the history answers from now on has no session to go to.
+    std::lock_guard<std::mutex> lock(history_answers_->mutex);
+    history_answers_->session = nullptr;
+  }
   {
     // Flag: every wait of the session thread checks it.
     std::lock_guard<std::mutex> lock(mutex_);
@@ -85,6 +93,11 @@ void BattleSession::stop() {
 void BattleSession::request_fetch() { post(FetchKeyPressed{}); }
 
 void BattleSession::request_overlay() { post(OverlayKeyPressed{}); }
+
+void BattleSession::HistoryAnswers::post(Inbox item) {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (session != nullptr) session->post(std::move(item));
+}
 
 void BattleSession::post(Inbox item) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -118,6 +131,7 @@ void BattleSession::run() {
   // The overlay's first start (thread, windows, fonts, icons) costs far more than a
   // paint; made ahead of the battle, the first roster is on screen at once.
   (void)overlay_.prepare(start_params(OverlayPresenter::standby(), run_.publisher()));
+  recall_recent();
   const auto now = [] { return std::chrono::steady_clock::now(); };
   auto next_poll = now();
   auto last_poll = next_poll - kPollInterval;
@@ -167,6 +181,8 @@ void BattleSession::take(Inbox item) {
     handle(replays_.fetch_key());
   } else if (std::holds_alternative<OverlayKeyPressed>(item)) {
     handle(event::OverlayKey{overlay_.running()});
+  } else if (auto* recent = std::get_if<RecentRecalled>(&item)) {
+    steps_.remember_recent(recent->statistics);
   } else {
     handle(std::get<FlowEvent>(std::move(item)));
   }
@@ -198,18 +214,34 @@ void BattleSession::abandon_fetch(FetchId id) {
   ending_workers_.push_back(std::move(worker_));
 }
 
-void BattleSession::keep_players_file(const fs::path& players_file) {
+void BattleSession::keep_players_file(const fs::path& players_file,
+                                      const std::optional<std::string>& text,
+                                      std::int64_t fetched_at) {
   purge_players_files(run_.working_folder, players_file);
-  keep_in_history(players_file);
+  if (run_.history && text) run_.history->add_players_file(*text, fetched_at);
 }
 
-void BattleSession::keep_in_history(const fs::path& players_file) const {
+void BattleSession::recall_recent() {
   if (!run_.history) return;
-  std::optional<std::string> text = config::read_whole_file(players_file);
-  if (!text) return;
+  run_.history->recall_statistics(
+      {}, unix_now() - RecentStatistics::kFreshSeconds,
+      [answers = history_answers_](std::vector<battle_history::StoredStatistics> found) {
+        answers->post(RecentRecalled{recalled_of(found)});
+      });
+}
+
+void BattleSession::recall_statistics(FetchId fetch, std::vector<std::uint32_t> accounts) {
+  if (!run_.history) return;
+  run_.history->recall_statistics(
+      std::vector<std::int64_t>(accounts.begin(), accounts.end()), 0,
+      [answers = history_answers_, fetch](std::vector<battle_history::StoredStatistics> found) {
+        answers->post(event::StatisticsRecalled{fetch, recalled_of(found)});
+      });
+}
+
+std::int64_t BattleSession::unix_now() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  run_.history->add_players_file(std::move(*text),
-                                 std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  return std::chrono::duration_cast<std::chrono::seconds>(now).count();
 }
 
 // Joins the workers whose threads have ended: the one the flow runs, once it has

@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <variant>
@@ -69,12 +70,22 @@ class BattleSession : private SessionEffects {
   // key, or a worker's report (already the flow's event).
   struct FetchKeyPressed {};
   struct OverlayKeyPressed {};
-  using Inbox = std::variant<FetchKeyPressed, OverlayKeyPressed, FlowEvent>;
+  struct RecentRecalled {  // the history's numbers of the last hour, at the start
+    RecalledStatistics statistics;
+  };
+  using Inbox = std::variant<FetchKeyPressed, OverlayKeyPressed, RecentRecalled, FlowEvent>;
+  // The history answers on its own thread, which outlives the session: its answers
+  // reach the inbox through this, which the session closes as it stops.
+  struct HistoryAnswers {
+    std::mutex mutex;
+    BattleSession* session = nullptr;
+    void post(Inbox item);
+  };
   enum class Woken { inbox, change, timeout };
 
   void run();
-  // Hands a kept players file to the battle history.
-  void keep_in_history(const std::filesystem::path& players_file) const;
+  // Asks the history for the numbers of the last hour, for the first rosters.
+  void recall_recent();
   // Sleeps until something reaches the inbox (or stop), a change is signalled on
   // `change` (may be null), or `deadline`.
   Woken wait_until(std::chrono::steady_clock::time_point deadline, HANDLE change);
@@ -86,7 +97,11 @@ class BattleSession : private SessionEffects {
   // SessionEffects
   void start_fetch(const action::StartFetch& start) override;
   void abandon_fetch(FetchId fetch) override;
-  void keep_players_file(const std::filesystem::path& players_file) override;
+  void keep_players_file(const std::filesystem::path& players_file,
+                         const std::optional<std::string>& text,
+                         std::int64_t fetched_at) override;
+  void recall_statistics(FetchId fetch, std::vector<std::uint32_t> accounts) override;
+  std::int64_t unix_now() override;
   void publish(const overlay::OverlaySnapshot& snapshot, bool show_windows) override;
   void toggle_overlay() override;
   void prepare_connection() override;
@@ -102,6 +117,7 @@ class BattleSession : private SessionEffects {
   std::deque<Inbox> inbox_;
   std::atomic<bool> fetching_{false};
   std::atomic<int> fetches_finished_{0};
+  std::shared_ptr<HistoryAnswers> history_answers_;
   std::thread thread_;
 
   // The session thread's own state.

@@ -46,8 +46,35 @@ overlay::OverlaySnapshot OverlayPresenter::players_file(std::string_view text,
   return remember(rows(std::move(parsed.players), false));
 }
 
-overlay::OverlaySnapshot OverlayPresenter::roster(std::vector<overlay::OverlayPlayer> players) {
+overlay::OverlaySnapshot OverlayPresenter::roster(std::vector<overlay::OverlayPlayer> players,
+                                                 const RecentStatistics& recent,
+                                                 std::int64_t now) {
+  for (overlay::OverlayPlayer& p : players) {
+    if (!p.battles) p.remembered = recent.find(p.account_id, now);
+  }
   return remember(rows(std::move(players), true));
+}
+
+overlay::OverlaySnapshot OverlayPresenter::recalled(const RecalledStatistics& statistics) {
+  overlay::OverlaySnapshot snapshot = shown_;
+  for (overlay::OverlayPlayer& p : snapshot.players) {
+    if (p.battles) continue;
+    for (const auto& [account, remembered] : statistics) {
+      if (account == p.account_id &&
+          (!p.remembered || p.remembered->fetched_at < remembered.fetched_at)) {
+        p.remembered = remembered;
+      }
+    }
+  }
+  return remember(std::move(snapshot));
+}
+
+std::vector<std::uint32_t> OverlayPresenter::without_statistics() const {
+  std::vector<std::uint32_t> accounts;
+  for (const overlay::OverlayPlayer& p : shown_.players) {
+    if (!p.battles) accounts.push_back(p.account_id);
+  }
+  return accounts;
 }
 
 overlay::OverlaySnapshot OverlayPresenter::failure(std::int32_t cause) {

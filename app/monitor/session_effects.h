@@ -4,8 +4,11 @@
 // native test can run the whole session loop with effects of its own.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/log/log_severity.h"
 #include "app/monitor/battle_flow.h"
@@ -21,8 +24,16 @@ class SessionEffects {
   virtual void start_fetch(const action::StartFetch& start) = 0;
   // Ends the fetch soon; its copies and players file go, its reports are dropped.
   virtual void abandon_fetch(FetchId fetch) = 0;
-  // The working folder keeps `players_file` and no other players file.
-  virtual void keep_players_file(const std::filesystem::path& players_file) = 0;
+  // The working folder keeps `players_file` and no other players file; the history
+  // stores its text (read once by the caller, if it could be), fetched at `fetched_at`.
+  virtual void keep_players_file(const std::filesystem::path& players_file,
+                                 const std::optional<std::string>& text,
+                                 std::int64_t fetched_at) = 0;
+  // Asks the history, off the session's thread, what it remembers of `accounts`;
+  // the answer comes back as event::StatisticsRecalled of `fetch`.
+  virtual void recall_statistics(FetchId fetch, std::vector<std::uint32_t> accounts) = 0;
+  // The wall clock in Unix seconds: when numbers were fetched, how old they are.
+  virtual std::int64_t unix_now() = 0;
   // Hands the overlay a snapshot, starting an overlay when none runs and the
   // snapshot shows the windows.
   virtual void publish(const overlay::OverlaySnapshot& snapshot, bool show_windows) = 0;

@@ -9,6 +9,7 @@
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/players_files.h"
+#include "app/overlay/manifest_lookup.h"
 #include "common/quiet_fs.h"
 
 namespace quillfen::monitor {
@@ -52,14 +53,22 @@ void SessionSteps::perform(FlowAction& action, std::vector<FlowEvent>& answers) 
           [&](action::StartFetch& a) { effects_.start_fetch(a); },
           [&](action::AbandonFetch& a) { effects_.abandon_fetch(a.fetch); },
           [&](action::DeletePlayersFile& a) { files::remove_quietly(a.players_file); },
-          [&](action::KeepPlayersFile& a) { effects_.keep_players_file(a.players_file); },
+          [&](action::KeepPlayersFile& a) { keep(a.players_file); },
           [&](action::ShowPlayersFile& a) { carry_out(a, answers); },
           [&](action::ShowRoster& a) {
-            effects_.publish(presenter_.roster(std::move(a.players)), true);
+            effects_.publish(presenter_.roster(std::move(a.players), recent_, effects_.unix_now()),
+                             true);
           },
           [&](action::ShowFailure& a) { effects_.publish(presenter_.failure(a.cause), true); },
           [&](action::ShowStatisticsFailure& a) {
             effects_.publish(presenter_.statistics_failure(a.cause), true);
+          },
+          [&](action::RecallStatistics& a) {
+            std::vector<std::uint32_t> accounts = presenter_.without_statistics();
+            if (!accounts.empty()) effects_.recall_statistics(a.fetch, std::move(accounts));
+          },
+          [&](action::ShowRecalled& a) {
+            effects_.publish(presenter_.recalled(a.statistics), true);
           },
           [&](action::ShowOutOfBattle&) { effects_.publish(presenter_.out_of_battle(), false); },
           [&](action::ResumeBattleView&) { effects_.publish(presenter_.resumed(), false); },
@@ -97,6 +106,18 @@ void SessionSteps::carry_out(action::ShowPlayersFile& show, std::vector<FlowEven
     read.has_players = !snapshot.players.empty();
   }
   answers.emplace_back(read);
+}
+
+// The battle's players file: its numbers are remembered for the rosters of the next
+// hour, and the history keeps it.
+void SessionSteps::keep(const fs::path& players_file) {
+  const std::int64_t now = effects_.unix_now();
+  const std::optional<std::string> text = config::read_whole_file(players_file);
+  if (text) {
+    const overlay::PlayersParse parsed = overlay::parse_overlay_players(*text, publisher_);
+    if (parsed.ok) recent_.remember(parsed.players, now);
+  }
+  effects_.keep_players_file(players_file, text, now);
 }
 
 // A line named by its key (with the key's argument), or a line of text alone.

@@ -19,6 +19,8 @@ class SessionSteps {
   void handle(FlowEvent event);
   // A look for the recording; the stamp of the flow's players file comes along.
   void poll(bool present, const std::filesystem::path& recording);
+  // The numbers the history fetched within the last hour, for the rosters to come.
+  void remember_recent(const RecalledStatistics& recent) { recent_.remember(recent); }
 
   const BattleFlow& flow() const { return flow_; }
   const overlay::OverlaySnapshot& shown() const { return presenter_.shown(); }
@@ -26,6 +28,7 @@ class SessionSteps {
  private:
   void perform(FlowAction& action, std::vector<FlowEvent>& answers);
   void carry_out(action::ShowPlayersFile& show, std::vector<FlowEvent>& answers);
+  void keep(const std::filesystem::path& players_file);
   void say(std::wstring_view key, const std::wstring& text, bool console);
   void say_failure_cause(std::int32_t cause);
 
@@ -33,6 +36,7 @@ class SessionSteps {
   const config::PublisherRow& publisher_;
   BattleFlow flow_;
   OverlayPresenter presenter_;
+  RecentStatistics recent_;
 };
 
 }  // namespace quillfen::monitor

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,24 @@ class RecordedEffects : public SessionEffects {
         (start.capture_attempts > 1 ? " auto" : " hotkey"));
   }
   void abandon_fetch(FetchId fetch) override { add("abandon" + std::to_string(fetch)); }
-  void keep_players_file(const fs::path& players_file) override {
-    add("keep " + players_file.filename().string());
+  void keep_players_file(const fs::path& players_file, const std::optional<std::string>& text,
+                         std::int64_t fetched_at) override {
+    add("keep " + players_file.filename().string() + (text ? "" : " unread") +
+        (fetched_at == clock ? "" : " at another time"));
   }
+  void recall_statistics(FetchId fetch, std::vector<std::uint32_t> accounts) override {
+    std::string line = "recall" + std::to_string(fetch);
+    for (std::uint32_t a : accounts) line += " " + std::to_string(a);
+    add(line);
+  }
+  std::int64_t unix_now() override { return clock; }
   void publish(const overlay::OverlaySnapshot& snapshot, bool show_windows) override {
     std::string line = "overlay";
     if (!snapshot.players.empty()) line += " " + std::to_string(snapshot.players.size()) + " players";
     if (snapshot.statistics_pending) line += " pending";
+    for (const overlay::OverlayPlayer& p : snapshot.players) {
+      if (p.remembered) line += " remembered " + std::to_string(p.account_id);
+    }
     if (!snapshot.status_text.empty()) line += " '" + narrow(snapshot.status_text) + "'";
     line += snapshot.in_battle ? " in battle" : " out of battle";
     if (show_windows) line += " shown";
@@ -56,6 +68,8 @@ class RecordedEffects : public SessionEffects {
   void log_line(const std::wstring& line, config::Severity, bool console) override {
     if (console) add("say '" + narrow(line) + "'");
   }
+
+  std::int64_t clock = 1'000'000;
 
   // The lines since the last call.
   std::vector<std::string> take() { return std::exchange(lines_, {}); }
@@ -141,6 +155,44 @@ TEST_F(SessionLoop, F2WithThePlayersFileGoneSaysSo) {
   EXPECT_EQ(effects.take(), Lines{said(i18n::keys::overlay_no_players_json)});
   steps.handle(event::OverlayKey{true});
   EXPECT_EQ(effects.take(), Lines{"toggle"});
+}
+
+// A battle's kept numbers paint the next battle's roster at once, for an hour; a
+// failure after the roster asks the history about the players without numbers,
+// and its answer fills them in.
+TEST_F(SessionLoop, RememberedNumbersInTheRosterAndAfterAFailure) {
+  steps.poll(true, recording);
+  steps.poll(true, recording);
+  steps.handle(event::FetchKey{recording, false});
+  steps.handle(event::CaptureEnded{1, true});
+  write_file(players_file, kTwoPlayers);
+  steps.handle(event::ExportEnded{1, kCauseNone, true, players_file});
+  for (int poll = 0; poll < 6; ++poll) steps.poll(false, recording);
+  (void)effects.take();
+
+  std::vector<overlay::OverlayPlayer> roster(3);
+  for (std::uint32_t i = 0; i < 3; ++i) roster[i].account_id = i + 2;  // 2 known, 3 and 4 not
+  effects.clock += 59 * 60;
+  steps.poll(true, recording);
+  steps.poll(true, recording);
+  steps.handle(event::CaptureEnded{2, true});
+  steps.handle(event::RosterReady{2, roster});
+  EXPECT_EQ(effects.take().back(), "overlay 3 players pending remembered 2 in battle shown");
+  steps.handle(event::ExportEnded{2, 5, false, {}});
+  EXPECT_EQ(effects.take().back(), "recall2 2 3 4");
+  RecalledStatistics known{{3u, overlay::RememberedStatistics{40u, 50.0f, 900.0f, 10}}};
+  steps.handle(event::StatisticsRecalled{2, known});
+  EXPECT_EQ(effects.take(), Lines{"overlay 3 players remembered 2 remembered 3 in battle shown"});
+  for (int poll = 0; poll < 6; ++poll) steps.poll(false, recording);
+
+  // Past the hour, the roster waits for its own numbers.
+  effects.clock += 2 * 60;
+  steps.poll(true, recording);
+  steps.poll(true, recording);
+  steps.handle(event::CaptureEnded{3, true});
+  (void)effects.take();
+  steps.handle(event::RosterReady{3, roster});
+  EXPECT_EQ(effects.take(), Lines{"overlay 3 players pending in battle shown"});
 }
 
 }  // namespace

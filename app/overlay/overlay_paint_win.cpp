@@ -1,6 +1,8 @@
 // Drawing one overlay window: its picture (window_layout.h) item by item, off-screen
 // and copied in one BitBlt; then the window is fitted to the picture's size.
 #include <algorithm>
+#include <ctime>
+#include <utility>
 #include <string>
 #include <variant>
 
@@ -105,6 +107,13 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   context.scheme = current_colour_scheme();
   const std::wstring player_label = i18n::localized(i18n::keys::streamer_player);
   context.player_label.assign(player_label.begin(), player_label.end());
+  context.now = static_cast<std::int64_t>(std::time(nullptr));
+  for (auto [key, unit] : {std::pair{i18n::keys::age_minutes, &context.minutes_unit},
+                           std::pair{i18n::keys::age_hours, &context.hours_unit},
+                           std::pair{i18n::keys::age_days, &context.days_unit}}) {
+    const std::wstring text = i18n::localized(key);
+    unit->assign(text.begin(), text.end());
+  }
   WindowTable table =
       build_window_table(snapshot_.players, team, sort_mode_, fields_, context, tick_ms);
   const std::wstring& failure = snapshot_.statistics_failure;

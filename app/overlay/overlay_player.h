@@ -9,6 +9,17 @@
 
 namespace quillfen::overlay {
 
+// A player's numbers as fetched in an earlier battle, with the time they were
+// fetched (Unix seconds): shown, dimmed and with their age, while this battle's own
+// are on the way or failed.
+struct RememberedStatistics {
+  std::optional<std::uint32_t> battles;
+  std::optional<float> win_rate;  // percent
+  std::optional<float> avg_damage;
+  std::int64_t fetched_at = 0;
+  friend bool operator==(const RememberedStatistics&, const RememberedStatistics&) = default;
+};
+
 struct OverlayPlayer {
   std::uint32_t account_id = 0;
   std::string nickname;  // UTF-8
@@ -33,6 +44,9 @@ struct OverlayPlayer {
   // In the tank of this battle; only in files exported with tank statistics.
   std::optional<std::uint32_t> tank_battles;
   std::optional<float> tank_win_rate;
+  // Set by the session, never read from the file: this player's numbers from an
+  // earlier fetch, for a table whose own numbers are missing.
+  std::optional<RememberedStatistics> remembered;
 
   bool in_platoon() const { return platoon_id.has_value() && !platoon_mate_ids.empty(); }
   bool has_gunmarks() const { return gunmarks.has_value() && *gunmarks != 0; }

@@ -22,14 +22,16 @@ void set_row_cells(TableRow& row, const std::u16string& text, Rgb colour) {
 
 void apply_statistics_state(WindowTable& table, const StatisticsState& state) {
   if (!state.failure.empty()) {
-    for (TableRow& row : table.rows) set_row_cells(row, u"", palette::red);
+    for (TableRow& row : table.rows) {
+      if (row.age.empty()) set_row_cells(row, u"", palette::red);
+    }
     table.show_averages = false;
     table.statistics_failure = state.failure;
     return;
   }
   if (!state.pending) return;
   for (TableRow& row : table.rows) {
-    set_row_cells(row, kStatisticsPlaceholder, palette::statistics_placeholder);
+    if (row.age.empty()) set_row_cells(row, kStatisticsPlaceholder, palette::statistics_placeholder);
   }
   set_cells(table.averages, kStatisticsPlaceholder, palette::statistics_placeholder);
   table.statistics_waiting = true;

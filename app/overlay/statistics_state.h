@@ -28,6 +28,7 @@ struct StatisticsState {
 // Placeholders in every player's and the averages' statistics cells while
 // pending. After a failure the rows' cells are emptied, the averages go and
 // table.statistics_failure holds the text that spans the statistics columns.
+// Rows with remembered numbers (an age) keep them in both states.
 void apply_statistics_state(WindowTable& table, const StatisticsState& state);
 
 }  // namespace quillfen::overlay

@@ -104,5 +104,25 @@ TEST(StatisticsState, AFailureReplacesThePlaceholdersAndTheRosterStays) {
   EXPECT_NE(failed, table_of(roster(), {true, u""}));
 }
 
+// Players the history knows keep their remembered numbers in both states; the
+// others wait, or give way to the failure text.
+TEST(StatisticsState, RememberedRowsKeepTheirNumbers) {
+  std::vector<OverlayPlayer> players = roster();
+  players[3].remembered = RememberedStatistics{12000u, 51.0f, 1700.0f, 0};
+  for (const StatisticsState& state : {StatisticsState{true, u""}, StatisticsState{false, u"Down"}}) {
+    const WindowTable table = table_of(players, state);
+    ASSERT_EQ(table.rows.size(), 4u);
+    for (const TableRow& row : table.rows) {
+      if (row.nick == u"Lone") {
+        EXPECT_EQ(row.battles, u"12000");
+        EXPECT_EQ(row.win_rate_colour, dimmed(palette::green));
+        EXPECT_FALSE(row.age.empty());
+      } else {
+        EXPECT_EQ(row.battles, state.pending ? kStatisticsPlaceholder : u"") << state.pending;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillfen::overlay

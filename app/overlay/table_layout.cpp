@@ -27,6 +27,8 @@ ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
   col[kWinRate].visible = table.show_win_rate;
   col[kDamage].visible = table.show_avg_damage;
   col[kTankBattles].visible = col[kTankWinRate].visible = table.show_tank_stats;
+  col[kAge].visible = std::any_of(table.rows.begin(), table.rows.end(),
+                                  [](const TableRow& row) { return !row.age.empty(); });
 
   std::array<int, kColumnCount> measured{};
   for (int c = 0; c < kColumnCount; ++c) measured[c] = col[c].visible ? S(32) : 0;
@@ -45,6 +47,7 @@ ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
     widen(kDamage, row.avg_damage);
     widen(kTankBattles, row.tank_battles);
     widen(kTankWinRate, row.tank_win_rate);
+    widen(kAge, row.age);
   }
   if (table.statistics_waiting) {
     // Room for the numbers that will replace the placeholders: the columns keep
@@ -62,11 +65,12 @@ ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
                                                                  {S(70), S(140)},
                                                                  {S(80), S(160)},
                                                                  {S(60), S(120)},
-                                                                 {S(70), S(140)}}};
+                                                                 {S(70), S(140)},
+                                                                 {S(40), S(80)}}};
   for (int c = 0; c < kColumnCount; ++c) {
     if (!col[c].visible) continue;
     col[c].width = std::clamp(measured[c] + pad, limits[c].first, limits[c].second);
-    col[c].width = std::max(col[c].width, pad + S(32));
+    if (c != kAge) col[c].width = std::max(col[c].width, pad + S(32));
   }
   // The pair of tank columns is at least as wide as its header.
   if (table.show_tank_stats) {
@@ -96,9 +100,9 @@ ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
   }
   int x = margin;
   static constexpr std::array<Column, kColumnCount> kAlliesOrder = {
-      kNick, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate};
+      kNick, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate, kAge};
   static constexpr std::array<Column, kColumnCount> kEnemiesOrder = {
-      kTankWinRate, kTankBattles, kDamage, kWinRate, kBattles, kTank, kNick};
+      kAge, kTankWinRate, kTankBattles, kDamage, kWinRate, kBattles, kTank, kNick};
   for (Column c : input.allies ? kAlliesOrder : kEnemiesOrder) {
     if (!col[c].visible) continue;
     col[c].x = x;

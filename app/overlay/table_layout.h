@@ -14,9 +14,11 @@
 
 namespace quillfen::overlay {
 
-// The last two are the "in this tank" column: battles and win rate under one header.
+// kTankBattles and kTankWinRate are the "in this tank" column: battles and win rate
+// under one header. kAge, at the outer end, says how old remembered numbers are; it
+// is shown only when a row has such numbers.
 enum Column {
-  kNick = 0, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate, kColumnCount
+  kNick = 0, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate, kAge, kColumnCount
 };
 
 struct ColumnBox {

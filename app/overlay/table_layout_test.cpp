@@ -134,5 +134,34 @@ TEST(TableLayout, TheStreamerMarkerWidensTheWindowToItsTitleRow) {
   EXPECT_EQ(window_width(col, 1.0f, title_row), title_row);
 }
 
+// Remembered numbers bring the age column at the outer end of each window, as wide
+// as its longest note; the failure text's span leaves it out.
+TEST(TableLayout, TheAgeColumnComesWithRememberedNumbers) {
+  EXPECT_FALSE(layout_columns(table_of({row(u"A")}), input(), seven_per_char())[kAge].visible);
+  std::vector<TableRow> rows = {row(u"A"), row(u"B"), row(u"C")};
+  rows[0].age = u"3 d";
+  rows[1].age = u"12 min";  // 6 characters: 42 px
+  WindowTable table = table_of(rows);
+  table.statistics_failure = u"API down";
+  for (bool allies : {true, false}) {
+    LayoutInput in = input();
+    in.allies = allies;
+    const ColumnBoxes col = layout_columns(table, in, seven_per_char());
+    ASSERT_TRUE(col[kAge].visible);
+    EXPECT_EQ(col[kAge].width, 42 + 12);
+    if (allies) {
+      EXPECT_EQ(col[kAge].x, col[kDamage].x + col[kDamage].width);
+    } else {
+      EXPECT_EQ(col[kAge].x, 10);
+      EXPECT_EQ(col[kDamage].x, col[kAge].x + col[kAge].width);
+    }
+    const auto [x, width] = statistics_span(col);
+    EXPECT_EQ(x + width, allies ? col[kAge].x : col[kNick].x - col[kTank].width) << allies;
+    EXPECT_EQ(columns_width(col, 1.0f), col[kNick].width + col[kTank].width + col[kBattles].width +
+                                            col[kWinRate].width + col[kDamage].width +
+                                            col[kAge].width + 10);
+  }
+}
+
 }  // namespace
 }  // namespace quillfen::overlay

@@ -201,6 +201,21 @@ std::u16string tank_win_rate_text(const OverlayPlayer& player, const TextContext
   return format("%.2f%%", static_cast<double>(*player.tank_win_rate));
 }
 
+std::u16string age_text(std::int64_t fetched_at, const TextContext& context) {
+  // Beyond a century is the same "36500 d": the difference of any two times fits.
+  constexpr std::int64_t kCentury = 100LL * 365 * 86400;
+  const std::int64_t seconds = fetched_at >= context.now ? 0
+                               : fetched_at < context.now - kCentury ? kCentury
+                                                                     : context.now - fetched_at;
+  const std::int64_t minutes = seconds / 60;
+  const auto with_unit = [](std::int64_t n, const std::u16string& unit) {
+    return ascii_to_utf16(std::to_string(n)) + u" " + unit;
+  };
+  if (minutes < 60) return with_unit(std::max<std::int64_t>(minutes, 1), context.minutes_unit);
+  if (minutes < 24 * 60) return with_unit(minutes / 60, context.hours_unit);
+  return with_unit(minutes / (24 * 60), context.days_unit);
+}
+
 Rgb nickname_colour(const OverlayPlayer& player, const TextContext& context,
                     std::uint32_t tick_ms) {
   if (auto special = special_colour(player, display_name(player, context), tick_ms)) {
@@ -246,6 +261,28 @@ void average_cell(const std::vector<OverlayPlayer>& players,
   const double avg = sum / count;
   text = format(pattern, avg);
   colour = colour_of(avg);
+}
+
+// Numbers from an earlier fetch, for a player whose own are missing: the texts and
+// thresholds of this battle's numbers, dimmed, with their age.
+void remembered_cells(const RememberedStatistics& remembered, const TextContext& context,
+                      std::uint32_t tick_ms, TableRow& row) {
+  OverlayPlayer earlier;
+  earlier.battles = remembered.battles;
+  earlier.win_rate = remembered.win_rate;
+  earlier.avg_damage = remembered.avg_damage;
+  row.battles = battles_text(earlier);
+  row.win_rate = win_rate_text(earlier);
+  row.avg_damage = avg_damage_text(earlier, context);
+  const Palette& bands = palette_of(context.scheme);
+  row.battles_colour =
+      dimmed(earlier.battles ? battles_colour(*earlier.battles, tick_ms, bands) : bands.plain);
+  row.win_rate_colour = dimmed(win_rate_colour(earlier.win_rate, bands));
+  row.avg_damage_colour = dimmed(avg_damage_colour(earlier.avg_damage, bands));
+  // Numbers in this battle's tank are not remembered: its "n/a" fades with the rest.
+  row.tank_battles_colour = dimmed(row.tank_battles_colour);
+  row.tank_win_rate_colour = dimmed(row.tank_win_rate_colour);
+  row.age = age_text(remembered.fetched_at, context);
 }
 
 }  // namespace
@@ -321,6 +358,7 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
         p.tank_battles ? battles_colour(*p.tank_battles, tick_ms, bands) : palette::missing_grey;
     row.tank_win_rate_colour =
         p.tank_win_rate ? win_rate_colour(p.tank_win_rate, bands) : palette::missing_grey;
+    if (p.remembered && !p.battles) remembered_cells(*p.remembered, context, tick_ms, row);
     table.rows.push_back(std::move(row));
   }
   table.averages = team_averages(mine, context, tick_ms);

@@ -57,6 +57,9 @@ struct TextContext {
   std::u16string player_label = u"Player";
   // Whose colours say good and bad (colours.h); the painter sets the one in use.
   ColourScheme scheme = ColourScheme::standard;
+  // Remembered numbers carry their age at `now` (Unix seconds), in these units.
+  std::int64_t now = 0;
+  std::u16string minutes_unit = u"min", hours_unit = u"h", days_unit = u"d";
 };
 
 std::u16string shown_nickname(const OverlayPlayer& player, const TextContext& context);
@@ -68,6 +71,10 @@ std::u16string avg_damage_text(const OverlayPlayer& player, const TextContext& c
 // The "in this tank" cells: not_available while unknown.
 std::u16string tank_battles_text(const OverlayPlayer& player, const TextContext& context);
 std::u16string tank_win_rate_text(const OverlayPlayer& player, const TextContext& context);
+
+// How old remembered numbers are: "12 min" under an hour (at least 1), "5 h" under
+// a day, "3 d" beyond.
+std::u16string age_text(std::int64_t fetched_at, const TextContext& context);
 
 Rgb nickname_colour(const OverlayPlayer& player, const TextContext& context,
                     std::uint32_t tick_ms);
@@ -94,6 +101,9 @@ struct TableRow {
   // The "in this tank" column: battles and win rate in the tank of this battle.
   std::u16string tank_battles, tank_win_rate;
   Rgb tank_battles_colour, tank_win_rate_colour;
+  // The numbers are remembered from an earlier fetch (dimmed): how old they are.
+  // Empty for this battle's own numbers.
+  std::u16string age;
   friend bool operator==(const TableRow&, const TableRow&) = default;
 };
 

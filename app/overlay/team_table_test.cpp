@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -292,8 +293,11 @@ TEST(WindowTable, TankStatisticsCells) {
 // statistics, the tank statistics, the averages and a failed player's nickname.
 // The values fall into four different bands, so no cell can pass by luck.
 TEST(WindowTable, EveryJudgingCellTakesTheScheme) {
-  std::vector<OverlayPlayer> players = {player("failed", 2), player("good", 2)};
+  std::vector<OverlayPlayer> players = {player("failed", 2), player("good", 2),
+                                        player("earlier", 2)};
   players[0].statistics_failed = true;
+  // Numbers remembered from an earlier battle: dimmed, in the same bands.
+  players[2].remembered = RememberedStatistics{12000u, 30.0f, 2200.0f, 0};
   players[1].battles = 12000, players[1].win_rate = 30.0f, players[1].avg_damage = 2200.0f;
   players[1].tank_battles = 60000, players[1].tank_win_rate = 65.0f;
   DisplayFields fields;
@@ -303,9 +307,16 @@ TEST(WindowTable, EveryJudgingCellTakesTheScheme) {
     TextContext context;
     context.scheme = scheme;
     const WindowTable table = build_window_table(players, kAlliesTeam, 3, fields, context, 0);
-    ASSERT_EQ(table.rows.size(), 2u);
-    const TableRow& failed = table.rows[0].nick == u"failed" ? table.rows[0] : table.rows[1];
-    const TableRow& good = table.rows[0].nick == u"good" ? table.rows[0] : table.rows[1];
+    ASSERT_EQ(table.rows.size(), 3u);
+    const auto row_of = [&](std::u16string_view nick) -> const TableRow& {
+      for (const TableRow& row : table.rows) {
+        if (row.nick == nick) return row;
+      }
+      return table.rows[0];
+    };
+    const TableRow& failed = row_of(u"failed");
+    const TableRow& good = row_of(u"good");
+    const TableRow& earlier = row_of(u"earlier");
     const int s = static_cast<int>(scheme);
     EXPECT_EQ(failed.nick_colour, p.failure) << s;
     EXPECT_EQ(good.battles_colour, p.good) << s;
@@ -313,12 +324,62 @@ TEST(WindowTable, EveryJudgingCellTakesTheScheme) {
     EXPECT_EQ(good.avg_damage_colour, p.better) << s;
     EXPECT_EQ(good.tank_battles_colour, p.best) << s;
     EXPECT_EQ(good.tank_win_rate_colour, p.better) << s;
+    EXPECT_EQ(earlier.battles_colour, dimmed(p.good)) << s;
+    EXPECT_EQ(earlier.win_rate_colour, dimmed(p.worst)) << s;
+    EXPECT_EQ(earlier.avg_damage_colour, dimmed(p.better)) << s;
     // The averages: 12000 battles, 30 % and 2200 over the one player who has them.
     EXPECT_EQ(table.averages.battles_colour, p.good) << s;
     EXPECT_EQ(table.averages.win_rate_colour, p.worst) << s;
     EXPECT_EQ(table.averages.avg_damage_colour, p.better) << s;
   }
   EXPECT_NE(palette_of(ColourScheme::standard).good, palette_of(ColourScheme::colour_blind).good);
+}
+
+TEST(Remembered, AgeInShortUnits) {
+  TextContext context;
+  context.now = 1'000'000;
+  context.days_unit = u"д";
+  const std::pair<std::int64_t, std::u16string> ages[] = {
+      {0, u"1 min"},       {59, u"1 min"},          {150, u"2 min"},   {59 * 60 + 59, u"59 min"},
+      {3600, u"1 h"},      {23 * 3600 + 3599, u"23 h"}, {86400, u"1 д"}, {3 * 86400 + 7, u"3 д"},
+      {-600, u"1 min"}};  // a clock set back since: not an age below zero
+  for (const auto& [age, text] : ages) {
+    EXPECT_EQ(age_text(context.now - age, context), text) << age;
+  }
+  // A time from a damaged history: a century, not an overflow.
+  EXPECT_EQ(age_text(std::numeric_limits<std::int64_t>::min(), context), u"36500 д");
+}
+
+// A player whose own numbers are missing shows the remembered ones: this battle's
+// texts and thresholds, dimmed, with their age; a player with their own keeps them.
+TEST(Remembered, CellsAreDimmedWithTheirAge) {
+  std::vector<OverlayPlayer> players(2);
+  players[0].nickname = "Known";
+  players[1].nickname = "Fetched";
+  for (OverlayPlayer& p : players) {
+    p.team_number = 2;  // the allies' window: no author, the user's team is 2
+    p.remembered = RememberedStatistics{25000u, 55.5f, 2600.0f, 1000 - 3 * 86400};
+  }
+  players[1].battles = 7000u;
+  players[1].win_rate = 44.0f;
+  players[1].avg_damage = 900.0f;
+  TextContext context;
+  context.now = 1000;
+  const WindowTable table = build_window_table(players, kAlliesTeam, 5, DisplayFields{}, context, 0);
+  ASSERT_EQ(table.rows.size(), 2u);
+  const TableRow& known = table.rows[0].nick == u"Known" ? table.rows[0] : table.rows[1];
+  const TableRow& fetched = table.rows[0].nick == u"Known" ? table.rows[1] : table.rows[0];
+  EXPECT_EQ(known.battles, u"25000");
+  EXPECT_EQ(known.win_rate, u"55.50%");
+  EXPECT_EQ(known.avg_damage, u"2600");
+  EXPECT_EQ(known.battles_colour, dimmed(palette::blue));
+  EXPECT_EQ(known.win_rate_colour, dimmed(palette::green));
+  EXPECT_EQ(known.avg_damage_colour, dimmed(palette::purple));
+  EXPECT_EQ(known.age, u"3 d");
+  EXPECT_EQ(known.tank_win_rate_colour, dimmed(palette::missing_grey));
+  EXPECT_EQ(fetched.battles, u"7000");
+  EXPECT_EQ(fetched.win_rate_colour, palette::red);
+  EXPECT_TRUE(fetched.age.empty());
 }
 
 }  // namespace

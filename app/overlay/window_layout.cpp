@@ -185,8 +185,12 @@ class PictureBuilder {
     number(kDamage, cells.avg_damage, cells.avg_damage_colour);
   }
 
+  // A row with remembered numbers keeps them beside the others' failure text, and
+  // says how old they are in the age column.
   void statistics_cells(const TableRow& row) {
-    if (table_.statistics_failure.empty()) {
+    const bool remembered = !row.age.empty();
+    if (remembered) number(kAge, row.age, dimmed(palette::message_grey));
+    if (table_.statistics_failure.empty() || remembered) {
       numbers(row);
       if (table_.show_tank_stats) {
         number(kTankBattles, row.tank_battles, row.tank_battles_colour);

@@ -253,6 +253,34 @@ TEST(WindowLayout, AFailureTextSpansTheStatisticsColumnsOfEveryRow) {
   }
 }
 
+// Rows with remembered numbers keep them, dimmed, beside the others' failure text,
+// each with its age at the outer end; mirrored for the enemies.
+TEST(WindowLayout, RememberedRowsKeepTheirNumbersBesideTheFailure) {
+  TableRow known = row(u"Ann");
+  known.battles = u"777";
+  known.battles_colour = dimmed(palette::green);
+  known.age = u"3 d";
+  WindowTable table = table_of({known, row(u"Bob")});
+  table.statistics_failure = u"API down";
+  for (bool allies : {true, false}) {
+    SCOPED_TRACE(allies ? "allies" : "enemies");
+    const WindowPicture picture = picture_of(table, input(allies));
+    const TextItem battles = text_saying(picture, L"777");
+    EXPECT_EQ(battles.colour, dimmed(palette::green));
+    EXPECT_EQ(battles.box.y, 52);
+    const TextItem age = text_saying(picture, L"3 d");
+    EXPECT_EQ(age.box.y, 52);
+    EXPECT_EQ(age.colour, dimmed(palette::message_grey));
+    EXPECT_EQ(age.box.width, 32 + 12);  // "3 d" is narrower than a column's least text
+    // At the outer end: the window's right edge for the allies, the margin for the enemies.
+    EXPECT_EQ(age.box.x, allies ? picture.width - age.box.width : 10);
+    const TextItem failure = text_saying(picture, L"API down");
+    EXPECT_EQ(failure.box.y, 52 + 20);
+    EXPECT_LE(failure.box.x + failure.box.width, allies ? age.box.x : picture.width);
+    EXPECT_GE(failure.box.x, allies ? 0 : age.box.x + age.box.width);
+  }
+}
+
 TEST(WindowLayout, TheAveragesRowUnderAHairline) {
   WindowTable table = table_of({row(u"Ann")});
   table.show_averages = true;

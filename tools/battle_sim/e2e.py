@@ -10,7 +10,9 @@ leaves alone until the first F1, fetched with F1
 (console, log.txt, players file with the author mark, both overlay windows on the
 screenshot); the battle's end (overlay cleared, players file deleted); a second
 battle fetched without a key press; the opacity and size hotkeys; streamer mode
-(its settings row, then F5 on and off in the running overlay); a recording whose
+(its settings row, then F5 on and off in the running overlay); a battle with the
+API down whose players seen in the first battle show their numbers from there,
+dimmed and with their age, and the others the failure; a recording whose
 copy fails; a battle with the "in this tank" column on (switched in the settings
 menu first); a battle whose statistics are slow (the roster at once, with
 placeholders, then the numbers in the same windows) and one whose statistics fail
@@ -347,8 +349,9 @@ def typed_replays_path(sim):
     sim.wait_for_log("Active recording folder not found", 15, after=before)
     check(True, "F1 works in the second run, watching the typed folder")
     sim.save_screen("typed-path")
-    battle = recording.Battle("No_Id", [recording.Player(9301, "No_Id", 1, 1),
-                                        recording.Player(9302, "Other", 2, 1)])
+    # Players never fetched: remembered numbers would stand where the failure is.
+    battle = recording.Battle("No_Id", [recording.Player(9311, "No_Id", 1, 1),
+                                        recording.Player(9312, "Other", 2, 1)])
     failure_on_f1(sim, "no-application-id", "No application id: add it in Settings", battle,
                   streamer=True, colour=COLOUR_BLIND_ORANGE)
 
@@ -525,14 +528,17 @@ def next_battle_during_slow_fetch(sim, name, slow=None):
     fetch, and B starts after a few seconds in the garage: A's roster leaves the
     screen with A, and B's roster is on screen within 2 s of being written into its
     data file, as it is after an A with nothing slow (slow=None)."""
+    # Players of their own in each run: numbers fetched in an earlier run would be
+    # remembered in A's roster in place of the placeholders it waits with.
+    ids = {None: 0, "statistics": 20, "data file": 40}[slow]
     first = recording.Battle("Slow_First", [
-        recording.Player(9601, "Slow_First", 1, 2561),
-        recording.Player(9602, "Slow_Enemy", 2, 6929),
+        recording.Player(9601 + ids, "Slow_First", 1, 2561),
+        recording.Player(9602 + ids, "Slow_Enemy", 2, 6929),
     ])
     second = recording.Battle("Next_Battle", [
-        recording.Player(9701, "Next_Battle", 1, 2561),
-        recording.Player(9702, "Next_Mate", 1, 6929),
-        recording.Player(9703, "Next_Enemy", 2, 1),
+        recording.Player(9701 + ids, "Next_Battle", 1, 2561),
+        recording.Player(9702 + ids, "Next_Mate", 1, 6929),
+        recording.Player(9703 + ids, "Next_Enemy", 2, 1),
     ])
     stuck_at_four_bytes = slow == "data file"
     sim.api_control("reset", {})
@@ -580,6 +586,56 @@ def next_battle_during_slow_fetch(sim, name, slow=None):
     end_battle(sim, folder, players_file)
 
 
+# A battle with the API down that shares players with the first battle: those show
+# the numbers fetched for them there, dimmed, with their age; the others wait, then
+# name the failure. The stand-in's numbers colour 5001 and 5002's battles and 6001's
+# damage green, so each window holds dimmed green.
+REMEMBERED = recording.Battle("Sim_Author", [
+    recording.Player(5001, "Sim_Author", 1, 2561, prebattle_id=78),
+    recording.Player(5002, "Ally_Two", 1, 6929, prebattle_id=78),
+    recording.Player(9801, "Unseen_Ally", 1, 1),
+    recording.Player(6001, "Enemy_One", 2, 2561),
+    recording.Player(9802, "Unseen_Enemy", 2, 6929),
+])
+DIMMED_GREEN = (74, 125, 76)  # dimmed(): three parts colour, two parts background
+AGE_GREY = (135, 135, 135)    # the age note: the message grey, dimmed
+
+
+def remembered_with_api_down(sim):
+    """The roster's first frame already holds the first battle's numbers of its
+    players (the platoon mate's too), beside placeholders for the others; once the
+    statistics fail, the failure's text takes the placeholders' place and the
+    remembered numbers stay, each with its age."""
+    sim.api_control("reset", {})
+    sim.api_control("faults", {"faults": [{"kind": "status", "code": 503, "path": "/wotb/",
+                                           "times": -1}]})
+    cause = "❌ Publisher's API error, try later"
+    before = sim.count(cause)
+    before_files = set(sim.players_files())
+    folder = sim.start_battle(REMEMBERED)
+
+    def remembered_beside(colour, least):
+        windows = sim.windows()
+        return len(windows) == 2 and all(
+            box[3] >= ROSTER_HEIGHT and pixels_of(sim, box, DIMMED_GREEN) > 20 and
+            pixels_of(sim, box, AGE_GREY) > 10 and pixels_of(sim, box, colour) > least
+            for box in windows.values())
+    wait_for_screen(sim, lambda: remembered_beside(STATISTICS_PLACEHOLDER, 20),
+                    "the first battle's numbers in the roster beside placeholders",
+                    "remembered-waiting")
+    sim.screenshot("remembered-waiting")
+    sim.wait_for(lambda: sim.count(cause) > before, "the console to name the API error", 150)
+    wait_for_screen(sim, lambda: remembered_beside(RED, 40),
+                    "the first battle's numbers beside the failure's text", "remembered-failed")
+    sim.screenshot("remembered-failed")
+    check(set(sim.players_files()) <= before_files, "no players file without statistics is kept")
+    sim.save_screen("remembered-failed")
+    sim.api_control("reset", {})
+    sim.set_api_delay(sim.api_delay_ms)
+    sim.end_battle(folder)
+    time.sleep(2.5)  # six polls: the worker lets this battle go
+
+
 def f1_until_console_says(sim, battle, line, what, timeout):
     """Plays `battle` (its recording written whole), presses F1 and waits until the
     console says `line` once more. Returns the recording folder and the players
@@ -600,11 +656,13 @@ def failure_after_roster(sim):
     sim.api_control("faults", {"faults": [{"kind": "api_error", "code": 407,
                                            "message": "INVALID_APPLICATION_ID",
                                            "path": "/wotb/account/info/", "times": -1}]})
+    # Players never fetched (hotkeys_during_slow_export fetched 9401 to 9404): the
+    # history would show their numbers in place of the failure's text.
     battle = recording.Battle("Late_Failure", [
-        recording.Player(9401, "Late_Failure", 1, 2561),
-        recording.Player(9402, "Late_Mate", 1, 6929),
-        recording.Player(9403, "Late_Enemy", 2, 1),
-        recording.Player(9404, "Late_Enemy_Two", 2, 2561),
+        recording.Player(9451, "Late_Failure", 1, 2561),
+        recording.Player(9452, "Late_Mate", 1, 6929),
+        recording.Player(9453, "Late_Enemy", 2, 1),
+        recording.Player(9454, "Late_Enemy_Two", 2, 2561),
     ])
     folder, before_files = f1_until_console_says(
         sim, battle, "❌ The API refused the application id", "the console to name the refusal", 30)
@@ -926,6 +984,7 @@ def main():
             overlay_hotkeys(sim)
             streamer_hotkey(sim, players_file)
             end_battle(sim, folder, players_file)
+            remembered_with_api_down(sim)
             failed_copy(sim)
             folder, players_file = both_flows_at_once(sim)
             end_battle(sim, folder, players_file)
