@@ -52,7 +52,7 @@ bool is_settings_member(std::string_view name) {
   constexpr std::string_view members[] = {
       "lang",           "wg_region",          "sort_mode",         "max_nick_chars",
       "display_fields", "font_style",         "overlay_positions", "streamer_mode",
-      "wg_application_ids", "lesta_application_ids"};
+      "wg_application_ids", "lesta_application_ids", "colour_scheme"};
   return std::find(std::begin(members), std::end(members), name) != std::end(members);
 }
 
@@ -103,6 +103,14 @@ bool bold_font(const std::optional<std::string>& stored) { return !(stored && *s
 bool streamer_mode(const std::optional<std::string>& stored) { return stored && *stored == "on"; }
 
 std::string_view streamer_mode_text(bool on) { return on ? "on" : "off"; }
+
+ColourScheme colour_scheme(const std::optional<std::string>& stored) {
+  return stored && *stored == "colour_blind" ? ColourScheme::colour_blind : ColourScheme::standard;
+}
+
+std::string_view colour_scheme_text(ColourScheme scheme) {
+  return scheme == ColourScheme::colour_blind ? "colour_blind" : "standard";
+}
 
 DisplayFields read_display_fields(const std::optional<std::string>& stored) {
   DisplayFields fields;

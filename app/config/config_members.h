@@ -55,6 +55,14 @@ bool streamer_mode(const std::optional<std::string>& stored);
 // The text the switch is stored as.
 std::string_view streamer_mode_text(bool on);
 
+// Which colours say good and bad (overlay/colours.h holds each scheme's colours).
+enum class ColourScheme { standard = 0, colour_blind = 1 };
+// `colour_scheme`: colour-blind exactly when the text is "colour_blind"; anything
+// else, and nothing stored (every file older than the setting), is standard.
+ColourScheme colour_scheme(const std::optional<std::string>& stored);
+// The text the scheme is stored as.
+std::string_view colour_scheme_text(ColourScheme scheme);
+
 // `display_fields`, eight characters '1' (on) or '0' (off) in this order. The one
 // type of these switches: the menus edit it, the overlay draws by it.
 struct DisplayFields {

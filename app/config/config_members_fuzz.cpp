@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(display_fields_text(read_display_fields(member(*root, "display_fields"))).size() == 10);
   (void)bold_font(member(*root, "font_style"));
   (void)valid_region(member(*root, "wg_region"));
+  const ColourScheme scheme = colour_scheme(member(*root, "colour_scheme"));
+  check(scheme == ColourScheme::standard || scheme == ColourScheme::colour_blind);
 
   const OverlayPositions positions = read_overlay_positions(*root);
   if (positions.opacity) check(*positions.opacity >= 0.3f && *positions.opacity <= 1.0f);

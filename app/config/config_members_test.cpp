@@ -149,6 +149,18 @@ TEST(StreamerModeSetting, OnOnlyByTheStoredWord) {
   EXPECT_FALSE(streamer_mode(std::nullopt));
 }
 
+// Files from before the setting have no member and keep the colours they had.
+TEST(ColourSchemeSetting, ColourBlindOnlyByTheStoredWord) {
+  for (ColourScheme scheme : {ColourScheme::standard, ColourScheme::colour_blind}) {
+    EXPECT_EQ(colour_scheme(Text(std::string(colour_scheme_text(scheme)))), scheme);
+  }
+  EXPECT_EQ(colour_scheme(std::nullopt), ColourScheme::standard);
+  for (const char* other : {"Colour_blind", "colour-blind", "color_blind", "1", ""}) {
+    EXPECT_EQ(colour_scheme(Text(other)), ColourScheme::standard) << other;
+  }
+  EXPECT_TRUE(is_settings_member("colour_scheme"));
+}
+
 TEST(OverlayPositionsWriting, SinglePrecisionWidenedAndPointsAsObjects) {
   std::string out;
   minjson::dump_settings(overlay_factor_value(0.92f), out, 0);

@@ -204,6 +204,8 @@ inline constexpr std::wstring_view about_hotkey_streamer = L"about_hotkey_stream
 // Statistics in the current tank: the display field and the overlay column's header
 inline constexpr std::wstring_view display_field_tank_stats = L"display_field_tank_stats";
 inline constexpr std::wstring_view tank_stats_header = L"tank_stats_header";
+// The colour-blind colours: the settings row that switches them
+inline constexpr std::wstring_view settings_colour_blind = L"settings_colour_blind";
 // Settings that could not be read or stored
 inline constexpr std::wstring_view config_unreadable_kept = L"config_unreadable_kept";
 inline constexpr std::wstring_view streamer_mode_not_saved = L"streamer_mode_not_saved";

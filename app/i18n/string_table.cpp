@@ -560,6 +560,11 @@ constexpr TableRow kRows[] = {
      L"На этом танке (бои, процент побед)",
      L"На цьому танку (бої, відсоток перемог)"},
     {keys::tank_stats_header, info, L"In this tank", L"На этом танке", L"На цьому танку"},
+    // The colour-blind colours
+    {keys::settings_colour_blind, info,
+     L"Colour-blind colours (blue and orange instead of green and red)",
+     L"Цвета для дальтоников (синий и оранжевый вместо зелёного и красного)",
+     L"Кольори для дальтоніків (синій і помаранчевий замість зеленого й червоного)"},
     // Settings that could not be read or stored
     {keys::config_unreadable_kept, warning,
      L"\u26A0 The settings file could not be read; the program starts with default "

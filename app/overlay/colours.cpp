@@ -19,14 +19,21 @@ const Palette& palette_of(ColourScheme scheme) {
       .victory = palette::green, .defeat = palette::red, .draw = palette::message_grey,
       .mostly_with = palette::green, .mostly_against = palette::red,
       .failure = palette::red};
-  // Orange and blue after Okabe and Ito's set for colour-blind readers; the plain
-  // band stays white, which differs from both in lightness.
+  // Orange after Okabe and Ito's set for colour-blind readers, blues of two
+  // lightnesses and a pink purple. Red-green colour blindness leaves a yellow-blue
+  // axis and lightness to tell colours by: orange sits at the yellow end, the blues
+  // and the purple at the other, white apart from all by its lightness. Every pair
+  // is told apart under simulated protanopia and deuteranopia and each is readable
+  // on the background (colours_test.cpp measures both).
+  static constexpr Rgb kOrange{230, 159, 0}, kSky{85, 210, 240}, kBlue{0, 145, 255},
+      kPinkPurple{229, 121, 167};
   static constexpr Palette kColourBlind{
-      .worst = {230, 159, 0}, .plain = palette::white, .good = {86, 180, 233},
-      .better = {0, 158, 255}, .best = {204, 121, 167},
-      .victory = {86, 180, 233}, .defeat = {230, 159, 0}, .draw = palette::message_grey,
-      .mostly_with = {86, 180, 233}, .mostly_against = {230, 159, 0},
-      .failure = {230, 159, 0}};
+      .worst = kOrange, .plain = palette::white, .good = kSky, .better = kBlue,
+      .best = kPinkPurple,
+      // The stronger blue: the sky blue lies too near the draw's grey for a protanope.
+      .victory = kBlue, .defeat = kOrange, .draw = palette::message_grey,
+      .mostly_with = kBlue, .mostly_against = kOrange,
+      .failure = kOrange};
   return scheme == ColourScheme::colour_blind ? kColourBlind : kStandard;
 }
 
@@ -66,28 +73,28 @@ Rgb rainbow_colour(std::uint32_t tick_ms) {
   return hsv_to_rgb(hue, 0.85f, 1.0f);
 }
 
-Rgb battles_colour(std::uint32_t battles, std::uint32_t tick_ms) {
+Rgb battles_colour(std::uint32_t battles, std::uint32_t tick_ms, const Palette& palette) {
   if (battles >= 100000) return rainbow_colour(tick_ms);
-  if (battles <= 5000) return palette::white;
-  if (battles <= 20000) return palette::green;
-  if (battles <= 50000) return palette::blue;
-  return palette::purple;
+  if (battles <= 5000) return palette.plain;
+  if (battles <= 20000) return palette.good;
+  if (battles <= 50000) return palette.better;
+  return palette.best;
 }
 
-Rgb win_rate_colour(std::optional<float> win_rate) {
-  if (!win_rate || *win_rate < 45.0f) return palette::red;
-  if (*win_rate >= 70.0f) return palette::purple;
-  if (*win_rate >= 60.0f) return palette::blue;
-  if (*win_rate >= 50.0f) return palette::green;
-  return palette::white;
+Rgb win_rate_colour(std::optional<float> win_rate, const Palette& palette) {
+  if (!win_rate || *win_rate < 45.0f) return palette.worst;
+  if (*win_rate >= 70.0f) return palette.best;
+  if (*win_rate >= 60.0f) return palette.better;
+  if (*win_rate >= 50.0f) return palette.good;
+  return palette.plain;
 }
 
-Rgb avg_damage_colour(std::optional<float> avg_damage) {
+Rgb avg_damage_colour(std::optional<float> avg_damage, const Palette& palette) {
   if (!avg_damage) return palette::missing_grey;
-  if (*avg_damage <= 1500.0f) return palette::white;
-  if (*avg_damage <= 2000.0f) return palette::green;
-  if (*avg_damage <= 2500.0f) return palette::blue;
-  return palette::purple;
+  if (*avg_damage <= 1500.0f) return palette.plain;
+  if (*avg_damage <= 2000.0f) return palette.good;
+  if (*avg_damage <= 2500.0f) return palette.better;
+  return palette.best;
 }
 
 }  // namespace quillfen::overlay

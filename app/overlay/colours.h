@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/config/config_members.h"
+
 namespace quillfen::overlay {
 
 struct Rgb {
@@ -35,9 +37,10 @@ inline constexpr Rgb statistics_placeholder{118, 118, 118};
 
 // Which colours say good and bad. The standard scheme is red to green to blue to
 // purple; red and green are the pair that red-green colour blindness cannot tell
-// apart, so the colour-blind scheme says bad in orange and good in blue, with a
-// middle band that differs from both in lightness.
-enum class ColourScheme { standard = 0, colour_blind = 1 };
+// apart, so the colour-blind scheme says bad in orange and good in blues of two
+// lightnesses and a pink purple, with white between them. config.json stores it;
+// colour_scheme_state.h says which one is in use.
+using config::ColourScheme;
 
 // The colours that carry a judgement, by scheme. Everything that says good or bad
 // (the value rules below, battle results, the players met before, the history page)
@@ -49,7 +52,10 @@ struct Palette {
   Rgb victory, defeat, draw;
   // A player met before, mostly as a team mate or mostly as an enemy.
   Rgb mostly_with, mostly_against;
-  // Failures and testers: the "wrong" colour of each scheme.
+  // Something went wrong: statistics that failed, an error in the status line.
+  // Testers keep palette::red in every scheme: theirs is a mark of who the player
+  // is, not a judgement, and red stays further from the test tanks' yellow beside
+  // it than the colour-blind orange does for a red-green colour-blind reader.
   Rgb failure;
 };
 
@@ -66,8 +72,9 @@ Rgb hsv_to_rgb(float hue, float saturation, float value);
 // the hue every 3.6 s of `tick_ms` (a millisecond tick count).
 Rgb rainbow_colour(std::uint32_t tick_ms);
 
-Rgb battles_colour(std::uint32_t battles, std::uint32_t tick_ms);
-Rgb win_rate_colour(std::optional<float> win_rate);
-Rgb avg_damage_colour(std::optional<float> avg_damage);
+// The value rules, each in the bands of `palette`.
+Rgb battles_colour(std::uint32_t battles, std::uint32_t tick_ms, const Palette& palette);
+Rgb win_rate_colour(std::optional<float> win_rate, const Palette& palette);
+Rgb avg_damage_colour(std::optional<float> avg_damage, const Palette& palette);
 
 }  // namespace quillfen::overlay

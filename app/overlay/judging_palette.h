@@ -1,12 +1,12 @@
-// The palette of the scheme the player chose, for everything that says good or bad
-// outside the value rules: the session line's result, the players met before.
+// The palette of the scheme the player chose, for what says good or bad outside
+// the overlay's tables: the console's session line.
 #pragma once
 
+#include "app/overlay/colour_scheme_state.h"
 #include "app/overlay/colours.h"
 
 namespace quillfen::overlay {
 
-// The standard scheme until the player can choose one.
-inline const Palette& judging_palette() { return palette_of(ColourScheme::standard); }
+inline const Palette& judging_palette() { return palette_of(current_colour_scheme()); }
 
 }  // namespace quillfen::overlay

@@ -224,6 +224,9 @@ void OverlayApp::handle_thread_message(const MSG& msg) {
       // state itself is the process-wide one (streamer_state.h).
       repaint_both();
       return;
+    case WM_OVERLAY_COLOUR_SCHEME:  // the process-wide scheme (colour_scheme_state.h)
+      repaint_both();
+      return;
     default: {
       MSG copy = msg;
       ::TranslateMessage(&copy);

@@ -31,4 +31,8 @@ inline constexpr unsigned WM_OVERLAY_PLAYERS = 0x800A;
 // (0 off, 1 on) only names the new state for whoever reads a message trace.
 inline constexpr unsigned WM_OVERLAY_STREAMER_MODE = 0x800B;
 
+// The colour scheme was switched (colour_scheme_state.h): repaint both windows.
+// wParam (0 standard, 1 colour-blind) only names the new scheme, as above.
+inline constexpr unsigned WM_OVERLAY_COLOUR_SCHEME = 0x800C;
+
 }  // namespace quillfen::overlay

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "app/log/log_severity.h"
+#include "app/overlay/colour_scheme_state.h"
 #include "app/overlay/manifest_lookup.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_icons_win.h"
@@ -113,6 +114,7 @@ WindowTable OverlayApp::window_table(int team, std::uint32_t tick_ms) const {
   context.not_available.assign(not_available.begin(), not_available.end());
   context.nick_replacement = nick_replacements(*publisher_);
   context.streamer_mode = streamer_mode_on();
+  context.scheme = current_colour_scheme();
   const std::wstring player_label = i18n::localized(i18n::keys::streamer_player);
   context.player_label.assign(player_label.begin(), player_label.end());
   context.now = static_cast<std::int64_t>(std::time(nullptr));
@@ -152,6 +154,7 @@ WindowInput OverlayApp::window_input(int team, const WindowLook& look) const {
   input.status_text = snapshot_.status_text;
   input.status_is_error = snapshot_.status_severity == config::Severity::error;
   input.in_battle = snapshot_.in_battle;
+  input.scheme = current_colour_scheme();
   return input;
 }
 

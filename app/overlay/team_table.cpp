@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "app/overlay/cell_text.h"
-#include "app/overlay/judging_palette.h"
 #include "app/overlay/streamer_names.h"
 #include "common/ascii.h"
 
@@ -99,7 +98,7 @@ std::optional<Rgb> special_colour(const OverlayPlayer& player, const std::u16str
   if (name == kRainbowName) return rainbow_colour(tick_ms);
   if (is_staff_tag(player.clan_tag)) return palette::staff;
   if (player.is_test_tank) return palette::yellow;
-  if (player.is_tester) return palette::red;
+  if (player.is_tester) return palette::red;  // in every scheme: see Palette::failure
   return std::nullopt;
 }
 
@@ -224,7 +223,7 @@ Rgb nickname_colour(const OverlayPlayer& player, const TextContext& context,
   }
   // Files without the member say so by the library's placeholder nickname alone.
   if (player.statistics_failed || shown_nickname(player, context) == kPressAccount) {
-    return palette::red;
+    return palette_of(context.scheme).failure;
   }
   return palette::white;
 }
@@ -275,10 +274,11 @@ void remembered_cells(const RememberedStatistics& remembered, const TextContext&
   row.battles = battles_text(earlier);
   row.win_rate = win_rate_text(earlier);
   row.avg_damage = avg_damage_text(earlier, context);
+  const Palette& bands = palette_of(context.scheme);
   row.battles_colour =
-      dimmed(earlier.battles ? battles_colour(*earlier.battles, tick_ms) : palette::white);
-  row.win_rate_colour = dimmed(win_rate_colour(earlier.win_rate));
-  row.avg_damage_colour = dimmed(avg_damage_colour(earlier.avg_damage));
+      dimmed(earlier.battles ? battles_colour(*earlier.battles, tick_ms, bands) : bands.plain);
+  row.win_rate_colour = dimmed(win_rate_colour(earlier.win_rate, bands));
+  row.avg_damage_colour = dimmed(avg_damage_colour(earlier.avg_damage, bands));
   // Numbers in this battle's tank are not remembered: its "n/a" fades with the rest.
   row.tank_battles_colour = dimmed(row.tank_battles_colour);
   row.tank_win_rate_colour = dimmed(row.tank_win_rate_colour);
@@ -290,18 +290,20 @@ void remembered_cells(const RememberedStatistics& remembered, const TextContext&
 TeamAverages team_averages(const std::vector<OverlayPlayer>& players,
                            const TextContext& context, std::uint32_t tick_ms) {
   TeamAverages out;
+  const Palette& bands = palette_of(context.scheme);
   const auto battles_colour_of = [&](double avg) {
-    return battles_colour(static_cast<std::uint32_t>(std::llround(avg)), tick_ms);
+    return battles_colour(static_cast<std::uint32_t>(std::llround(avg)), tick_ms, bands);
   };
   average_cell(players, &OverlayPlayer::battles, "%.0f", battles_colour_of, context, out.battles,
                out.battles_colour);
   average_cell(
       players, &OverlayPlayer::win_rate, "%.2f%%",
-      [](double avg) { return win_rate_colour(static_cast<float>(avg)); }, context, out.win_rate,
+      [&](double avg) { return win_rate_colour(static_cast<float>(avg), bands); }, context,
+      out.win_rate,
       out.win_rate_colour);
   average_cell(
       players, &OverlayPlayer::avg_damage, "%.0f",
-      [](double avg) { return avg_damage_colour(static_cast<float>(avg)); }, context,
+      [&](double avg) { return avg_damage_colour(static_cast<float>(avg), bands); }, context,
       out.avg_damage, out.avg_damage_colour);
   return out;
 }
@@ -312,7 +314,7 @@ namespace {
 void add_history(WindowTable& table, const std::vector<OverlayPlayer>& sorted, int window_team,
                  const DisplayFields& fields, const TextContext& context,
                  const HistoryCells& history) {
-  const Palette& palette = history.palette ? *history.palette : judging_palette();
+  const Palette& palette = palette_of(context.scheme);
   if (fields.met_before && history.met_before) {
     for (std::size_t i = 0; i < sorted.size(); ++i) {
       for (const MetBefore& met : *history.met_before) {
@@ -352,6 +354,7 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
   table.show_tank_stats = fields.tank_stats;
 
   const bool tank_stands_in = !table.columns.nick && table.columns.tank;
+  const Palette& bands = palette_of(context.scheme);
   const std::map<std::int32_t, int> platoons = platoon_numbers(mine);
   table.rows.reserve(mine.size());
   for (const OverlayPlayer& p : mine) {
@@ -372,18 +375,18 @@ WindowTable build_window_table(const std::vector<OverlayPlayer>& players, int wi
         row.tank_colour = *special;
       }
     }
-    row.battles_colour = p.battles ? battles_colour(*p.battles, tick_ms) : palette::white;
-    row.win_rate_colour = win_rate_colour(p.win_rate);
-    row.avg_damage_colour = avg_damage_colour(p.avg_damage);
+    row.battles_colour = p.battles ? battles_colour(*p.battles, tick_ms, bands) : bands.plain;
+    row.win_rate_colour = win_rate_colour(p.win_rate, bands);
+    row.avg_damage_colour = avg_damage_colour(p.avg_damage, bands);
     if (p.in_platoon()) row.platoon_number = platoons.at(*p.platoon_id);
     if (p.has_gunmarks()) row.gunmark_icon = *p.gunmarks < 0 ? 3 : std::min(*p.gunmarks, 3);
     // The overall columns' thresholds; grey while the numbers are not known.
     row.tank_battles = tank_battles_text(p, context);
     row.tank_win_rate = tank_win_rate_text(p, context);
     row.tank_battles_colour =
-        p.tank_battles ? battles_colour(*p.tank_battles, tick_ms) : palette::missing_grey;
+        p.tank_battles ? battles_colour(*p.tank_battles, tick_ms, bands) : palette::missing_grey;
     row.tank_win_rate_colour =
-        p.tank_win_rate ? win_rate_colour(p.tank_win_rate) : palette::missing_grey;
+        p.tank_win_rate ? win_rate_colour(p.tank_win_rate, bands) : palette::missing_grey;
     if (p.remembered && !p.battles) remembered_cells(*p.remembered, context, tick_ms, row);
     table.rows.push_back(std::move(row));
   }

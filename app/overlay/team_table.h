@@ -56,6 +56,8 @@ struct TextContext {
   // this label and the row number when the tank is unknown (streamer_names.h).
   bool streamer_mode = false;
   std::u16string player_label = u"Player";
+  // Whose colours say good and bad (colours.h); the painter sets the one in use.
+  ColourScheme scheme = ColourScheme::standard;
   // Remembered numbers carry their age at `now` (Unix seconds), in these units.
   std::int64_t now = 0;
   std::u16string minutes_unit = u"min", hours_unit = u"h", days_unit = u"d";
@@ -136,7 +138,6 @@ struct HistoryCells {
   std::optional<SessionSummary> session;
   const std::vector<MetBefore>* met_before = nullptr;  // null: nothing yet
   std::int32_t utc_offset_s = 0;  // the local time's, for the day of the last meeting
-  const Palette* palette = nullptr;  // null: judging_palette()
 };
 
 // Everything one window draws: split, sort, columns, texts, colours, averages.

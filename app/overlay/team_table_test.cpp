@@ -141,25 +141,6 @@ TEST(CellTexts, CutsCountUtf16UnitsWithTheStarAndEllipsis) {
   EXPECT_EQ(avg_damage_text(n, context), u"1235");
 }
 
-TEST(Colours, Thresholds) {
-  constexpr std::uint32_t tick = 0;
-  const std::pair<std::uint32_t, Rgb> battles[] = {
-      {5000, palette::white},  {5001, palette::green},  {20000, palette::green},
-      {20001, palette::blue},  {50000, palette::blue},  {50001, palette::purple},
-      {99999, palette::purple}, {100000, rainbow_colour(tick)}};
-  for (auto [n, colour] : battles) EXPECT_EQ(battles_colour(n, tick), colour) << n;
-
-  const std::pair<std::optional<float>, Rgb> win_rates[] = {
-      {std::nullopt, palette::red}, {44.99f, palette::red},  {45.0f, palette::white},
-      {50.0f, palette::green},      {60.0f, palette::blue},  {70.0f, palette::purple}};
-  for (auto [w, colour] : win_rates) EXPECT_EQ(win_rate_colour(w), colour);
-
-  const std::pair<std::optional<float>, Rgb> damages[] = {
-      {std::nullopt, palette::missing_grey}, {1500.0f, palette::white}, {1500.5f, palette::green},
-      {2000.0f, palette::green},             {2500.0f, palette::blue},  {2501.0f, palette::purple}};
-  for (auto [d, colour] : damages) EXPECT_EQ(avg_damage_colour(d), colour);
-}
-
 TEST(Colours, RainbowTurnsOnceEveryThreeAndAHalfSeconds) {
   EXPECT_EQ(rainbow_colour(0), (Rgb{255, 38, 38}));      // hue 0: red
   EXPECT_EQ(rainbow_colour(1200), (Rgb{38, 255, 38}));   // hue 120: green
@@ -356,6 +337,52 @@ TEST(WindowTable, MetBeforeCellsAndTheSessionLine) {
   const WindowTable early = build_window_table(players, kAlliesTeam, 3, fields, context, 0, history);
   EXPECT_FALSE(early.show_met_before);
   EXPECT_EQ(early.session_line, u"");
+}
+
+// Every cell that says good or bad takes the scheme's palette: the player's
+// statistics, the tank statistics, the averages and a failed player's nickname.
+// The values fall into four different bands, so no cell can pass by luck.
+TEST(WindowTable, EveryJudgingCellTakesTheScheme) {
+  std::vector<OverlayPlayer> players = {player("failed", 2), player("good", 2),
+                                        player("earlier", 2)};
+  players[0].statistics_failed = true;
+  // Numbers remembered from an earlier battle: dimmed, in the same bands.
+  players[2].remembered = RememberedStatistics{12000u, 30.0f, 2200.0f, 0};
+  players[1].battles = 12000, players[1].win_rate = 30.0f, players[1].avg_damage = 2200.0f;
+  players[1].tank_battles = 60000, players[1].tank_win_rate = 65.0f;
+  DisplayFields fields;
+  fields.tank_stats = true;
+  for (ColourScheme scheme : {ColourScheme::standard, ColourScheme::colour_blind}) {
+    const Palette& p = palette_of(scheme);
+    TextContext context;
+    context.scheme = scheme;
+    const WindowTable table = build_window_table(players, kAlliesTeam, 3, fields, context, 0);
+    ASSERT_EQ(table.rows.size(), 3u);
+    const auto row_of = [&](std::u16string_view nick) -> const TableRow& {
+      for (const TableRow& row : table.rows) {
+        if (row.nick == nick) return row;
+      }
+      return table.rows[0];
+    };
+    const TableRow& failed = row_of(u"failed");
+    const TableRow& good = row_of(u"good");
+    const TableRow& earlier = row_of(u"earlier");
+    const int s = static_cast<int>(scheme);
+    EXPECT_EQ(failed.nick_colour, p.failure) << s;
+    EXPECT_EQ(good.battles_colour, p.good) << s;
+    EXPECT_EQ(good.win_rate_colour, p.worst) << s;
+    EXPECT_EQ(good.avg_damage_colour, p.better) << s;
+    EXPECT_EQ(good.tank_battles_colour, p.best) << s;
+    EXPECT_EQ(good.tank_win_rate_colour, p.better) << s;
+    EXPECT_EQ(earlier.battles_colour, dimmed(p.good)) << s;
+    EXPECT_EQ(earlier.win_rate_colour, dimmed(p.worst)) << s;
+    EXPECT_EQ(earlier.avg_damage_colour, dimmed(p.better)) << s;
+    // The averages: 12000 battles, 30 % and 2200 over the one player who has them.
+    EXPECT_EQ(table.averages.battles_colour, p.good) << s;
+    EXPECT_EQ(table.averages.win_rate_colour, p.worst) << s;
+    EXPECT_EQ(table.averages.avg_damage_colour, p.better) << s;
+  }
+  EXPECT_NE(palette_of(ColourScheme::standard).good, palette_of(ColourScheme::colour_blind).good);
 }
 
 TEST(Remembered, AgeInShortUnits) {

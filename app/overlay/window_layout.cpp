@@ -41,7 +41,7 @@ class PictureBuilder {
     title_row();
     y_ = S(30);
     if (!in_.status_text.empty()) {
-      message(in_.status_text, in_.status_is_error ? palette::red : palette::message_grey);
+      message(in_.status_text, in_.status_is_error ? failure() : palette::message_grey);
     } else if (table_.rows.empty() && table_.other_window_rows > 0) {
       // The other team's window carries the battle; this one stays a bare title.
     } else if (!table_.rows.empty()) {
@@ -52,7 +52,7 @@ class PictureBuilder {
       if (!table_.session_line.empty()) session_row();
     } else {
       message(in_.in_battle ? in_.labels.fetch_failed : in_.labels.not_in_battle,
-              in_.in_battle ? palette::red : palette::message_grey);
+              in_.in_battle ? failure() : palette::message_grey);
     }
     picture_.height = y_ + margin();
     // A text may run down to the window's edge; the box only clips it there.
@@ -67,6 +67,7 @@ class PictureBuilder {
  private:
   int S(int n) const { return scaled(n, factor_); }
   int margin() const { return S(10); }
+  Rgb failure() const { return palette_of(in_.scheme).failure; }
   int gap() const { return S(4); }
   int icon() const { return S(14); }
   int slot() const { return icon() + gap(); }
@@ -203,7 +204,7 @@ class PictureBuilder {
       }
     } else if (const auto [x, width] = statistics_span(col_); width > 0) {
       // One failure text across all the statistics columns.
-      text(x, y_, width, wide(table_.statistics_failure), palette::red, TextAlign::center, true);
+      text(x, y_, width, wide(table_.statistics_failure), failure(), TextAlign::center, true);
     }
   }
 

@@ -83,6 +83,9 @@ struct WindowInput {
   std::wstring status_text;
   bool status_is_error = false;
   bool in_battle = false;  // with no rows: the fetch failed rather than no battle
+  // Whose failure colour the error status, "fetch failed" and a statistics failure
+  // text are drawn in (the cells' colours come with the table).
+  ColourScheme scheme = ColourScheme::standard;
 };
 
 using MeasureFontText = std::function<int(TextFont, std::wstring_view)>;

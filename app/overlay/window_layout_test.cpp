@@ -84,13 +84,21 @@ TEST(WindowLayout, MessageStatesReplaceTheTable) {
     std::size_t other_window_rows;
     std::wstring shown;  // empty: a bare title
     Rgb colour;
+    ColourScheme scheme = ColourScheme::standard;
   };
+  const Rgb orange = palette_of(ColourScheme::colour_blind).failure;
   const Case cases[] = {
       {"status line", L"Reading", false, true, 3, L"Reading", palette::message_grey},
       {"status error", L"Broken", true, false, 0, L"Broken", palette::red},
       {"fetch failed", L"", false, true, 0, L"Fetch failed", palette::red},
       {"not in battle", L"", false, false, 0, L"Not in battle", palette::message_grey},
       {"the other window's battle", L"", false, true, 4, L"", palette::white},
+      {"colour-blind status line", L"Reading", false, true, 3, L"Reading", palette::message_grey,
+       ColourScheme::colour_blind},
+      {"colour-blind status error", L"Broken", true, false, 0, L"Broken", orange,
+       ColourScheme::colour_blind},
+      {"colour-blind fetch failed", L"", false, true, 0, L"Fetch failed", orange,
+       ColourScheme::colour_blind},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +109,7 @@ TEST(WindowLayout, MessageStatesReplaceTheTable) {
     in.status_text = c.status;
     in.status_is_error = c.error;
     in.in_battle = c.in_battle;
+    in.scheme = c.scheme;
     const WindowPicture picture = picture_of(table, in);
     EXPECT_FALSE(picture.shows_table);
     EXPECT_TRUE(lines(picture).empty());
@@ -230,6 +239,12 @@ TEST(WindowLayout, AFailureTextSpansTheStatisticsColumnsOfEveryRow) {
   EXPECT_EQ(failures[1].box.width, 60 + 70 + 80);
   EXPECT_EQ(failures[1].colour, palette::red);
   EXPECT_TRUE(failures[1].ellipsis);
+  WindowTable one = table_of({row(u"Ann")});
+  one.statistics_failure = u"API unreachable";
+  WindowInput colour_blind = input();
+  colour_blind.scheme = ColourScheme::colour_blind;
+  EXPECT_EQ(text_saying(picture_of(one, colour_blind), L"API unreachable").colour,
+            palette_of(ColourScheme::colour_blind).failure);
 
   // No statistics column: nothing to span.
   table.show_battles = table.show_win_rate = table.show_avg_damage = false;

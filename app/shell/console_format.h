@@ -34,7 +34,8 @@ std::wstring bracketed(int n);
 std::wstring menu_row_text(std::wstring_view tag, std::wstring_view text);
 std::wstring toggle_row_text(int n, std::wstring_view label, std::wstring_view state);
 
-// Parses a whole text as 1..max ("1".."max" exactly, nothing around it); 0 otherwise.
+// Parses a whole text as 1..max (one or two digits, "1".."max" exactly, no leading
+// zero, nothing around it); 0 otherwise.
 int exact_choice(std::wstring_view text, int max);
 
 }  // namespace quillfen::shell

@@ -10,6 +10,7 @@
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
 #include "app/monitor/history_reports.h"
+#include "app/overlay/colour_scheme_state.h"
 #include "app/paths/paths.h"
 #include "app/shell/console.h"
 #include "app/shell/menus_win.h"
@@ -58,8 +59,7 @@ std::wstring wide(const std::string& utf8) {
 void show_history_page() {
   const std::filesystem::path page = config::app_data_dir() / L"history.html";
   history_page::PageOptions options;
-  // The standard scheme until the colour scheme is a setting.
-  options.scheme = overlay::ColourScheme::standard;
+  options.scheme = overlay::current_colour_scheme();
   options.times = page_times();
   const history_page::PageFileOutcome outcome = history_page::write_history_page(
       monitor::history_database_path(), page, monitor::local_date_today(), options);

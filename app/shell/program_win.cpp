@@ -26,6 +26,7 @@
 #include "app/monitor/replays_folder_search.h"
 #include "app/monitor/library_contexts.h"
 #include "app/monitor/run_context.h"
+#include "app/overlay/colour_scheme_state.h"
 #include "app/overlay/overlay_messages.h"
 #include "app/overlay/overlay_thread_win.h"
 #include "app/shell/console.h"
@@ -119,6 +120,7 @@ bool prepare_run(monitor::RunContext& run, const monitor::LibraryContexts& libra
   }
   // The running state, which the settings row and F5 show and flip.
   apply_stored_streamer_mode();
+  overlay::set_colour_scheme(config::colour_scheme(config::read_config_string("colour_scheme")));
   run.sort_mode = startup_sort_mode_setting();
   hand_stored_application_ids_to_library(library);
   return true;

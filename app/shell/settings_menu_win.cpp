@@ -7,6 +7,7 @@
 #include "app/config/publishers.h"
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
+#include "app/overlay/colour_scheme_state.h"
 #include "app/overlay/overlay_messages.h"
 #include "app/overlay/streamer_state.h"
 #include "app/shell/console.h"
@@ -67,6 +68,17 @@ void nick_length_screen() {
   const int length = config::limit_nick_chars(*typed);
   config::write_config_string("max_nick_chars", std::to_string(length));
   post_to_overlay(overlay::WM_OVERLAY_NICK_LENGTH, length);
+}
+
+// The running scheme flips even when config.json cannot be written, as streamer
+// mode does: what the row shows is what the overlay draws.
+void toggle_colour_scheme() {
+  const config::ColourScheme next = overlay::current_colour_scheme() == config::ColourScheme::standard
+                                        ? config::ColourScheme::colour_blind
+                                        : config::ColourScheme::standard;
+  overlay::set_colour_scheme(next);
+  post_to_overlay(overlay::WM_OVERLAY_COLOUR_SCHEME, static_cast<int>(next));
+  config::write_config_string("colour_scheme", config::colour_scheme_text(next));
 }
 
 config::DisplayFields stored_display_fields() {
@@ -190,9 +202,11 @@ void settings_menu(monitor::RunContext& run) {
         keys::settings_display_fields, keys::font_style_title, keys::settings_application_ids};
     for (int i = 0; i < 7; ++i) print_menu_option(i + 1, localized(rows[i]));
     print_toggle_row(8, localized(keys::settings_streamer_mode), overlay::streamer_mode_on());
-    print_menu_option(9, localized(keys::settings_back));
+    print_toggle_row(9, localized(keys::settings_colour_blind),
+                     overlay::current_colour_scheme() == config::ColourScheme::colour_blind);
+    print_menu_option(10, localized(keys::settings_back));
     print_line(localized(keys::enter_choice));
-    switch (exact_choice(read_console_line(), 9)) {
+    switch (exact_choice(read_console_line(), 10)) {
       case 1:
         clear_console();
         choose_region(*run.library);
@@ -222,6 +236,9 @@ void settings_menu(monitor::RunContext& run) {
         (void)toggle_streamer_mode();  // the row shows the new state when redrawn
         break;
       case 9:
+        toggle_colour_scheme();
+        break;
+      case 10:
         return;
       default:
         break;

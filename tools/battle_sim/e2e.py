@@ -18,9 +18,10 @@ menu first); a battle whose statistics are slow (the roster at once, with
 placeholders, then the numbers in the same windows) and one whose statistics fail
 after the roster (the failure's text in their place); each cause of a failed fetch
 (id refused, request limit, API unreachable, API error) named on the console and in
-red in the overlay. A second run, with streamer mode stored on, skips the id
-prompt and shows "No application id" the same way, the streamer marker in both
-title rows from its first battle. The console captures, the
+red in the overlay. A second run, with streamer mode and the colour-blind colours
+stored on, skips the id prompt and shows "No application id" the same way but in
+the colour-blind orange, the streamer marker in both title rows from its first
+battle. The console captures, the
 screenshots and log.txt stay in OUT_DIR. Exit status 0 when every check passed.
 """
 
@@ -86,6 +87,7 @@ def overlay_painted(sim, name):
 
 
 RED = (255, 68, 68)  # "Failed to fetch players"
+COLOUR_BLIND_ORANGE = (230, 159, 0)  # the same in the colour-blind colours
 MESSAGE_GREY = (204, 204, 204)  # "You are not in battle"
 
 
@@ -103,17 +105,18 @@ def status_shown(sim, name, colour, other):
               f"{title} window shows the status line in rgb{colour} ({wanted} px; {unwanted} px of rgb{other})")
 
 
-def failure_shown_in_red(sim, name):
+def failure_shown_in_red(sim, name, colour=RED):
     """Screenshot; exactly one pair of overlay windows, each naming the failure in
-    red. The roster came before the statistics failed, so it stays beside the red
-    text (failure_after_roster checks that layout); the tank names' grey allows no
-    ratio against the grey of a status line here."""
+    red (or the failure colour of the scheme in use). The roster came before the
+    statistics failed, so it stays beside the red text (failure_after_roster checks
+    that layout); the tank names' grey allows no ratio against the grey of a status
+    line here."""
     shot = sim.screenshot(name)
     boxes = sim.overlay_window_boxes()
     check(len(boxes) == 2, f"exactly two overlay windows in {name}.png ({boxes})")
     for title, box in boxes:
-        red = sim.colour_pixels(shot, box, RED, 3)
-        check(red > 40, f"{title} window names the failure in rgb{RED} ({red} px)")
+        found = sim.colour_pixels(shot, box, colour, 3)
+        check(found > 40, f"{title} window names the failure in rgb{colour} ({found} px)")
 
 
 AWAITS_FIRST_HOTKEY = "New battle seen; automatic fetches start after the first capture hotkey"
@@ -351,8 +354,9 @@ def typed_replays_path(sim):
     config = sim.config()
     config.pop("wg_application_ids", None)
     # Streamer mode stored on: the second run's first battle hides the names from
-    # its start, before any F5.
+    # its start, before any F5. The colour-blind colours too: its failure is orange.
     config["streamer_mode"] = "on"
+    config["colour_scheme"] = "colour_blind"
     with open(config_path, "w", encoding="utf-8") as out:
         json.dump(config, out)
     sim.launch()
@@ -383,7 +387,7 @@ def typed_replays_path(sim):
     battle = recording.Battle("No_Id", [recording.Player(9311, "No_Id", 1, 1),
                                         recording.Player(9312, "Other", 2, 1)])
     failure_on_f1(sim, "no-application-id", "No application id: add it in Settings", battle,
-                  streamer=True)
+                  streamer=True, colour=COLOUR_BLIND_ORANGE)
 
 
 def overlay_hotkeys(sim):
@@ -716,11 +720,12 @@ def failure_after_roster(sim):
     time.sleep(2.5)  # six polls: the worker lets this battle go
 
 
-def failure_on_f1(sim, name, text, battle, timeout=90, min_info_requests=0, streamer=False):
+def failure_on_f1(sim, name, text, battle, timeout=90, min_info_requests=0, streamer=False,
+                  colour=RED):
     """Plays `battle`, presses F1 and waits for the manual flow to name `text` on the
-    console and in red in both overlay windows, which it keeps while the battle goes
-    on; no players file without statistics is kept. With `streamer`, both title rows
-    carry the streamer marker."""
+    console and in red (or `colour`, the failure colour of the scheme in use) in both
+    overlay windows, which it keeps while the battle goes on; no players file without
+    statistics is kept. With `streamer`, both title rows carry the streamer marker."""
     # F1 fetches, or joins the automatic flow's fetch of this battle, which then
     # reports like F1's: either way the cause is named and the overlay shows it.
     info_before = len([r for r in sim.api_requests() if r["path"] == "/wotb/account/info/"])
@@ -730,11 +735,15 @@ def failure_on_f1(sim, name, text, battle, timeout=90, min_info_requests=0, stre
     def failure_shown():
         shot = sim.screenshot(name + "-overlay")
         boxes = sim.overlay_window_boxes()
-        return len(boxes) == 2 and all(sim.colour_pixels(shot, box, RED, 3) > 40
+        return len(boxes) == 2 and all(sim.colour_pixels(shot, box, colour, 3) > 40
                                        for _, box in boxes)
-    sim.wait_for(failure_shown, f"the overlay to show {name} in red", 30, interval=1)
+    sim.wait_for(failure_shown, f"the overlay to show {name} in rgb{colour}", 30, interval=1)
     time.sleep(1)  # and it stays so while the battle goes on
-    failure_shown_in_red(sim, name + "-overlay")
+    failure_shown_in_red(sim, name + "-overlay", colour)
+    if colour != RED:
+        shot = sim.screenshot(name + "-overlay")
+        reds = [sim.colour_pixels(shot, box, RED, 3) for _, box in sim.overlay_window_boxes()]
+        check(reds == [0, 0], f"no red beside the failure in rgb{colour} ({reds} px)")
     if streamer:
         shot = sim.screenshot(name + "-overlay")
         markers = [sim.colour_pixels(shot, box, STREAMER_MARKER, 3)
@@ -805,9 +814,10 @@ def menus(sim):
     sim.type_line("5")
     sim.wait_for_log("Settings:", after=n)
     streamer_mode_in_settings(sim)
+    colour_scheme_in_settings(sim)
     display_fields_tank_column(sim)
     n = sim.count("Main menu:")
-    sim.type_line("9")
+    sim.type_line("10")
     sim.wait_for_log("Main menu:", after=n)
     check(sim.config().get("sort_mode") == "4", "the sort-mode screen stored sort_mode 4")
     sim.type_line("1")
@@ -835,6 +845,22 @@ def streamer_mode_in_settings(sim):
         sim.wait_for_text(row + word)
         check(sim.config().get("streamer_mode") == state,
               f"the settings menu switched streamer mode {state} and stored it")
+
+
+def colour_scheme_in_settings(sim):
+    """Row 9 of the settings menu switches the colour-blind colours and shows the
+    state; it is stored at once. Left off: the first run's battles check the
+    standard colours."""
+    row = "Colour-blind colours (blue and orange instead of green and red) - "
+    sim.wait_for_text(row + "OFF")
+    check("colour_scheme" not in sim.config(), "no colour scheme stored before the row is used")
+    for stored, word in (("colour_blind", "ON"), ("standard", "OFF")):
+        n = sim.count("Settings:")
+        sim.type_line("9")
+        sim.wait_for_log("Settings:", after=n)
+        sim.wait_for_text(row + word)
+        check(sim.config().get("colour_scheme") == stored,
+              f"the settings menu switched the colours to {stored} and stored it")
 
 
 STREAMER_MARKER = (255, 152, 0)

@@ -21,6 +21,11 @@ MISSING_GREY = (187, 187, 187)
 TANK_GREY = (221, 221, 221)
 STREAMER_MARKER = (255, 152, 0)
 STATISTICS_PLACEHOLDER = (118, 118, 118)
+# The colour-blind scheme's bands, worst to best, white between them.
+CB_ORANGE = (230, 159, 0)
+CB_SKY = (85, 210, 240)
+CB_BLUE = (0, 145, 255)
+CB_PINK_PURPLE = (229, 121, 167)
 
 failures = []
 
@@ -147,6 +152,28 @@ def check_streamer_mode(shot, plain):
               f"{shot.name}: {name} has another number of rows than the battle case")
         check(not plain.has(name, STREAMER_MARKER), f"{plain.name}: marker without streamer mode")
     check_battle_table(shot)
+
+
+def check_colour_blind(shot, plain):
+    """battle.json in the colour-blind colours: every band of the scheme in both
+    windows, no green and no purple of the standard scheme anywhere, red only as
+    the tester's nickname; the same windows as in the standard colours."""
+    for name in ("allies", "enemies"):
+        for colour in (CB_ORANGE, CB_SKY, CB_BLUE, CB_PINK_PURPLE, WHITE):
+            check(shot.has(name, colour), f"{shot.name}: {name} window lacks colour {colour}")
+        for colour in (GREEN, PURPLE):
+            check(not shot.has(name, colour),
+                  f"{shot.name}: {name} window still shows standard colour {colour}")
+        win, before = shot.windows[name], plain.windows[name]
+        check((win["w"], win["h"]) == (before["w"], before["h"]),
+              f"{shot.name}: {name} is {win['w']}x{win['h']}, the standard colours' "
+              f"{before['w']}x{before['h']}")
+    red = shot.pixels("allies", RED)
+    check(red and max(red) < shot.windows["allies"]["w"] * 0.4,
+          f"{shot.name}: red outside the nick column (the tester's mark)")
+    check(not shot.has("enemies", RED), f"{shot.name}: red in the enemies window")
+    check(shot.has("allies", YELLOW, **table_row(4)), f"{shot.name}: yellow nick not in the fifth row")
+    check_platoon_icons(shot)
 
 
 def table_row(n, factor=1.0):
@@ -293,6 +320,22 @@ def main(folder):
     for name in ("allies", "enemies"):
         check((off.windows[name]["w"], off.windows[name]["h"]) == (plain[name]["w"], plain[name]["h"]),
               f"history_cells_off: {name} differs from the battle case")
+
+    # The colour-blind colours, stored and switched in the running overlay alike;
+    # a failure and an error status in the scheme's orange instead of red.
+    battle = Shot(folder, "battle")
+    for name in ("colour_blind", "colour_blind_switched"):
+        check_colour_blind(Shot(folder, name), battle)
+    shot = Shot(folder, "colour_blind_failed")
+    expect_windows(shot, height=202)
+    for name in ("allies", "enemies"):
+        check(shot.has(name, CB_ORANGE, **table_row(0)),
+              f"colour_blind_failed: {name} lacks the orange failure text")
+    check(not shot.has("enemies", RED), "colour_blind_failed: red failure text")
+    shot = Shot(folder, "colour_blind_status")
+    expect_windows(shot, height=80)
+    check(shot.has("allies", CB_ORANGE) and not shot.has("allies", RED),
+          "colour_blind_status: the error status is not in the scheme's orange")
 
     # The battle at four screen DPIs: every length is DPI / 96 times its 96 DPI
     # length, give or take 2 px per 100 (text widths do not grow exactly linearly).

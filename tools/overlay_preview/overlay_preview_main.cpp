@@ -15,8 +15,10 @@
 //                       "workarea L T R B", then "allies|enemies EXISTS X Y W H VISIBLE"
 //     --post MSG:W      post thread message MSG (hex or decimal) with wParam W 1 s after
 //                       the first paint;
-//                       the streamer-mode message (0x800B) also switches the mode, as
-//                       the program's main thread does before it posts
+//                       the streamer-mode message (0x800B) also switches the mode,
+//                       and the colour-scheme message (0x800C) the scheme (W 0
+//                       standard, 1 colour-blind), as the program's main thread
+//                       does before it posts
 //     --lang N          texts in language N: 0 English (default), 1 Russian, 2 Ukrainian
 //     --statistics-pending      the players as a roster whose statistics are on the way
 //     --statistics-failed TEXT  the players as a roster whose statistics failed with TEXT
@@ -41,6 +43,7 @@
 #include "app/i18n/keys.h"
 #include "app/i18n/localization.h"
 #include "app/monitor/recording_folders.h"
+#include "app/overlay/colour_scheme_state.h"
 #include "app/overlay/overlay_app_win.h"
 #include "app/overlay/overlay_thread_win.h"
 #include "app/overlay/manifest_lookup.h"
@@ -190,9 +193,12 @@ int wmain(int argc, wchar_t** argv) {
   if (auto root = quillfen::config::read_config_root(params.config_path)) {
     params.settings = quillfen::config::read_overlay_settings(*root);
   }
-  // The program's main thread owns streamer mode; here the preview does.
+  // The program's main thread owns streamer mode and the colour scheme; here the
+  // preview does.
   set_streamer_mode(quillfen::config::streamer_mode(
       quillfen::config::read_config_string(params.config_path, "streamer_mode")));
+  set_colour_scheme(quillfen::config::colour_scheme(
+      quillfen::config::read_config_string(params.config_path, "colour_scheme")));
   if (sort_mode != 0) params.settings.sort_mode = sort_mode;
   if (max_nick_chars != 0) {
     params.settings.max_nick_chars = quillfen::config::limit_nick_chars(max_nick_chars);
@@ -225,6 +231,9 @@ int wmain(int argc, wchar_t** argv) {
   ::Sleep(1000);
   for (auto [message, wparam] : posts) {
     if (message == WM_OVERLAY_STREAMER_MODE) set_streamer_mode(wparam != 0);
+    if (message == WM_OVERLAY_COLOUR_SCHEME) {
+      set_colour_scheme(wparam != 0 ? ColourScheme::colour_blind : ColourScheme::standard);
+    }
     overlay_thread.post(message, static_cast<WPARAM>(static_cast<INT_PTR>(wparam)));
   }
   ::Sleep(1000);

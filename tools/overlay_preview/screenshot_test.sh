@@ -78,6 +78,12 @@ run_case history_cells "$opaque" "$battle" --history
 run_case history_cells_streamer "$streamer" "$battle" --history
 run_case history_cells_off '{"overlay_positions":{"opacity":1.0},"display_fields":"1111101000"}' \
     "$battle" --history
+# The colour-blind colours: stored, switched while the overlay shows, and a failure.
+colour_blind='{"overlay_positions":{"opacity":1.0},"colour_scheme":"colour_blind"}'
+run_case colour_blind "$colour_blind" "$battle"
+run_case colour_blind_switched "$opaque" "$battle" --post 0x800C:1
+run_case colour_blind_failed "$colour_blind" "$battle" --statistics-failed "API unreachable"
+run_case colour_blind_status "$colour_blind" "$work/empty.json" --status fetch_failed
 
 # The screen's DPI is the LogPixels value of the user's desktop settings, read by
 # every Wine program when it starts.
