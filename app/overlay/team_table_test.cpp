@@ -337,6 +337,16 @@ TEST(WindowTable, MetBeforeCellsAndTheSessionLine) {
   const WindowTable early = build_window_table(players, kAlliesTeam, 3, fields, context, 0, history);
   EXPECT_FALSE(early.show_met_before);
   EXPECT_EQ(early.session_line, u"");
+  // The cells say with and against in the colours of the player's scheme.
+  history.met_before = &met;
+  context.scheme = ColourScheme::colour_blind;
+  const Palette& blind = palette_of(ColourScheme::colour_blind);
+  const WindowTable blind_allies =
+      build_window_table(players, kAlliesTeam, 3, fields, context, 0, history);
+  EXPECT_EQ(blind_allies.rows[1].met_before_colour, blind.mostly_with);
+  const WindowTable blind_enemies =
+      build_window_table(players, kEnemiesTeam, 3, fields, context, 0, history);
+  EXPECT_EQ(blind_enemies.rows[0].met_before_colour, blind.mostly_against);
 }
 
 // Every cell that says good or bad takes the scheme's palette: the player's
