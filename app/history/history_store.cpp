@@ -147,8 +147,9 @@ struct HistoryStore::Statements {
          "damage_dealt FROM battle WHERE author_account_id = ?1 AND started_at >= ?2 "
          "ORDER BY started_at"},
         {&last_statistics,
-         "SELECT fetched_at, battles, win_rate, avg_damage, tank_battles, tank_win_rate "
-         "FROM player_statistics WHERE account_id = ?1 ORDER BY fetched_at DESC LIMIT 1"},
+         "SELECT account_id, fetched_at, battles, win_rate, avg_damage, tank_battles, "
+         "tank_win_rate FROM player_statistics WHERE account_id = ?1 "
+         "ORDER BY fetched_at DESC LIMIT 1"},
         // SQLite takes the bare columns from the row that gives max(): each account's
         // newest numbers.
         {&statistics_since,
@@ -191,6 +192,20 @@ class Transaction {
   sqlite3* db_;
   bool open_ = false;
 };
+
+// A row of player_statistics read as (account_id, fetched_at, battles, win_rate,
+// avg_damage, tank_battles, tank_win_rate): the order every query of them selects.
+StoredStatistics stored_statistics_of(const Statement& s) {
+  StoredStatistics st;
+  st.statistics.account_id = s.column_int(0);
+  st.fetched_at = s.column_int(1);
+  st.statistics.battles = s.column_optional_int(2);
+  st.statistics.win_rate = s.column_optional_double(3);
+  st.statistics.avg_damage = s.column_optional_double(4);
+  st.statistics.tank_battles = s.column_optional_int(5);
+  st.statistics.tank_win_rate = s.column_optional_double(6);
+  return st;
+}
 
 struct Opened {
   Database db;
@@ -582,17 +597,7 @@ std::optional<DbError> HistoryStore::last_statistics(std::int64_t account,
   Statement& s = s_->last_statistics;
   s.bind(1, account);
   const int rc = s.step();
-  if (rc == SQLITE_ROW) {
-    StoredStatistics st;
-    st.fetched_at = s.column_int(0);
-    st.statistics.account_id = account;
-    st.statistics.battles = s.column_optional_int(1);
-    st.statistics.win_rate = s.column_optional_double(2);
-    st.statistics.avg_damage = s.column_optional_double(3);
-    st.statistics.tank_battles = s.column_optional_int(4);
-    st.statistics.tank_win_rate = s.column_optional_double(5);
-    out = st;
-  }
+  if (rc == SQLITE_ROW) out = stored_statistics_of(s);
   s.reset();
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return error_of(db_.get(), rc);
   return std::nullopt;
@@ -604,17 +609,7 @@ std::optional<DbError> HistoryStore::statistics_since(std::int64_t since,
   Statement& s = s_->statistics_since;
   s.bind(1, since);
   int rc;
-  while ((rc = s.step()) == SQLITE_ROW) {
-    StoredStatistics st;
-    st.statistics.account_id = s.column_int(0);
-    st.fetched_at = s.column_int(1);
-    st.statistics.battles = s.column_optional_int(2);
-    st.statistics.win_rate = s.column_optional_double(3);
-    st.statistics.avg_damage = s.column_optional_double(4);
-    st.statistics.tank_battles = s.column_optional_int(5);
-    st.statistics.tank_win_rate = s.column_optional_double(6);
-    out.push_back(st);
-  }
+  while ((rc = s.step()) == SQLITE_ROW) out.push_back(stored_statistics_of(s));
   s.reset();
   if (rc != SQLITE_DONE) return error_of(db_.get(), rc);
   return std::nullopt;
