@@ -11,8 +11,8 @@
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::string text = argv[1];  // ASCII from the tests
-  quillfen::config::move_legacy_files(quillfen::config::legacy_folders());
-  quillfen::config::reset_log_file();
-  quillfen::config::log_to_file(std::wstring(text.begin(), text.end()));
+  quillfen::config::move_legacy_files(quillfen::paths::legacy_folders());
+  quillfen::logging::reset_log_file();
+  quillfen::logging::log_to_file(std::wstring(text.begin(), text.end()));
   return quillfen::config::write_config_string("probe", text) ? 0 : 1;
 }

@@ -34,7 +34,7 @@ bool file_missing(const std::filesystem::path& file) {
 
 LoadedConfig load(const std::filesystem::path& file) {
   using State = LoadedConfig::State;
-  std::optional<std::string> bytes = read_whole_file(file);
+  std::optional<std::string> bytes = paths::read_whole_file(file);
   if (!bytes) return {file_missing(file) ? State::missing : State::unreadable, {}};
   std::optional<minjson::Value> root = parse_settings_text(*bytes);
   if (!root) return {State::unreadable, {}};
@@ -49,7 +49,7 @@ std::optional<minjson::Value> parse_root(const std::filesystem::path& file) {
 
 void log_path_line(std::wstring_view what, const std::filesystem::path& file) noexcept {
   try {
-    log_to_file(std::wstring(what) + file.wstring());
+    logging::log_to_file(std::wstring(what) + file.wstring());
   } catch (...) {
     // A name that does not convert only costs the log line.
   }
@@ -69,7 +69,7 @@ bool rewrite(const std::filesystem::path& file, Change&& change) {
       std::forward<Change>(change)(loaded.root);
       std::string bytes;
       minjson::dump_settings(loaded.root, bytes, 0);
-      stored = replace_file(file, bytes);
+      stored = paths::replace_file(file, bytes);
     }
   }
   if (refused) {
@@ -100,7 +100,7 @@ std::optional<std::filesystem::path> keep_unreadable_config(const std::filesyste
   std::optional<std::filesystem::path> kept;
   {
     std::lock_guard lock(config_mutex);
-    std::optional<std::string> bytes = read_whole_file(file);
+    std::optional<std::string> bytes = paths::read_whole_file(file);
     // A file we cannot open now (locked by an editor, say) is not judged by its
     // contents; the writers leave it alone all the same.
     if (!bytes || parse_settings_text(*bytes)) return std::nullopt;
@@ -124,11 +124,11 @@ std::optional<std::filesystem::path> keep_unreadable_config(const std::filesyste
 }
 
 std::optional<std::filesystem::path> keep_unreadable_config() {
-  const LocalTime now = local_time_now();
+  const logging::LocalTime now = logging::local_time_now();
   char date[16];
   std::snprintf(date, sizeof date, "%04u-%02u-%02u", now.year % 10000, now.month % 100,
                 now.day % 100);
-  return keep_unreadable_config(config_path(), date);
+  return keep_unreadable_config(paths::config_path(), date);
 }
 
 std::optional<minjson::Value> read_config_root(const std::filesystem::path& file) {
@@ -136,7 +136,7 @@ std::optional<minjson::Value> read_config_root(const std::filesystem::path& file
   return parse_root(file);
 }
 
-std::optional<minjson::Value> read_config_root() { return read_config_root(config_path()); }
+std::optional<minjson::Value> read_config_root() { return read_config_root(paths::config_path()); }
 
 std::optional<std::string> read_config_string(const std::filesystem::path& file,
                                               std::string_view name) {
@@ -148,7 +148,7 @@ std::optional<std::string> read_config_string(const std::filesystem::path& file,
 }
 
 std::optional<std::string> read_config_string(std::string_view name) {
-  return read_config_string(config_path(), name);
+  return read_config_string(paths::config_path(), name);
 }
 
 bool has_language_setting() { return read_config_string("lang").has_value(); }
@@ -161,7 +161,7 @@ bool write_config_string(const std::filesystem::path& file, std::string_view nam
 }
 
 bool write_config_string(std::string_view name, std::string_view value) {
-  return write_config_string(config_path(), name, value);
+  return write_config_string(paths::config_path(), name, value);
 }
 
 bool write_overlay_member(const std::filesystem::path& file, std::string_view name,
@@ -175,7 +175,7 @@ bool write_overlay_member(const std::filesystem::path& file, std::string_view na
 }
 
 bool write_overlay_member(std::string_view name, minjson::Value value) {
-  return write_overlay_member(config_path(), name, std::move(value));
+  return write_overlay_member(paths::config_path(), name, std::move(value));
 }
 
 }  // namespace quillfen::config

@@ -211,7 +211,7 @@ TEST(ConfigWrite, FailsQuietlyWhenTheFolderIsMissing) {
 }
 
 TEST(ConfigStore, DefaultFileIsInTheApplicationFolder) {
-  fs::remove(config_path());
+  fs::remove(paths::config_path());
   EXPECT_FALSE(has_language_setting());
   ASSERT_TRUE(write_config_string("lang", ""));
   EXPECT_TRUE(has_language_setting());  // any string counts
@@ -221,9 +221,9 @@ TEST(ConfigStore, DefaultFileIsInTheApplicationFolder) {
   const std::optional<minjson::Value> root = read_config_root();
   ASSERT_TRUE(root.has_value());
   EXPECT_EQ(root->as_object().size(), 3u);
-  EXPECT_TRUE(fs::exists(app_data_dir() / "config.json"));
+  EXPECT_TRUE(fs::exists(paths::app_data_dir() / "config.json"));
 
-  write_file(config_path(), R"({"lang":3})");
+  write_file(paths::config_path(), R"({"lang":3})");
   EXPECT_FALSE(has_language_setting());
 }
 

@@ -81,7 +81,7 @@ bool is_our_log_file(std::string_view bytes) {
 namespace {
 
 bool ours(const fs::path& legacy, std::string_view name) {
-  const std::optional<std::string> bytes = read_whole_file(legacy);
+  const std::optional<std::string> bytes = paths::read_whole_file(legacy);
   if (!bytes) return false;
   return name == "config.json" ? is_our_settings_file(*bytes) : is_our_log_file(*bytes);
 }
@@ -134,7 +134,7 @@ void migrate_legacy_files(const fs::path& app_dir, std::span<const fs::path> leg
 }
 
 void move_legacy_files(const std::vector<std::filesystem::path>& legacy_folders) {
-  migrate_legacy_files(app_data_dir(), legacy_folders);
+  migrate_legacy_files(paths::app_data_dir(), legacy_folders);
 }
 
 }  // namespace quillfen::config

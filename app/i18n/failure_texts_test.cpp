@@ -33,7 +33,7 @@ TEST(FailureTexts, EachCauseHasItsOwnShortTextInEveryLanguage) {
     }
   }
   for (std::wstring_view key : failure_status_keys) {
-    EXPECT_EQ(severity_of(key), config::Severity::error) << std::string(key.begin(), key.end());
+    EXPECT_EQ(severity_of(key), logging::Severity::error) << std::string(key.begin(), key.end());
   }
 }
 

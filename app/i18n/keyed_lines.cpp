@@ -5,10 +5,10 @@
 
 namespace quillfen::i18n {
 
-void say(std::wstring_view key) { config::log_message(localized(key), severity_of(key)); }
+void say(std::wstring_view key) { logging::log_message(localized(key), severity_of(key)); }
 
 void say_with(std::wstring_view key, std::wstring_view tail) {
-  config::log_message(localized_with(key, tail), severity_of(key));
+  logging::log_message(localized_with(key, tail), severity_of(key));
 }
 
 }  // namespace quillfen::i18n

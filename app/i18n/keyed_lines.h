@@ -6,7 +6,7 @@
 
 namespace quillfen::i18n {
 
-// Logs the text of `key` (config::log_message) with the key's severity.
+// Logs the text of `key` (logging::log_message) with the key's severity.
 void say(std::wstring_view key);
 
 // Logs the text of `key`, a space and `tail` ("Found replays folder: D:\...") with

@@ -20,7 +20,7 @@
 namespace quillfen::i18n {
 namespace {
 
-using config::Severity;
+using logging::Severity;
 
 struct ConsoleLine {
   std::wstring message;
@@ -28,31 +28,31 @@ struct ConsoleLine {
 };
 
 // Lines logged before, by earlier tests, reach their own console first.
-bool earlier_lines_written() { return config::wait_for_console_log(std::chrono::seconds(5)); }
+bool earlier_lines_written() { return logging::wait_for_console_log(std::chrono::seconds(5)); }
 
 // Puts a console of the test's own in the log's place while it lives.
 class CapturedConsole {
  public:
   CapturedConsole()
       : ready_(earlier_lines_written()),
-        previous_(config::replace_console_writer([this](std::wstring_view message, Severity severity, config::LineTint) {
+        previous_(logging::replace_console_writer([this](std::wstring_view message, Severity severity, logging::LineTint) {
           lines_.push_back({std::wstring(message), severity});
         })) {}
-  ~CapturedConsole() { (void)config::replace_console_writer(previous_); }
+  ~CapturedConsole() { (void)logging::replace_console_writer(previous_); }
   CapturedConsole(const CapturedConsole&) = delete;
   CapturedConsole& operator=(const CapturedConsole&) = delete;
 
   // Every line logged so far, once the console writer's thread has written them.
   std::vector<ConsoleLine> lines() {
     EXPECT_TRUE(ready_);
-    EXPECT_TRUE(config::wait_for_console_log(std::chrono::seconds(5)));
+    EXPECT_TRUE(logging::wait_for_console_log(std::chrono::seconds(5)));
     return std::exchange(lines_, {});
   }
 
  private:
   bool ready_;
   std::vector<ConsoleLine> lines_;  // written by the console writer's thread only
-  config::ConsoleWriter previous_;
+  logging::ConsoleWriter previous_;
 };
 
 std::string name(std::wstring_view key) { return std::string(key.begin(), key.end()); }
@@ -82,7 +82,7 @@ TEST(KeyedLines, EveryRowKeepsItsSeverityInEveryLanguage) {
   for (std::wstring_view key : {keys::fetch_failed, keys::export_error, keys::auto_copy_failed,
                                 keys::cannot_find_replays_dir, keys::failed_register_hotkeys,
                                 keys::open_recording_failed, keys::failure_request_limit}) {
-    EXPECT_EQ(config::coloured_attribute(0x17, by_key[key].at(0)), 0x1C) << name(key);
+    EXPECT_EQ(logging::coloured_attribute(0x17, by_key[key].at(0)), 0x1C) << name(key);
   }
 }
 

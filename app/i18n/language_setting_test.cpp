@@ -79,9 +79,9 @@ TEST(LanguageSetting, FirstChoiceCreatesTheFileAndLeavesAnUnreadableOneAlone) {
 // settled once per process (a failed write above logs, and the log asks for it
 // too), so the file is looked for where the program keeps it.
 TEST(LanguageSetting, DefaultFormsUseTheApplicationsConfigFile) {
-  std::filesystem::remove(quillfen::config::config_path());
+  std::filesystem::remove(quillfen::paths::config_path());
   set_language(ukrainian);
-  EXPECT_EQ(read_file(quillfen::config::config_path()), "{\n  \"lang\": \"uk\"\n}");
+  EXPECT_EQ(read_file(quillfen::paths::config_path()), "{\n  \"lang\": \"uk\"\n}");
   load_language(english);
   EXPECT_EQ(select_language_at_start(), ukrainian);
   EXPECT_EQ(current_language(), ukrainian);

@@ -18,7 +18,7 @@ struct KeyHash {
 
 struct Entry {
   std::wstring text;
-  config::Severity severity;
+  logging::Severity severity;
 };
 
 using LocalizedTable = std::unordered_map<std::wstring, Entry, KeyHash, std::equal_to<>>;
@@ -55,10 +55,10 @@ const std::wstring& localized(std::wstring_view key) {
   return it == texts.end() ? fallback() : it->second.text;
 }
 
-config::Severity severity_of(std::wstring_view key) {
+logging::Severity severity_of(std::wstring_view key) {
   const LocalizedTable& texts = table();
   auto it = texts.find(key);
-  return it == texts.end() ? config::Severity::info : it->second.severity;
+  return it == texts.end() ? logging::Severity::info : it->second.severity;
 }
 
 std::wstring localized_with(std::wstring_view key, std::wstring_view tail) {

@@ -21,7 +21,7 @@ const std::wstring& localized(std::wstring_view key);
 
 // The severity of `key`'s row, the same in every language; info for a key the
 // table does not hold.
-config::Severity severity_of(std::wstring_view key);
+logging::Severity severity_of(std::wstring_view key);
 
 // A status line that names something: the text of `key`, a space and `tail`
 // ("Wrote C:\...\players_1.json").

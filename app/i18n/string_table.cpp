@@ -6,9 +6,9 @@ namespace quillfen::i18n {
 
 namespace {
 
-constexpr auto info = config::Severity::info;
-constexpr auto warning = config::Severity::warning;
-constexpr auto error = config::Severity::error;
+constexpr auto info = logging::Severity::info;
+constexpr auto warning = logging::Severity::warning;
+constexpr auto error = logging::Severity::error;
 
 // One row per key: its severity, then English, Russian, Ukrainian. A row without a
 // severity does not compile. Leading spaces, bullets, dashes and final colons belong

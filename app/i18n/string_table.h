@@ -12,7 +12,7 @@ struct TableRow {
   std::wstring_view key;
   // The colour of the text on the console and the overlay; the same in every
   // language.
-  config::Severity severity;
+  logging::Severity severity;
   std::wstring_view english;
   std::wstring_view russian;
   std::wstring_view ukrainian;

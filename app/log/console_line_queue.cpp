@@ -5,7 +5,7 @@
 #include <mutex>
 #include <utility>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 
 struct ConsoleLineQueue::Shared {
   struct Line {
@@ -103,4 +103,4 @@ std::wstring skipped_lines_note(std::size_t count) {
   return L"[... " + std::to_wstring(count) + L" lines not shown here; log.txt has them]";
 }
 
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <thread>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 
 class ConsoleLineQueue {
  public:
@@ -56,4 +56,4 @@ class ConsoleLineQueue {
 // "[... 12 lines not shown here; log.txt has them]".
 std::wstring skipped_lines_note(std::size_t count);
 
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

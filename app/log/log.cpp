@@ -12,7 +12,7 @@
 #include <system_error>
 #include <utility>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 namespace {
 
 // Lock order: order_mutex, then file_mutex, then (inside app_data_dir) the folder
@@ -38,7 +38,7 @@ ConsoleLineQueue& console_queue() {
 // The log file of the current application data folder; creates the folder and an
 // empty file when the folder is new to us. Call with file_mutex held.
 const std::filesystem::path& current_log_file() {
-  std::filesystem::path folder = app_data_dir();
+  std::filesystem::path folder = paths::app_data_dir();
   if (cached_file.empty() || folder != cached_folder) {
     cached_folder = folder;
     cached_file = folder / "log.txt";
@@ -112,12 +112,12 @@ bool wait_for_console_log(std::chrono::milliseconds limit) noexcept {
 
 void reset_log_file() noexcept {
   try {
-    const std::filesystem::path folder = app_data_dir();
+    const std::filesystem::path folder = paths::app_data_dir();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    (void)truncate_file(folder / "log.txt");
+    (void)paths::truncate_file(folder / "log.txt");
   } catch (...) {
   }
 }
 
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

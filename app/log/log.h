@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string_view>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 
 // Sends "[hh:mm:ss] message" to the debugger output; then, when the process has a
 // standard output handle, appends the time-stamped line to log.txt and queues the
@@ -39,4 +39,4 @@ bool wait_for_console_log(std::chrono::milliseconds limit) noexcept;
 // Empties log.txt; called once at start, after the application data folder exists.
 void reset_log_file() noexcept;
 
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

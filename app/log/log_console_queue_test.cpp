@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 namespace {
 
 using namespace std::chrono_literals;
@@ -90,7 +90,7 @@ TEST(LogConsoleQueue, ABlockedConsoleDelaysOnlyTheConsole) {
   });
   // A hang guard, not a timing: the calls must return while the console still blocks.
   const bool returned = calls.wait_for(5s) == std::future_status::ready;
-  const std::string log = test::read_file(app_data_dir() / "log.txt");
+  const std::string log = test::read_file(paths::app_data_dir() / "log.txt");
   const std::vector<std::wstring> before_release = console.lines();
   console.release();
   calls.wait();
@@ -130,4 +130,4 @@ TEST(LogConsoleQueue, ALongBlockGivesWayToTheNewestLinesAndSaysHowManyWereMissed
 }
 
 }  // namespace
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <string>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 namespace {
 
 using test::ConsoleBuffer;
@@ -38,7 +38,7 @@ TEST(LogConsole, MessageAloneInItsColourThenTheOldColourAgain) {
   EXPECT_EQ(console.attribute(3), 0x17);
   EXPECT_EQ(console.current_attribute(), 0x17);
 
-  const std::string log = test::read_file(app_data_dir() / "log.txt");
+  const std::string log = test::read_file(paths::app_data_dir() / "log.txt");
   EXPECT_NE(log.find("] Failed to fetch players\r\n"), std::string::npos) << log;
 }
 
@@ -48,8 +48,8 @@ TEST(LogConsole, WithoutStandardOutputOnlyTheDebuggerSeesTheLine) {
   reset_log_file();
   log_message(L"nobody reads this");
   ::SetStdHandle(STD_OUTPUT_HANDLE, previous);
-  EXPECT_EQ(test::read_file(app_data_dir() / "log.txt"), "");
+  EXPECT_EQ(test::read_file(paths::app_data_dir() / "log.txt"), "");
 }
 
 }  // namespace
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 
 std::uint16_t coloured_attribute(std::uint16_t current, Severity severity) {
   std::uint16_t foreground = 0;
@@ -49,4 +49,4 @@ std::string to_utf8(std::wstring_view text) {
   return unicode::utf16_to_utf8(text, unicode::LoneSurrogates::replace);
 }
 
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 
 // The console attribute of a line of `severity`: the background half of `current`
 // kept and the foreground replaced by light red (0x0C) for an error or yellow (0x0E)
@@ -27,4 +27,4 @@ std::wstring format_log_line(unsigned hour, unsigned minute, unsigned second,
 // conversion does.
 std::string to_utf8(std::wstring_view text);
 
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 namespace {
 
 TEST(LogColour, ForegroundOfTheSeverityBackgroundKept) {
@@ -62,4 +62,4 @@ TEST(LogLine, Utf8EncodingReplacesBrokenSurrogates) {
 }
 
 }  // namespace
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 
 struct LocalTime {
   unsigned year = 0;
@@ -36,4 +36,4 @@ using ConsoleWriter =
     std::function<void(std::wstring_view message, Severity severity, LineTint tint)>;
 ConsoleWriter replace_console_writer(ConsoleWriter writer);
 
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 
 LocalTime local_time_now() noexcept {
   const std::time_t now = std::time(nullptr);
@@ -31,4 +31,4 @@ void write_console_line(std::wstring_view message, Severity, LineTint) noexcept 
   }
 }
 
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 namespace {
 
 void write_console(HANDLE out, std::wstring_view text) {
@@ -58,4 +58,4 @@ void write_console_line(std::wstring_view message, Severity severity, LineTint t
   if (recolour) ::SetConsoleTextAttribute(out, current);
 }
 
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

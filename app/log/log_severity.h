@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 
 enum class Severity { info, warning, error };
 
@@ -19,4 +19,4 @@ struct LineTint {
   friend bool operator==(const LineTint&, const LineTint&) = default;
 };
 
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace quillfen::config {
+namespace quillfen::logging {
 namespace {
 
 // The program's own application folder (test_support/local_app_data.h).
@@ -36,7 +36,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-std::string log_text() { return test::read_file(app_data_dir() / "log.txt"); }
+std::string log_text() { return test::read_file(paths::app_data_dir() / "log.txt"); }
 
 int32_t cancel_at_once(void*) { return 1; }
 
@@ -132,4 +132,4 @@ TEST(Log, TwoThreadsLoggingAtOnceLoseNoLineAndMixNone) {
 }
 
 }  // namespace
-}  // namespace quillfen::config
+}  // namespace quillfen::logging

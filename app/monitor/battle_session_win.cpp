@@ -47,7 +47,7 @@ overlay::OverlayStartParams start_params(const overlay::OverlaySnapshot& snapsho
                                          const config::PublisherRow& publisher) {
   overlay::OverlayStartParams params;
   params.snapshot = snapshot;
-  params.config_path = config::config_path().wstring();
+  params.config_path = paths::config_path().wstring();
   params.publisher = &publisher;
   if (const std::optional<minjson::Value> root = config::read_config_root(params.config_path)) {
     params.settings = config::read_overlay_settings(*root);
@@ -290,11 +290,11 @@ void BattleSession::look_up_met_before(std::uint64_t lookup, std::int64_t author
       });
 }
 
-void BattleSession::log_line(const std::wstring& line, config::Severity severity, bool console) {
+void BattleSession::log_line(const std::wstring& line, logging::Severity severity, bool console) {
   if (console) {
-    config::log_message(line, severity);
+    logging::log_message(line, severity);
   } else {
-    config::log_to_file(line);
+    logging::log_to_file(line);
   }
 }
 

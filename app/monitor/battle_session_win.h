@@ -107,7 +107,7 @@ class BattleSession : private SessionEffects {
   void prepare_connection() override;
   void look_up_met_before(std::uint64_t lookup, std::int64_t author_account_id,
                           std::vector<std::int64_t> accounts) override;
-  void log_line(const std::wstring& line, config::Severity severity, bool console) override;
+  void log_line(const std::wstring& line, logging::Severity severity, bool console) override;
 
   const RunContext run_;
   overlay::OverlayThread& overlay_;

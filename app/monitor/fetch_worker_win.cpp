@@ -136,7 +136,7 @@ void FetchWorker::run() {
   if (abandoned()) return;
   event::ExportEnded ended{job_.id, cause, false, {}};
   if (cause == QUILLFEN_FAILURE_NONE) {
-    const std::optional<std::string> text = config::read_whole_file(players_file);
+    const std::optional<std::string> text = paths::read_whole_file(players_file);
     ended.has_statistics = text && players_have_statistics(*text);
     ended.players_file = players_file;
   } else {

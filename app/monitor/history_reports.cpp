@@ -35,7 +35,7 @@ std::wstring history_progress_line(std::size_t done, std::size_t total) {
 battle_history::HistoryReports history_reports() {
   battle_history::HistoryReports r;
   r.progress = [](std::size_t done, std::size_t total) {
-    config::log_message(history_progress_line(done, total),
+    logging::log_message(history_progress_line(done, total),
                         i18n::severity_of(i18n::keys::history_reading));
   };
   r.moved_aside = [](const std::filesystem::path& copy) {
@@ -44,21 +44,21 @@ battle_history::HistoryReports history_reports() {
   r.session_battle = [](const battle_history::Battle& battle,
                         const battle_history::SessionTally& session) {
     const ConsoleSessionLine line = session_console_line(battle, session, overlay::judging_palette());
-    config::log_message(line.text, config::Severity::info, line.tint);
+    logging::log_message(line.text, logging::Severity::info, line.tint);
   };
   r.stopped = [](const std::string& reason) {
     i18n::say_with(i18n::keys::history_stopped, history_database_path().wstring());
-    config::log_to_file(L"History stopped: " + widen_ascii(reason));
+    logging::log_to_file(L"History stopped: " + widen_ascii(reason));
   };
   return r;
 }
 
 std::filesystem::path history_database_path() {
-  return config::app_data_dir() / "history.sqlite3";
+  return paths::app_data_dir() / "history.sqlite3";
 }
 
 std::string local_date_today() {
-  const config::LocalTime now = config::local_time_now();
+  const logging::LocalTime now = logging::local_time_now();
   char date[16];
   std::snprintf(date, sizeof date, "%04u-%02u-%02u", now.year % 10000, now.month % 100,
                 now.day % 100);

@@ -11,7 +11,7 @@ namespace quillfen::monitor {
 
 namespace {
 
-overlay::OverlaySnapshot message(std::wstring status_text, config::Severity severity,
+overlay::OverlaySnapshot message(std::wstring status_text, logging::Severity severity,
                                  bool in_battle) {
   overlay::OverlaySnapshot snapshot;
   snapshot.status_text = std::move(status_text);
@@ -36,7 +36,7 @@ overlay::OverlaySnapshot rows(std::vector<overlay::OverlayPlayer> players, bool 
 }  // namespace
 
 overlay::OverlaySnapshot OverlayPresenter::standby() {
-  return message(L"", config::Severity::info, false);
+  return message(L"", logging::Severity::info, false);
 }
 
 overlay::OverlaySnapshot OverlayPresenter::players_file(std::string_view text,

@@ -30,7 +30,7 @@ constexpr DWORD kPollMs = 100;
 constexpr DWORD kContentPollMs = 20;
 constexpr std::uint64_t kEnoughToStart = 8;
 
-void note(std::wstring_view text) { config::log_to_file(text); }
+void note(std::wstring_view text) { logging::log_to_file(text); }
 
 bool regular_file_exists(const fs::path& p) {
   std::error_code ec;

@@ -107,7 +107,7 @@ ReplaysFolderScan scan_replays_folder(const fs::path& replays_folder) {
 
 void remove_stale_recording_folders(const std::vector<fs::path>& stale) {
   for (const fs::path& folder : stale) {
-    config::log_to_file(L"Cleanup extra recording folder: deleting '" + folder.wstring() + L"'");
+    logging::log_to_file(L"Cleanup extra recording folder: deleting '" + folder.wstring() + L"'");
     std::error_code ec;
     fs::remove_all(folder, ec);
   }

@@ -46,7 +46,7 @@ class SessionEffects {
   // Opens the publisher's API connections ahead of a fetch.
   virtual void prepare_connection() = 0;
   // A line for the console and log.txt, or (console false) for log.txt alone.
-  virtual void log_line(const std::wstring& line, config::Severity severity, bool console) = 0;
+  virtual void log_line(const std::wstring& line, logging::Severity severity, bool console) = 0;
 };
 
 }  // namespace quillfen::monitor

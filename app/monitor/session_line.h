@@ -16,7 +16,7 @@ namespace quillfen::monitor {
 
 struct ConsoleSessionLine {
   std::wstring text;
-  config::LineTint tint;  // the result, in its kind's colour
+  logging::LineTint tint;  // the result, in its kind's colour
 };
 
 // "Victory · 2,345 damage · 2 kills — session: 7 battles, 57 % wins, 1,820 damage"

@@ -26,7 +26,7 @@ TEST(SessionConsoleLine, InEachLanguageWithTheResultTinted) {
     battle_history::Battle battle;
     battle_history::SessionTally session;
     std::wstring text;
-    config::LineTint tint;
+    logging::LineTint tint;
   };
   const Case cases[] = {
       {i18n::english, battle(Result::win, 2345, 2), seven,

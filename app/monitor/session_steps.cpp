@@ -106,7 +106,7 @@ void SessionSteps::carry_out(action::ShowPlayersFile& show, std::vector<FlowEven
     return;
   }
   read.stamp = players_file_stamp(show.players_file);
-  if (const std::optional<std::string> text = config::read_whole_file(show.players_file)) {
+  if (const std::optional<std::string> text = paths::read_whole_file(show.players_file)) {
     const overlay::OverlaySnapshot snapshot = presenter_.players_file(*text, publisher_);
     effects_.publish(snapshot, show.show_windows);
     read.shown = true;
@@ -132,7 +132,7 @@ void SessionSteps::look_up(std::uint64_t lookup) {
 // hour, and the history keeps it.
 void SessionSteps::keep(const fs::path& players_file) {
   const std::int64_t now = effects_.unix_now();
-  const std::optional<std::string> text = config::read_whole_file(players_file);
+  const std::optional<std::string> text = paths::read_whole_file(players_file);
   if (text) {
     const overlay::PlayersParse parsed = overlay::parse_overlay_players(*text, publisher_);
     if (parsed.ok) recent_.remember(parsed.players, now);
@@ -143,11 +143,11 @@ void SessionSteps::keep(const fs::path& players_file) {
 // A line named by its key (with the key's argument), or a line of text alone.
 void SessionSteps::say(std::wstring_view key, const std::wstring& text, bool console) {
   if (key.empty()) {
-    effects_.log_line(text, config::Severity::info, console);
+    effects_.log_line(text, logging::Severity::info, console);
     return;
   }
   const std::wstring line = text.empty() ? i18n::localized(key) : i18n::localized_with(key, text);
-  effects_.log_line(line, console ? i18n::severity_of(key) : config::Severity::info, console);
+  effects_.log_line(line, console ? i18n::severity_of(key) : logging::Severity::info, console);
 }
 
 // Only a cause the player can act on has a console line of its own; the reasons

@@ -73,7 +73,7 @@ class RecordedEffects : public SessionEffects {
     for (std::int64_t a : accounts) line += " " + std::to_string(a);
     add(line);
   }
-  void log_line(const std::wstring& line, config::Severity, bool console) override {
+  void log_line(const std::wstring& line, logging::Severity, bool console) override {
     if (console) add("say '" + narrow(line) + "'");
   }
 

@@ -43,7 +43,7 @@ LRESULT CALLBACK static_window_proc(HWND window, UINT message, WPARAM wparam, LP
 }  // namespace
 
 OverlayApp::OverlayApp(const OverlayStartParams& params, std::shared_ptr<OverlayFeed> feed)
-    : config_path_(params.config_path.empty() ? config::config_path().wstring()
+    : config_path_(params.config_path.empty() ? paths::config_path().wstring()
                                               : params.config_path),
       sort_mode_(params.settings.sort_mode),
       max_nick_chars_(params.settings.max_nick_chars),
@@ -176,7 +176,7 @@ void OverlayApp::handle_thread_message(const MSG& msg) {
   switch (msg.message) {
     case WM_OVERLAY_VISIBILITY:
       set_visible(value == -1 ? !visible_ : value != 0);
-      config::log_to_file(i18n::localized(i18n::keys::overlay_toggled));
+      logging::log_to_file(i18n::localized(i18n::keys::overlay_toggled));
       return;
     case WM_OVERLAY_PLAYERS:
       take_snapshot();

@@ -40,7 +40,7 @@ struct EmptyLog : ::testing::Environment {
   void SetUp() override {
     folder_ = std::make_unique<TempDir>();
     app_data_ = std::make_unique<test::ScopedEnvironment>("LOCALAPPDATA", folder_->path().string());
-    config::reset_log_file();
+    logging::reset_log_file();
   }
   std::unique_ptr<TempDir> folder_;
   std::unique_ptr<test::ScopedEnvironment> app_data_;
@@ -172,7 +172,7 @@ TEST_F(OverlayFixture, IconsAreLoadedOnceWithTheirTrace) {
   const auto summary = std::string("[ICON] Header icons loaded: 5/5 \xe2\x9c\x93");
   // Every line counted below is in before the counting starts.
   ASSERT_TRUE(wait_until([&] {
-    const std::string log = read_file(config::log_path());
+    const std::string log = read_file(paths::log_path());
     return count_of(log, summary) == 1 &&
            count_of(log, "[ICON] SUCCESS: Loaded header icon: ") == 5 &&
            count_of(log, "Gunmark icons loaded: 3/3") == 1;
@@ -185,7 +185,7 @@ TEST_F(OverlayFixture, IconsAreLoadedOnceWithTheirTrace) {
   for (HWND window : {allies(), enemies()}) {
     ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   }
-  const std::string log = read_file(config::log_path());
+  const std::string log = read_file(paths::log_path());
   EXPECT_EQ(count_of(log, "GDI+ started for PNG icons"), 1u);
   EXPECT_EQ(count_of(log, "Loaded platoon icon from resource"), 3u);
   EXPECT_EQ(count_of(log, "Loaded gunmark icon from resource"), 3u);
@@ -366,7 +366,7 @@ TEST_F(OverlayFixture, RestartsBackToBackEndEachThreadByItsQuitMessage) {
   // A stall would be the old thread's join timing out (several seconds each); a
   // loaded machine still restarts three times well within this.
   EXPECT_LT(std::chrono::steady_clock::now() - began, 4s);
-  EXPECT_EQ(count_of(read_file(config::log_path()), "terminated"), 0u);
+  EXPECT_EQ(count_of(read_file(paths::log_path()), "terminated"), 0u);
   EXPECT_TRUE(wait_until([] { return overlay_window_count() == 2; }));
 }
 

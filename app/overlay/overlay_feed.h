@@ -19,7 +19,7 @@ struct OverlaySnapshot {
   std::vector<OverlayPlayer> players;
   std::wstring status_text;  // drawn instead of the tables; empty for none
   // An error's status is drawn in the failure colour, anything else in grey.
-  config::Severity status_severity = config::Severity::info;
+  logging::Severity status_severity = logging::Severity::info;
   // Whether a battle recording is present: without players and status the windows
   // say "Failed to fetch players" in a battle and "You are not in battle" outside.
   bool in_battle = true;

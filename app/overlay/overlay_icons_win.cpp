@@ -20,7 +20,7 @@ namespace quillfen::overlay {
 
 namespace {
 
-using quillfen::config::log_to_file;
+using quillfen::logging::log_to_file;
 
 // A COM stream, released with Release.
 struct StreamTraits {

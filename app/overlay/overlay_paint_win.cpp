@@ -152,7 +152,7 @@ WindowInput OverlayApp::window_input(int team, const WindowLook& look) const {
   labels.fetch_failed = i18n::localized(keys::fetch_failed);
   labels.not_in_battle = i18n::localized(keys::not_in_battle);
   input.status_text = snapshot_.status_text;
-  input.status_is_error = snapshot_.status_severity == config::Severity::error;
+  input.status_is_error = snapshot_.status_severity == logging::Severity::error;
   input.in_battle = snapshot_.in_battle;
   input.scheme = current_colour_scheme();
   return input;

@@ -52,7 +52,7 @@ void OverlayThread::end_current_thread() {
     ::PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
     // Join.
     if (::WaitForSingleObject(thread, kQuitWaitMs) == WAIT_TIMEOUT) {
-      config::log_to_file(L"Overlay thread did not end within 5 s of WM_QUIT; terminated");
+      logging::log_to_file(L"Overlay thread did not end within 5 s of WM_QUIT; terminated");
       ::TerminateThread(thread, 0);
       ::WaitForSingleObject(thread, kQuitWaitMs);
     }
@@ -73,7 +73,7 @@ bool OverlayThread::start_thread(const OverlayStartParams& params) {
   DWORD id = 0;
   UniqueHandle thread(::CreateThread(nullptr, 0, overlay_thread_main, start.get(), 0, &id));
   if (!thread) {
-    config::log_to_file(L"Overlay thread could not be started, error " +
+    logging::log_to_file(L"Overlay thread could not be started, error " +
                         std::to_wstring(::GetLastError()));
     return false;
   }

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace quillfen::config {
+namespace quillfen::paths {
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,4 +42,4 @@ TEST(ExeDir, IsTheFolderOfTheRunningProgram) {
 }
 
 }  // namespace
-}  // namespace quillfen::config
+}  // namespace quillfen::paths

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillfen::config {
+namespace quillfen::paths {
 
 // Creates `path` or cuts it to zero bytes. False when it cannot be opened.
 bool truncate_file(const std::filesystem::path& path);
@@ -21,4 +21,4 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 // The atomic replace of every file the program rewrites (common/file_replace.h).
 using files::replace_file;
 
-}  // namespace quillfen::config
+}  // namespace quillfen::paths

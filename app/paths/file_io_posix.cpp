@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace quillfen::config {
+namespace quillfen::paths {
 
 bool truncate_file(const std::filesystem::path& path) {
   UniqueFileDescriptor file(
@@ -32,4 +32,4 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   return bytes;
 }
 
-}  // namespace quillfen::config
+}  // namespace quillfen::paths

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace quillfen::config {
+namespace quillfen::paths {
 namespace {
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -33,4 +33,4 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   return bytes;
 }
 
-}  // namespace quillfen::config
+}  // namespace quillfen::paths

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <system_error>
 
-namespace quillfen::config {
+namespace quillfen::paths {
 namespace {
 
 // Always the last lock taken: the log and the configuration store ask for the
@@ -47,4 +47,4 @@ std::filesystem::path config_path() { return app_data_dir() / "config.json"; }
 
 std::filesystem::path log_path() { return app_data_dir() / "log.txt"; }
 
-}  // namespace quillfen::config
+}  // namespace quillfen::paths

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace quillfen::config {
+namespace quillfen::paths {
 
 // The application data folder: %LOCALAPPDATA%\Quillfen, or the executable's folder
 // when LOCALAPPDATA is not set. The first call in a process computes it and creates
@@ -33,4 +33,4 @@ std::vector<std::filesystem::path> legacy_folders(
     std::vector<std::filesystem::path> replays_folders = {});
 
 
-}  // namespace quillfen::config
+}  // namespace quillfen::paths

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-namespace quillfen::config {
+namespace quillfen::paths {
 
 std::filesystem::path exe_dir() {
   std::error_code ec;
@@ -10,4 +10,4 @@ std::filesystem::path exe_dir() {
   return ec ? std::filesystem::path() : exe.parent_path();
 }
 
-}  // namespace quillfen::config
+}  // namespace quillfen::paths

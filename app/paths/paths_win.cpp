@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace quillfen::config {
+namespace quillfen::paths {
 
 std::filesystem::path exe_dir() {
   wchar_t buffer[MAX_PATH];  // a longer path is cut by the system, as it always was
@@ -11,4 +11,4 @@ std::filesystem::path exe_dir() {
   return std::filesystem::path(std::wstring(buffer, length)).parent_path();
 }
 
-}  // namespace quillfen::config
+}  // namespace quillfen::paths

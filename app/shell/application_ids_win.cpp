@@ -72,7 +72,7 @@ void show_check_failure(int32_t cause) {
     case QUILLFEN_FAILURE_API_UNREACHABLE: say(keys::app_id_network); break;
     default: {
       const std::wstring_view key = i18n::failure_key(cause);
-      config::log_message(L"\u274C " + localized(key), i18n::severity_of(key));
+      logging::log_message(L"\u274C " + localized(key), i18n::severity_of(key));
       break;
     }
   }

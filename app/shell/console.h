@@ -4,7 +4,7 @@
 // Everything is written as UTF-16 with WriteConsoleW, so Cyrillic needs no code
 // page. Each routine uses the process's standard handles and does nothing when
 // there is no console; the row routines then pass the row as one text to
-// config::log_screen_line, which still reaches the debugger output. Coloured parts
+// logging::log_screen_line, which still reaches the debugger output. Coloured parts
 // keep the background of the current attribute; the attribute read first is always
 // restored. Screens are not log lines: status lines go through the log
 // (i18n::say), these routines only draw. Before drawing, each lets the log lines
@@ -23,7 +23,7 @@ bool has_console_output();
 void write_console(std::wstring_view text);
 
 // One line of a screen (a title, a prompt, a paragraph of the about screen) and
-// CRLF, in the current colours; also recorded by config::log_screen_line, so that
+// CRLF, in the current colours; also recorded by logging::log_screen_line, so that
 // log.txt shows what the player was asked.
 void print_line(std::wstring_view text);
 

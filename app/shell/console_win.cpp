@@ -22,7 +22,7 @@ namespace {
 // it are let through, so that a title logged above its rows stays above them. Only
 // the main thread draws screens, and only before the hotkeys run; it may wait for
 // the console then, as the menus wait for the player anyway.
-void let_logged_lines_through() { (void)config::wait_for_console_log(std::chrono::hours(24)); }
+void let_logged_lines_through() { (void)logging::wait_for_console_log(std::chrono::hours(24)); }
 
 HANDLE output_handle() {
   let_logged_lines_through();
@@ -80,7 +80,7 @@ void print_line(std::wstring_view text) {
     write(out, text);
     write(out, L"\r\n");
   }
-  config::log_screen_line(text);
+  logging::log_screen_line(text);
 }
 
 void write_console_colored(std::wstring_view text, unsigned short foreground) {
@@ -125,7 +125,7 @@ void print_credits() {
 void print_menu_option(std::wstring_view tag, std::wstring_view text) {
   HANDLE out = output_handle();
   if (out == nullptr) {
-    config::log_screen_line(menu_row_text(tag, text));
+    logging::log_screen_line(menu_row_text(tag, text));
     return;
   }
   const WORD saved = current_attribute(out);
@@ -143,7 +143,7 @@ void print_toggle_row(int n, std::wstring_view label, bool on) {
   const std::wstring_view state = i18n::localized(on ? i18n::keys::display_field_enabled
                                                      : i18n::keys::display_field_disabled);
   if (out == nullptr) {
-    config::log_screen_line(toggle_row_text(n, label, state));
+    logging::log_screen_line(toggle_row_text(n, label, state));
     return;
   }
   const WORD saved = current_attribute(out);
@@ -160,7 +160,7 @@ void print_sort_option(int n, std::wstring_view text, int current_mode) {
   const std::wstring_view shown = strip_sort_numbering(text);
   HANDLE out = output_handle();
   if (out == nullptr) {
-    config::log_screen_line(menu_row_text(bracketed(n), shown));
+    logging::log_screen_line(menu_row_text(bracketed(n), shown));
     return;
   }
   const WORD saved = current_attribute(out);

@@ -26,14 +26,14 @@ TEST(ScreenLines, DrawnAfterTheQueuedLogLinesInTheCurrentColours) {
   ConsoleBuffer console;
   ASSERT_TRUE(console.ready()) << "no console for the test: " << ::GetLastError();
   ASSERT_TRUE(::SetConsoleTextAttribute(console.handle(), 0x17));  // white on blue
-  config::reset_log_file();
+  logging::reset_log_file();
   i18n::load_language(i18n::ukrainian);
 
   i18n::say(i18n::keys::fetch_failed);  // queued for the console writer's thread
   print_line(i18n::localized(i18n::keys::settings_title));
   print_toggle_row(1, i18n::localized(i18n::keys::font_style_bold), true);
   print_line(i18n::localized(i18n::keys::enter_choice_1_3));
-  ASSERT_TRUE(config::wait_for_console_log(std::chrono::seconds(5)));
+  ASSERT_TRUE(logging::wait_for_console_log(std::chrono::seconds(5)));
 
   EXPECT_EQ(console.row(0), L"Не вдалося отримати список гравців");
   EXPECT_EQ(console.attribute(0), 0x1C);  // an error row, red in Ukrainian too
@@ -44,7 +44,7 @@ TEST(ScreenLines, DrawnAfterTheQueuedLogLinesInTheCurrentColours) {
   EXPECT_EQ(console.current_attribute(), 0x17);
 
   // log.txt shows what was asked, in order, among the log lines.
-  const std::string log = test::read_file(config::app_data_dir() / "log.txt");
+  const std::string log = test::read_file(paths::app_data_dir() / "log.txt");
   const std::size_t failed = log.find("] \xD0\x9D\xD0\xB5 \xD0\xB2\xD0\xB4\xD0\xB0");  // "Не вда"
   const std::size_t title = log.find("] \xD0\x9D\xD0\xB0\xD0\xBB");                 // "Нал"
   ASSERT_NE(failed, std::string::npos) << log;

@@ -57,7 +57,7 @@ std::wstring wide(const std::string& utf8) {
 }  // namespace
 
 void show_history_page() {
-  const std::filesystem::path page = config::app_data_dir() / L"history.html";
+  const std::filesystem::path page = paths::app_data_dir() / L"history.html";
   history_page::PageOptions options;
   options.scheme = overlay::current_colour_scheme();
   options.times = page_times();

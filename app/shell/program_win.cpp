@@ -82,7 +82,7 @@ struct LastLinesOnConsole {
   LastLinesOnConsole() = default;
   LastLinesOnConsole(const LastLinesOnConsole&) = delete;
   LastLinesOnConsole& operator=(const LastLinesOnConsole&) = delete;
-  ~LastLinesOnConsole() { (void)config::wait_for_console_log(std::chrono::seconds(1)); }
+  ~LastLinesOnConsole() { (void)logging::wait_for_console_log(std::chrono::seconds(1)); }
 };
 
 }  // namespace
@@ -95,7 +95,7 @@ namespace {
 bool prepare_run(monitor::RunContext& run, const monitor::LibraryContexts& library) {
   (void)monitor::enable_backup_privileges();
   prepare_console_font();
-  config::reset_log_file();
+  logging::reset_log_file();
   // Before anything reads the settings: a file we cannot read is put aside, so that
   // no write of this run replaces the player's settings.
   const std::optional<std::filesystem::path> kept_settings = config::keep_unreadable_config();
@@ -177,12 +177,12 @@ void monitor_battles(monitor::RunContext& run) {
   auto stop_running = [&](DWORD control_event) {
     if (stopped) return;
     stopped = true;
-    config::log_to_file(L"Stopping: " + std::wstring(end_reason_name(control_event)));
+    logging::log_to_file(L"Stopping: " + std::wstring(end_reason_name(control_event)));
     // The session first: it may still hand the overlay a snapshot.
     session.stop();
     overlay_thread.stop();
     history_service.stop();
-    config::log_to_file(L"Stopped");
+    logging::log_to_file(L"Stopped");
   };
   ConsoleControlStop control(stop_running);
 
@@ -202,11 +202,11 @@ int run_program() {
   const LastLinesOnConsole last_lines;
   // Before anything reads the settings or writes the log: older versions kept them
   // beside the program or in a replays folder.
-  config::move_legacy_files(config::legacy_folders({monitor::find_wg_replays_dir(),
+  config::move_legacy_files(paths::legacy_folders({monitor::find_wg_replays_dir(),
                                                     monitor::find_store_replays_dir(),
                                                     monitor::find_lesta_replays_dir()}));
   monitor::RunContext run;
-  run.working_folder = config::app_data_dir();
+  run.working_folder = paths::app_data_dir();
   // Made from the environment once, before any menu hands them a choice.
   const monitor::LibraryContexts library;
   run.library = &library;

@@ -32,7 +32,7 @@ using i18n::localized_with;
 using i18n::say;
 namespace keys = i18n::keys;
 
-void note(std::wstring_view text) { config::log_to_file(text); }
+void note(std::wstring_view text) { logging::log_to_file(text); }
 
 monitor::GameClient ask_game_client() {
   print_line(localized(keys::choose_client));

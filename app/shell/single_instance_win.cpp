@@ -65,7 +65,7 @@ OneCopyClaim claim_one_copy() {
 int say_already_running() {
   // Where the running copy keeps its settings; nothing is created or moved.
   const std::optional<std::string> stored =
-      config::read_config_string(config::app_data_dir_as_found() / "config.json", "lang");
+      config::read_config_string(paths::app_data_dir_as_found() / "config.json", "lang");
   i18n::load_language(stored ? i18n::language_from_setting(&*stored) : i18n::english);
   write_line(i18n::localized(i18n::keys::already_running));
   if (console_closes_with_us()) {

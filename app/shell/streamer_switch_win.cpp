@@ -28,7 +28,7 @@ StreamerSwitch toggle_streamer_mode(const std::filesystem::path& config_file) {
 }
 
 StreamerSwitch toggle_streamer_mode() {
-  const StreamerSwitch result = toggle_streamer_mode(config::config_path());
+  const StreamerSwitch result = toggle_streamer_mode(paths::config_path());
   if (!result.saved) i18n::say(i18n::keys::streamer_mode_not_saved);
   return result;
 }

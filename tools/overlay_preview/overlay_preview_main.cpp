@@ -189,7 +189,7 @@ int wmain(int argc, wchar_t** argv) {
 
   // What the battle session would hand the overlay: the settings of config.json,
   // the parsed players file, and whether the watched recording is there.
-  if (params.config_path.empty()) params.config_path = quillfen::config::config_path().wstring();
+  if (params.config_path.empty()) params.config_path = quillfen::paths::config_path().wstring();
   if (auto root = quillfen::config::read_config_root(params.config_path)) {
     params.settings = quillfen::config::read_overlay_settings(*root);
   }
@@ -203,7 +203,7 @@ int wmain(int argc, wchar_t** argv) {
   if (max_nick_chars != 0) {
     params.settings.max_nick_chars = quillfen::config::limit_nick_chars(max_nick_chars);
   }
-  if (auto text = quillfen::config::read_whole_file(players_path)) {
+  if (auto text = quillfen::paths::read_whole_file(players_path)) {
     PlayersParse parsed = parse_overlay_players(*text, *params.publisher);
     if (parsed.ok) {
       params.snapshot.players = std::move(parsed.players);
