@@ -195,26 +195,12 @@ void HistoryService::answer_recalls() {
   }
 }
 
-void HistoryService::run() {
-  lower_this_thread_priority();
-  {
-    std::lock_guard lock(store_mutex_);
-    OpenOutcome o = HistoryStore::open(options_.database, options_.date, options_.store);
-    if (o.moved_aside && options_.reports.moved_aside) options_.reports.moved_aside(*o.moved_aside);
-    store_ = std::move(o.store);
-    if (!store_) {
-      writing_stopped_ = true;
-      if (options_.reports.stopped) {
-        options_.reports.stopped(o.failure ? o.failure->message : std::string("cannot open"));
-      }
-    }
-  }
-  std::optional<Indexer> indexer;
-  if (store_ && options_.reader) indexer.emplace(*store_, options_.reader, options_.settle);
-
+// What the replays folder looked like at its last listing, and the count of the
+// backlog being read, for the progress lines.
+struct HistoryService::Listing {
   bool listed = false;
   bool listed_while_fresh = false;
-  std::optional<fs::file_time_type> listed_folder_time;
+  std::optional<fs::file_time_type> folder_time;
   Clock::time_point listed_at{};
   std::size_t total = 0;
   // Archives of a backlog read by the plans before this one: a folder that filled
@@ -222,7 +208,89 @@ void HistoryService::run() {
   std::size_t carried = 0;
   bool counting = false;
   Clock::time_point progress_at{};
+};
 
+void HistoryService::open_store() {
+  std::lock_guard lock(store_mutex_);
+  OpenOutcome o = HistoryStore::open(options_.database, options_.date, options_.store);
+  if (o.moved_aside && options_.reports.moved_aside) options_.reports.moved_aside(*o.moved_aside);
+  store_ = std::move(o.store);
+  if (!store_) {
+    writing_stopped_ = true;
+    if (options_.reports.stopped) {
+      options_.reports.stopped(o.failure ? o.failure->message : std::string("cannot open"));
+    }
+  }
+}
+
+void HistoryService::list_if_due(Indexer& indexer, Listing& l) {
+  // Only a change is worth a listing: new files move the folder's write time; a
+  // file still being written was kept waiting by the last one.
+  const std::optional<fs::file_time_type> now_time = folder_time(options_.replays_folder);
+  // A file still being written, or a listing in the folder time's second, is
+  // looked at again after a poll's rest, not at once.
+  const bool rested = Clock::now() - l.listed_at >= options_.poll;
+  const bool due = !l.listed || now_time != l.folder_time ||
+                   ((l.listed_while_fresh || indexer.waiting()) && rested) ||
+                   Clock::now() - l.listed_at >= kRelistEvery;
+  if (!due) return;
+  std::error_code ec;
+  {
+    std::lock_guard lock(store_mutex_);
+    ec = indexer.plan(options_.replays_folder);
+  }
+  l.listed = true;
+  l.folder_time = now_time;
+  l.listed_while_fresh = !now_time || *now_time > fs::file_time_type::clock::now() - kFolderTimeStep;
+  l.listed_at = Clock::now();
+  if (!l.counting) l.carried = 0;
+  l.total = l.carried + indexer.remaining();
+  const bool was_counting = l.counting;
+  l.counting = !ec && options_.reports.progress &&
+               (was_counting || indexer.remaining() >= options_.progress_from);
+  if (l.counting && !indexer.has_todo()) {
+    // The folder moved, and nothing came of it: the backlog is read.
+    options_.reports.progress(l.total, l.total);
+    l.counting = false;
+  } else if (l.counting && !was_counting) {
+    l.progress_at = Clock::now();
+    options_.reports.progress(0, l.total);
+  }
+}
+
+void HistoryService::read_batch(Indexer& indexer, Listing& l) {
+  std::optional<DbError> failure;
+  std::vector<std::pair<FileStamp, Battle>> stored;
+  {
+    std::lock_guard lock(store_mutex_);
+    failure = indexer.step(options_.batch, &stored);
+  }
+  if (!store_or_stop(failure)) return;
+  report_session(stored);
+  if (!l.counting) return;
+  const std::size_t done = l.carried + indexer.done();
+  if (!indexer.has_todo()) {
+    // More files arrived while these were read (a backlog still being copied in):
+    // look again before calling it done.
+    if (folder_time(options_.replays_folder) != l.folder_time || l.listed_while_fresh ||
+        indexer.waiting()) {
+      l.carried = done;
+      return;
+    }
+    options_.reports.progress(done, l.total);
+    l.counting = false;
+  } else if (Clock::now() - l.progress_at >= options_.progress_every) {
+    options_.reports.progress(done, l.total);
+    l.progress_at = Clock::now();
+  }
+}
+
+void HistoryService::run() {
+  lower_this_thread_priority();
+  open_store();
+  std::optional<Indexer> indexer;
+  if (store_ && options_.reader) indexer.emplace(*store_, options_.reader, options_.settle);
+  Listing listing;
   for (;;) {
     bool battle_on;
     {
@@ -237,71 +305,12 @@ void HistoryService::run() {
       wait_a_while();
       continue;
     }
+    if (!indexer->has_todo()) list_if_due(*indexer, listing);
     if (!indexer->has_todo()) {
-      // Only a change is worth a listing: new files move the folder's write time; a
-      // file still being written was kept waiting by the last one.
-      const std::optional<fs::file_time_type> now_time = folder_time(options_.replays_folder);
-      // A file still being written, or a listing in the folder time's second, is
-      // looked at again after a poll's rest, not at once.
-      const bool rested = Clock::now() - listed_at >= options_.poll;
-      const bool due = !listed || now_time != listed_folder_time ||
-                       ((listed_while_fresh || indexer->waiting()) && rested) ||
-                       Clock::now() - listed_at >= kRelistEvery;
-      if (due) {
-        std::error_code ec;
-        {
-          std::lock_guard lock(store_mutex_);
-          ec = indexer->plan(options_.replays_folder);
-        }
-        listed = true;
-        listed_folder_time = now_time;
-        listed_while_fresh =
-            !now_time || *now_time > fs::file_time_type::clock::now() - kFolderTimeStep;
-        listed_at = Clock::now();
-        if (!counting) carried = 0;
-        total = carried + indexer->remaining();
-        const bool was_counting = counting;
-        counting = !ec && options_.reports.progress &&
-                   (was_counting || indexer->remaining() >= options_.progress_from);
-        if (counting && !indexer->has_todo()) {
-          // The folder moved, and nothing came of it: the backlog is read.
-          options_.reports.progress(total, total);
-          counting = false;
-        } else if (counting && !was_counting) {
-          progress_at = Clock::now();
-          options_.reports.progress(0, total);
-        }
-      }
-      if (!indexer->has_todo()) {
-        wait_a_while();
-        continue;
-      }
+      wait_a_while();
+      continue;
     }
-    std::optional<DbError> failure;
-    std::vector<std::pair<FileStamp, Battle>> stored;
-    {
-      std::lock_guard lock(store_mutex_);
-      failure = indexer->step(options_.batch, &stored);
-    }
-    if (!store_or_stop(failure)) continue;
-    report_session(stored);
-    if (counting) {
-      const std::size_t done = carried + indexer->done();
-      if (!indexer->has_todo()) {
-        // More files arrived while these were read (a backlog still being copied
-        // in): look again before calling it done.
-        if (folder_time(options_.replays_folder) != listed_folder_time || listed_while_fresh ||
-            indexer->waiting()) {
-          carried = done;
-          continue;
-        }
-        options_.reports.progress(done, total);
-        counting = false;
-      } else if (Clock::now() - progress_at >= options_.progress_every) {
-        options_.reports.progress(done, total);
-        progress_at = Clock::now();
-      }
-    }
+    read_batch(*indexer, listing);
   }
 }
 

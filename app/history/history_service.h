@@ -104,7 +104,11 @@ class HistoryService {
   void with_store(const std::function<void(HistoryStore*)>& use);
 
  private:
+  struct Listing;
   void run();
+  void open_store();
+  void list_if_due(Indexer& indexer, Listing& listing);
+  void read_batch(Indexer& indexer, Listing& listing);
   void wait_a_while();
   bool store_or_stop(const std::optional<DbError>& failure);
   void store_fetched();
