@@ -18,6 +18,9 @@ struct AuthorBattle {
   std::optional<std::int64_t> damage_dealt;
   std::optional<std::int64_t> kills;
   std::optional<bool> survived;
+  // An archive of it was written since the session began: the console's rule for
+  // the session, so that the page and the console count the same battles.
+  bool in_session = false;
 };
 
 struct HistoryAuthor {

@@ -110,9 +110,12 @@ void HistoryService::answer_lookups() {
 }
 
 void HistoryService::report_session(std::vector<std::pair<FileStamp, Battle>>& stored) {
-  if (!options_.session_since_ticks || !options_.reports.session_battle) return;
+  if (!options_.session_since_ticks) return;
+  bool any = false;
   for (const auto& [stamp, battle] : stored) {
     if (stamp.write_time < *options_.session_since_ticks) continue;
+    any = true;
+    if (!options_.reports.session_battle) continue;
     SessionTally tally;
     {
       std::lock_guard lock(store_mutex_);
@@ -124,6 +127,10 @@ void HistoryService::report_session(std::vector<std::pair<FileStamp, Battle>>& s
     options_.reports.session_battle(battle, tally);
   }
   stored.clear();
+  if (any && options_.reports.session_stored) {
+    std::lock_guard lock(store_mutex_);
+    if (store_) options_.reports.session_stored(*store_, *options_.session_since_ticks);
+  }
 }
 
 void HistoryService::with_store(const std::function<void(HistoryStore*)>& use) {

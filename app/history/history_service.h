@@ -35,6 +35,10 @@ struct HistoryReports {
   // An archive of the session stored (its file written since the session began):
   // the battle, and its author's session with it.
   std::function<void(const Battle& battle, const SessionTally& session)> session_battle;
+  // After a batch that stored archives of the session, once: the store (on the
+  // history thread, between batches) and the session's start, for what is made from
+  // the whole history.
+  std::function<void(HistoryStore& store, std::int64_t session_since_ticks)> session_stored;
 };
 
 // What the battle on screen asks of the history: the author's past battles with and

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
 #ifndef _WIN32
 #include <unistd.h>
@@ -112,11 +113,23 @@ TEST_F(ServiceFixture, ReadsTheBacklogCountingItThenEachNewArchiveButNothingInBa
 TEST_F(ServiceFixture, TheSessionsArchivesAreReportedAndALookupIsAnsweredInBattle) {
   fill(3);
   HistoryOptions o = options();
-  o.session_since_ticks = file_ticks(std::filesystem::file_time_type::clock::now() - 10s);
+  const std::int64_t since = file_ticks(std::filesystem::file_time_type::clock::now() - 10s);
+  o.session_since_ticks = since;
   std::vector<std::pair<std::string, SessionTally>> session;
   o.reports.session_battle = [&](const Battle& b, const SessionTally& t) {
     std::lock_guard l(reports.m);
     session.emplace_back(b.arena_id, t);
+  };
+  // Once a batch, after its lines, with the battle already in the store.
+  std::vector<std::size_t> stored_with_session;
+  o.reports.session_stored = [&](HistoryStore& store, std::int64_t ticks) {
+    std::vector<AuthorBattle> battles;
+    EXPECT_FALSE(store.all_author_battles(1, ticks, battles));
+    std::lock_guard l(reports.m);
+    EXPECT_EQ(ticks, since);
+    EXPECT_EQ(session.size(), 1u);
+    stored_with_session.push_back(
+        std::count_if(battles.begin(), battles.end(), [](const AuthorBattle& b) { return b.in_session; }));
   };
   HistoryService service(std::move(o));
   service.start();
@@ -133,6 +146,14 @@ TEST_F(ServiceFixture, TheSessionsArchivesAreReportedAndALookupIsAnsweredInBattl
     ASSERT_EQ(session.size(), 1u);
     EXPECT_EQ(session[0].first, "9000");
     EXPECT_EQ(session[0].second, (SessionTally{1, 1, 1500, 1}));
+  }
+  ASSERT_TRUE(test::wait_until([&] {
+    std::lock_guard l(reports.m);
+    return !stored_with_session.empty();
+  }, 5s));
+  {
+    std::lock_guard l(reports.m);
+    EXPECT_EQ(stored_with_session, std::vector<std::size_t>{1}) << "the backlog is not the session's";
   }
 
   service.set_battle_on(true);

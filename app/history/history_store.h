@@ -150,8 +150,11 @@ class HistoryStore {
   // battle.
   std::optional<DbError> history_author(std::optional<HistoryAuthor>& out);
 
-  // Every battle of `author_account_id`, in start order, in one pass.
+  // Every battle of `author_account_id`, in start order, in one pass; those with an
+  // archive written at or after `session_since_ticks` (the file clock's ticks) are
+  // marked as the session's. No session: none is.
   std::optional<DbError> all_author_battles(std::int64_t author_account_id,
+                                            std::optional<std::int64_t> session_since_ticks,
                                             std::vector<AuthorBattle>& out);
 
   HistoryStore(const HistoryStore&) = delete;

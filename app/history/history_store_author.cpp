@@ -2,6 +2,8 @@
 // at a player's request, not in battle, and the store's hot statements stay as few.
 #include "app/history/history_store.h"
 
+#include <limits>
+
 namespace quillfen::battle_history {
 
 std::optional<DbError> HistoryStore::history_author(std::optional<HistoryAuthor>& out) {
@@ -28,22 +30,26 @@ std::optional<DbError> HistoryStore::history_author(std::optional<HistoryAuthor>
 }
 
 std::optional<DbError> HistoryStore::all_author_battles(std::int64_t author,
+                                                        std::optional<std::int64_t> session_since_ticks,
                                                         std::vector<AuthorBattle>& out) {
   out.clear();
   Statement s;
-  // The result as Result's own numbers, so that no text is compared per row.
+  // The result as Result's own numbers, so that no text is compared per row. The
+  // session's few archives are one list, made once, that each row is looked up in.
   if (std::optional<DbError> e = Statement::prepare(
           db_.get(),
           "SELECT started_at, coalesce(map, ''), tank_id, "
           "CASE result WHEN 'win' THEN 1 WHEN 'loss' THEN 2 WHEN 'draw' THEN 3 ELSE 0 END, "
-          "damage_dealt, kills, survived FROM battle WHERE author_account_id = ?1 "
-          "ORDER BY started_at, id",
+          "damage_dealt, kills, survived, id IN (SELECT battle_id FROM indexed_file "
+          "WHERE write_time >= ?2 AND battle_id IS NOT NULL) "
+          "FROM battle WHERE author_account_id = ?1 ORDER BY started_at, id",
           s)) {
     return e;
   }
   static_assert(static_cast<int>(Result::win) == 1 && static_cast<int>(Result::loss) == 2 &&
                 static_cast<int>(Result::draw) == 3);
   s.bind(1, author);
+  s.bind(2, session_since_ticks.value_or(std::numeric_limits<std::int64_t>::max()));
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
     AuthorBattle b;
@@ -54,6 +60,7 @@ std::optional<DbError> HistoryStore::all_author_battles(std::int64_t author,
     b.damage_dealt = s.column_optional_int(4);
     b.kills = s.column_optional_int(5);
     if (const std::optional<std::int64_t> survived = s.column_optional_int(6)) b.survived = *survived != 0;
+    b.in_session = s.column_int(7) != 0;
     out.push_back(std::move(b));
   }
   if (rc != SQLITE_DONE) return error_of(db_.get(), rc);

@@ -51,10 +51,13 @@ TEST(HistoryStoreAuthor, TheLatestBattlesAuthorAndEveryBattleOfTheirsInStartOrde
   EXPECT_EQ(author->clan_tag, "T1");
 
   std::vector<AuthorBattle> battles;
-  ASSERT_FALSE(store->all_author_battles(1, battles));
+  // The session: archives written at tick 3 or later (c and e of account 1).
+  ASSERT_FALSE(store->all_author_battles(1, 3, battles));
   ASSERT_EQ(battles.size(), 4u);
   const Result results[] = {Result::win, Result::draw, Result::loss, Result::unknown};
+  const bool in_session[] = {false, true, false, true};
   for (std::size_t i = 0; i < battles.size(); ++i) {
+    EXPECT_EQ(battles[i].in_session, in_session[i]) << i;
     EXPECT_EQ(battles[i].started_at, 100 * static_cast<std::int64_t>(i + 1)) << i;
     EXPECT_EQ(battles[i].result, results[i]) << i;
     EXPECT_EQ(battles[i].map, "map" + std::to_string(battles[i].started_at)) << i;
@@ -65,7 +68,9 @@ TEST(HistoryStoreAuthor, TheLatestBattlesAuthorAndEveryBattleOfTheirsInStartOrde
   EXPECT_EQ(battles[3].survived, true);
   EXPECT_FALSE(battles[0].survived);
 
-  ASSERT_FALSE(store->all_author_battles(2, battles));
+  ASSERT_FALSE(store->all_author_battles(1, std::nullopt, battles));
+  for (const AuthorBattle& b : battles) EXPECT_FALSE(b.in_session) << "no session, none is its";
+  ASSERT_FALSE(store->all_author_battles(2, std::nullopt, battles));
   ASSERT_EQ(battles.size(), 1u);
   EXPECT_EQ(battles[0].result, Result::draw);
 

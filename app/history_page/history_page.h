@@ -7,6 +7,8 @@
 #include "app/history_page/page_figures.h"
 #include "app/overlay/colours.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -15,6 +17,9 @@ namespace quillfen::history_page {
 struct PageOptions {
   overlay::ColourScheme scheme = overlay::ColourScheme::standard;
   FigureTimes times;
+  // The history's session start (the file clock's ticks): its archives make the
+  // page's session. None before the history has started.
+  std::optional<std::int64_t> session_since_ticks;
 };
 
 // `battles` are the author's, in start order.

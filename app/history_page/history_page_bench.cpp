@@ -1,5 +1,6 @@
 // The history page of a 10,000-battle history: read from the store and written as
-// the menu writes it (the file replaced in one rename). Goal: at most 1 s.
+// the menu writes it (the file replaced in one rename), and as the history thread
+// writes it again after a battle, from its open store. Goal: at most 1 s.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -58,13 +59,24 @@ struct History {
   ~History() { std::filesystem::remove_all(dir); }
 };
 
-void BM_HistoryPageOf10000Battles(benchmark::State& state) {
-  static History history;
-  i18n::load_language(1);
+History& history() {
+  static History h;
+  return h;
+}
+
+// The last three hours' archives (one every 400 s, written at tick n) are the session.
+PageOptions bench_options() {
   PageOptions options;
   options.times.now = 1'700'000'000 + kBattles * 400LL;
-  options.times.session_since = options.times.now - 3 * 3600;
+  options.session_since_ticks = kBattles - 3 * 3600 / 400;
   options.times.utc_offset_s = 3 * 3600;
+  return options;
+}
+
+void BM_HistoryPageOf10000Battles(benchmark::State& state) {
+  History& history = ::quillfen::history_page::history();
+  i18n::load_language(1);
+  const PageOptions options = bench_options();
   std::size_t bytes = 0;
   for (auto _ : state) {
     const PageFileOutcome o = write_history_page(history.dir / "history.sqlite3",
@@ -75,6 +87,24 @@ void BM_HistoryPageOf10000Battles(benchmark::State& state) {
   state.counters["page_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_HistoryPageOf10000Battles)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryPageWrittenAgainAfterABattle(benchmark::State& state) {
+  History& history = ::quillfen::history_page::history();
+  i18n::load_language(1);
+  auto store = std::move(battle_history::HistoryStore::open(history.dir / "history.sqlite3", "2027-01-04").store);
+  if (!store) {
+    state.SkipWithError("no history");
+    return;
+  }
+  const PageOptions options = bench_options();
+  const std::filesystem::path page = history.dir / "history.html";
+  (void)write_history_page(*store, page, options);
+  for (auto _ : state) {
+    const std::optional<PageFileOutcome> o = rewrite_history_page(*store, page, options);
+    if (!o || o->result != PageFileResult::written) state.SkipWithError("the page was not written");
+  }
+}
+BENCHMARK(BM_HistoryPageWrittenAgainAfterABattle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillfen::history_page

@@ -27,6 +27,11 @@ AuthorBattle fought(std::int64_t at, Result r, std::optional<std::int64_t> damag
   return b;
 }
 
+// The summary's first row, up to its count of battles.
+std::string session_row(int battles) {
+  return "<tr><td>This session</td><td class=\"n\">" + std::to_string(battles) + "</td>";
+}
+
 std::size_t count(const std::string& haystack, const std::string& needle) {
   std::size_t n = 0;
   for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
@@ -72,7 +77,8 @@ TEST(HistoryPageFigures, SessionMonthDaysTanksMapsAndTheLatest) {
   };
   // An hour east of UTC: the battle at 23:30 UTC is the next day's.
   battles.push_back(fought((now / day) * day + day - 1800, Result::win, 100, "late", 5));
-  const FigureTimes times{now + day, now - 200, 3600};
+  for (std::size_t i = 3; i < battles.size(); ++i) battles[i].in_session = true;
+  const FigureTimes times{now + day, 3600};
   const PageFigures f = page_figures(battles, times);
 
   EXPECT_EQ(f.all.battles, 6);
@@ -111,7 +117,7 @@ TEST(HistoryPageFigures, SessionMonthDaysTanksMapsAndTheLatest) {
 TEST(HistoryPageFigures, ChartsAndTableKeepOnlyTheLatest) {
   std::vector<AuthorBattle> battles;
   for (int i = 0; i < 250; ++i) battles.push_back(fought(i * 43200LL, Result::win, 1000));
-  const PageFigures f = page_figures(battles, {250 * 43200LL, 0, 0});
+  const PageFigures f = page_figures(battles, {250 * 43200LL, 0});
   ASSERT_EQ(f.days.size(), kChartDays);
   EXPECT_EQ(f.days.back().day, 124);
   ASSERT_EQ(f.latest.size(), kLatestBattles);
@@ -123,7 +129,7 @@ std::string page_of(const battle_history::HistoryAuthor& author, std::span<const
                     overlay::ColourScheme scheme = overlay::ColourScheme::standard) {
   PageOptions o;
   o.scheme = scheme;
-  o.times = {1'800'000'000, 1'799'990'000, 0};
+  o.times = {1'800'000'000, 0};
   return history_page_html(author, battles, o);
 }
 
@@ -242,6 +248,28 @@ TEST(HistoryPageFile, WritesTheLatestAuthorsPageOrSaysWhyNot) {
   // A folder that is not there: the page is not written, and said so.
   EXPECT_EQ(write_history_page(db, dir / "missing" / "history.html", "2027-01-04", o).result,
             PageFileResult::not_written);
+
+  // Kept up to date while a run goes on: written again only when the player has the
+  // page, its session the author's archives written since the session began.
+  {
+    auto store = std::move(battle_history::HistoryStore::open(db, "2027-01-04").store);
+    ASSERT_TRUE(store);
+    o.session_since_ticks = 2;
+    const auto elsewhere = dir / "elsewhere.html";
+    EXPECT_FALSE(rewrite_history_page(*store, elsewhere, o));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere)) << "never written unasked";
+    test::write_file(html, "stale");
+    const std::optional<PageFileOutcome> again = rewrite_history_page(*store, html, o);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->result, PageFileResult::written);
+    const std::string fresh = test::read_file(html);
+    EXPECT_NE(fresh.find("<h1>Battle history \u2014 second</h1>"), std::string::npos);
+    // Account 7's session is empty (its archives are f0 and f1); the row says so.
+    EXPECT_NE(fresh.find(session_row(0)), std::string::npos) << fresh;
+    o.session_since_ticks = 1;
+    ASSERT_TRUE(rewrite_history_page(*store, html, o));
+    EXPECT_NE(test::read_file(html).find(session_row(1)), std::string::npos);
+  }
 
   // A damaged history is put aside on the way, as the indexer would.
   test::write_file(db, std::string(4096, 'x'));

@@ -58,7 +58,7 @@ PageFigures page_figures(std::span<const AuthorBattle> battles, const FigureTime
   std::unordered_map<std::string, Tally> maps;
   for (const AuthorBattle& b : battles) {
     f.all.add(b);
-    if (b.started_at >= times.session_since) f.session.add(b);
+    if (b.in_session) f.session.add(b);
     if (b.started_at >= month_ago) f.last_30_days.add(b);
     const std::int64_t day = local_day(b.started_at + times.utc_offset_s);
     if (f.days.empty() || f.days.back().day != day) f.days.push_back({day, {}});

@@ -53,9 +53,8 @@ inline constexpr std::size_t kChartDays = 60;
 inline constexpr std::size_t kLatestBattles = 100;
 
 struct FigureTimes {
-  std::int64_t now = 0;            // Unix seconds
-  std::int64_t session_since = 0;  // the program's start
-  std::int64_t utc_offset_s = 0;   // local time minus UTC, for the days
+  std::int64_t now = 0;           // Unix seconds
+  std::int64_t utc_offset_s = 0;  // local time minus UTC, for the days
 };
 
 // `battles` in start order, as the store gives them.

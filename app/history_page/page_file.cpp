@@ -24,10 +24,20 @@ PageFileOutcome write_history_page(const std::filesystem::path& database,
     outcome.detail = opened.failure ? opened.failure->message : std::string();
     return outcome;
   }
+  PageFileOutcome written = write_history_page(*opened.store, page, options);
+  written.moved_aside = std::move(outcome.moved_aside);
+  return written;
+}
+
+PageFileOutcome write_history_page(battle_history::HistoryStore& store,
+                                   const std::filesystem::path& page, const PageOptions& options) {
+  PageFileOutcome outcome;
   std::optional<battle_history::HistoryAuthor> author;
   std::vector<battle_history::AuthorBattle> battles;
-  std::optional<battle_history::DbError> failure = opened.store->history_author(author);
-  if (!failure && author) failure = opened.store->all_author_battles(author->account_id, battles);
+  std::optional<battle_history::DbError> failure = store.history_author(author);
+  if (!failure && author) {
+    failure = store.all_author_battles(author->account_id, options.session_since_ticks, battles);
+  }
   if (failure) {
     outcome.result = PageFileResult::unreadable;
     outcome.detail = failure->message;
@@ -45,6 +55,14 @@ PageFileOutcome write_history_page(const std::filesystem::path& database,
   outcome.result = PageFileResult::written;
   outcome.bytes = html.size();
   return outcome;
+}
+
+std::optional<PageFileOutcome> rewrite_history_page(battle_history::HistoryStore& store,
+                                                    const std::filesystem::path& page,
+                                                    const PageOptions& options) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(page, ec)) return std::nullopt;
+  return write_history_page(store, page, options);
 }
 
 }  // namespace quillfen::history_page

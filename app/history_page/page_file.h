@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+namespace quillfen::battle_history {
+class HistoryStore;
+}
+
 namespace quillfen::history_page {
 
 enum class PageFileResult {
@@ -32,5 +36,15 @@ struct PageFileOutcome {
 PageFileOutcome write_history_page(const std::filesystem::path& database,
                                    const std::filesystem::path& page, std::string_view date,
                                    const PageOptions& options);
+
+// The same from a store already open (the history thread's own).
+PageFileOutcome write_history_page(battle_history::HistoryStore& store,
+                                   const std::filesystem::path& page, const PageOptions& options);
+
+// A page the player has asked for is kept up to date: written again from `store`
+// when `page` is there, left alone (nothing) when it is not.
+std::optional<PageFileOutcome> rewrite_history_page(battle_history::HistoryStore& store,
+                                                    const std::filesystem::path& page,
+                                                    const PageOptions& options);
 
 }  // namespace quillfen::history_page

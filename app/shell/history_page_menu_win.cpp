@@ -1,14 +1,18 @@
 // The main menu's history page: written into the data folder, then opened in the
 // player's browser. That file, just written, is the only thing the program opens.
+// Once there, it is written again after each battle of a run, so that the browser's
+// refresh shows the session.
+#include "app/shell/history_page_menu_win.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
 
-#include <chrono>
 
 #include "app/history_page/page_file.h"
 #include "app/i18n/keyed_lines.h"
 #include "app/i18n/keys.h"
+#include "app/log/log.h"
 #include "app/monitor/history_reports.h"
 #include "app/overlay/colour_scheme_state.h"
 #include "app/paths/paths.h"
@@ -28,22 +32,11 @@ std::int64_t unix_seconds(const FILETIME& t) {
   return static_cast<std::int64_t>(ticks / 10'000'000ULL) - 11'644'473'600LL;
 }
 
-// The session is the battles since this program started.
-std::int64_t program_start() {
-  FILETIME created{}, exited{}, kernel{}, user{};
-  if (::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user)) {
-    return unix_seconds(created);
-  }
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 history_page::FigureTimes page_times() {
   FILETIME now{}, local{};
   ::GetSystemTimeAsFileTime(&now);
   history_page::FigureTimes t;
   t.now = unix_seconds(now);
-  t.session_since = program_start();
   // Today's offset from UTC: a battle of last summer is dated by this winter's clock,
   // at most an hour off.
   if (::FileTimeToLocalFileTime(&now, &local)) t.utc_offset_s = unix_seconds(local) - t.now;
@@ -54,13 +47,21 @@ std::wstring wide(const std::string& utf8) {
   return unicode::utf8_to_utf16<std::wstring>(utf8, unicode::IllFormed::maximal_subpart);
 }
 
-}  // namespace
+std::filesystem::path page_path() { return paths::app_data_dir() / L"history.html"; }
 
-void show_history_page() {
-  const std::filesystem::path page = paths::app_data_dir() / L"history.html";
+history_page::PageOptions page_options() {
   history_page::PageOptions options;
   options.scheme = overlay::current_colour_scheme();
   options.times = page_times();
+  return options;
+}
+
+}  // namespace
+
+void show_history_page() {
+  const std::filesystem::path page = page_path();
+  // The menu comes before the Run step: no session has begun, the page has none.
+  const history_page::PageOptions options = page_options();
   const history_page::PageFileOutcome outcome = history_page::write_history_page(
       monitor::history_database_path(), page, monitor::local_date_today(), options);
   if (outcome.moved_aside) i18n::say_with(keys::history_broken_kept, outcome.moved_aside->wstring());
@@ -87,6 +88,19 @@ void show_history_page() {
     }
   }
   wait_for_enter();
+}
+
+void keep_history_page_fresh(battle_history::HistoryStore& store, std::int64_t session_since_ticks) {
+  history_page::PageOptions options = page_options();
+  options.session_since_ticks = session_since_ticks;
+  const std::optional<history_page::PageFileOutcome> outcome =
+      history_page::rewrite_history_page(store, page_path(), options);
+  // The player is in the game, not at the console: only log.txt hears of it.
+  if (outcome && outcome->result != history_page::PageFileResult::written) {
+    logging::log_to_file(L"History page not written again: " +
+                         (outcome->detail.empty() ? std::wstring(L"cannot write the file")
+                                                  : wide(outcome->detail)));
+  }
 }
 
 }  // namespace quillfen::shell

@@ -31,6 +31,7 @@
 #include "app/overlay/overlay_thread_win.h"
 #include "app/shell/console.h"
 #include "app/shell/console_control_win.h"
+#include "app/shell/history_page_menu_win.h"
 #include "app/shell/hotkeys_win.h"
 #include "app/shell/menus_win.h"
 #include "app/shell/overlay_posts_win.h"
@@ -137,6 +138,7 @@ battle_history::HistoryOptions history_options(const monitor::RunContext& run) {
   o.reader = monitor::library_battle_reader();
   o.date = monitor::local_date_today();
   o.reports = monitor::history_reports();
+  o.reports.session_stored = keep_history_page_fresh;
   // The session is this run's: archives written from now on.
   o.session_since_ticks =
       battle_history::file_ticks(std::filesystem::file_time_type::clock::now());

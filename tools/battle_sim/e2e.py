@@ -210,11 +210,31 @@ SESSION_LINE = re.compile(r"(Victory|Defeat|Draw) \u00b7 [0-9,?]+ damage \u00b7 
                           r"\u2014 session: 1 battle, (0|100) % wins, [0-9,?]+ damage")
 
 
+def history_page_asked_for_earlier(sim):
+    """As if the player had written the history page in an earlier run: a page is in
+    the data folder, which the history keeps up to date from now on."""
+    with open(os.path.join(sim.app_dir, "history.html"), "w", encoding="utf-8") as page:
+        page.write("stale")
+
+
+def history_page_text(sim):
+    try:
+        with open(os.path.join(sim.app_dir, "history.html"), encoding="utf-8") as page:
+            return page.read()
+    except OSError:
+        return ""
+
+
 def first_battle_in_session(sim):
     """The first battle's archive, read by the history, is the session's first: the
-    console says so in one line."""
+    console says so in one line, and the history page the player has is written again
+    with the same session."""
     sim.wait_for(lambda: SESSION_LINE.search(sim.log_text()), "the session's console line", 20)
     check(True, "the console says the first battle's result and the session so far")
+    session_row = '<tr><td>This session</td><td class="n">1</td>'
+    sim.wait_for(lambda: session_row in history_page_text(sim),
+                 "history.html written again with the session's battle", 20)
+    check(True, "the history page shows the session's first battle")
 
 
 def allies_box(sim):
@@ -1007,6 +1027,7 @@ def main():
         sim.launch()
         try:
             menus(sim)
+            history_page_asked_for_earlier(sim)
             sim.save_screen("started")
             check("Active recording folder not found" in sim.screen(), "the Run step watches the replays folder")
             check(sim.config().get("lang") == "en", "config.json holds the chosen language")

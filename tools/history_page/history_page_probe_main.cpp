@@ -50,7 +50,6 @@ int main(int argc, char** argv) {
   history_page::PageOptions options;
   if (argc > 3 && std::string(argv[3]) == "colour_blind") options.scheme = overlay::ColourScheme::colour_blind;
   options.times.now = static_cast<std::int64_t>(std::time(nullptr));
-  options.times.session_since = options.times.now;
   const history_page::PageFileOutcome o =
       history_page::write_history_page(db, out / "history.html", "2027-01-04", options);
   if (o.result != history_page::PageFileResult::written) {
