@@ -114,6 +114,9 @@ void HistoryService::report_session(std::vector<std::pair<FileStamp, Battle>>& s
   bool any = false;
   for (const auto& [stamp, battle] : stored) {
     if (stamp.write_time < *options_.session_since_ticks) continue;
+    // A battle kept in a second file, or its file written anew, is read again: the
+    // session has it already.
+    if (!battle.arena_id.empty() && !session_battles_said_.insert(battle.arena_id).second) continue;
     any = true;
     if (!options_.reports.session_battle) continue;
     SessionTally tally;

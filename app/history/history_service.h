@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace quillfen::battle_history {
@@ -124,6 +125,8 @@ class HistoryService {
   std::mutex store_mutex_;  // the store and the indexer
   std::unique_ptr<HistoryStore> store_;
   bool writing_stopped_ = false;
+  // The history thread's own: the session's battles already reported, by arena id.
+  std::unordered_set<std::string> session_battles_said_;
 
   std::mutex mutex_;  // what follows
   std::condition_variable wake_;

@@ -74,6 +74,13 @@ struct ServiceFixture : ::testing::Test {
     });
     return b;
   }
+  static std::int64_t files(HistoryService& s) {
+    std::int64_t b = 0, p = 0, f = -1;
+    s.with_store([&](HistoryStore* store) {
+      if (store) (void)store->counts(b, p, f);
+    });
+    return f;
+  }
   bool wait_for_battles(HistoryService& s, std::int64_t n) {
     return test::wait_until([&] { return battles(s) == n; }, 5s);
   }
@@ -127,7 +134,6 @@ TEST_F(ServiceFixture, TheSessionsArchivesAreReportedAndALookupIsAnsweredInBattl
     EXPECT_FALSE(store.all_author_battles(1, ticks, battles));
     std::lock_guard l(reports.m);
     EXPECT_EQ(ticks, since);
-    EXPECT_EQ(session.size(), 1u);
     stored_with_session.push_back(
         std::count_if(battles.begin(), battles.end(), [](const AuthorBattle& b) { return b.in_session; }));
   };
@@ -155,6 +161,22 @@ TEST_F(ServiceFixture, TheSessionsArchivesAreReportedAndALookupIsAnsweredInBattl
     std::lock_guard l(reports.m);
     EXPECT_EQ(stored_with_session, std::vector<std::size_t>{1}) << "the backlog is not the session's";
   }
+  // The same battle again, in a copy and in its own file written anew: read, not
+  // said again. The next battle is, after them.
+  test_files::write_archive(replays / "copy.wotbreplay", test_files::battle_json(9000, 5000), 1s);
+  test_files::write_archive(replays / "new.wotbreplay", test_files::battle_json(9000, 5000), 1s);
+  ASSERT_TRUE(test::wait_until([&] { return files(service) == 5; }, 5s));
+  test_files::write_archive(replays / "next.wotbreplay", test_files::battle_json(9001, 5001), 1s);
+  ASSERT_TRUE(test::wait_until([&] {
+    std::lock_guard l(reports.m);
+    return session.size() >= 2 && stored_with_session.size() >= 2;
+  }, 5s));
+  {
+    std::lock_guard l(reports.m);
+    ASSERT_EQ(session.size(), 2u);
+    EXPECT_EQ(session[1].first, "9001");
+    EXPECT_EQ(stored_with_session, (std::vector<std::size_t>{1, 2}));
+  }
 
   service.set_battle_on(true);
   std::mutex m;
@@ -172,7 +194,7 @@ TEST_F(ServiceFixture, TheSessionsArchivesAreReportedAndALookupIsAnsweredInBattl
   ASSERT_EQ(answer->encounters.size(), 2u);
   EXPECT_EQ(answer->encounters[0].with.battles, 1);
   EXPECT_EQ(answer->encounters[1].with.battles + answer->encounters[1].against.battles, 0);
-  EXPECT_EQ(answer->session, (SessionTally{1, 1, 1500, 1}));
+  EXPECT_EQ(answer->session, (SessionTally{2, 2, 3000, 2}));
 }
 
 TEST_F(ServiceFixture, ABacklogStillBeingCopiedInIsCountedAsOne) {
