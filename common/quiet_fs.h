@@ -2,8 +2,11 @@
 // the front end asks them of paths the game or the player may delete at any time.
 #pragma once
 
+#include "common/utf16.h"
+
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace quillfen::files {
@@ -26,9 +29,15 @@ inline void remove_quietly(const std::filesystem::path& p) {
 }
 
 // The last part of a path as UTF-8 bytes, as the game's folder names are compared.
+// It never throws: a Windows name may hold a surrogate without its pair, which
+// path::u8string refuses with an exception; here it keeps its three-byte form.
 inline std::string utf8_name(const std::filesystem::path& p) {
-  const std::u8string name = p.filename().u8string();
-  return std::string(name.begin(), name.end());
+#ifdef _WIN32
+  return unicode::utf16_to_utf8(std::wstring_view(p.filename().native()),
+                                unicode::LoneSurrogates::keep);
+#else
+  return p.filename().native();  // the bytes the folder holds
+#endif
 }
 
 }  // namespace quillfen::files

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "common/ascii.h"
+#include "common/quiet_fs.h"
 
 namespace quillfen::battle_history {
 
@@ -14,11 +15,6 @@ namespace {
 bool ends_with_ascii_ci(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() &&
          ascii::equal_ignoring_case(s.substr(s.size() - suffix.size()), suffix);
-}
-
-std::string utf8_name(const fs::path& p) {
-  const std::u8string s = p.filename().u8string();
-  return std::string(s.begin(), s.end());
 }
 
 }  // namespace
@@ -49,7 +45,7 @@ std::vector<ArchiveFile> list_archives(const fs::path& folder, std::error_code& 
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) return out;
     const fs::directory_entry& entry = *it;
-    std::string name = utf8_name(entry.path());
+    std::string name = files::utf8_name(entry.path());
     if (!is_archive_name(name)) continue;
     std::error_code entry_ec;
     if (!entry.is_regular_file(entry_ec) || entry_ec) continue;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/monitor/recording_folders.h"
+#include "common/quiet_fs.h"
 
 namespace quillfen::monitor {
 
@@ -18,8 +19,7 @@ namespace {
 // and the game gives the next battle's folder the same name.
 fs::path folder_of(const fs::path& watched) {
   std::error_code ec;
-  const std::u8string name = watched.filename().u8string();
-  const bool recording_folder = is_recording_folder_name(std::string(name.begin(), name.end()));
+  const bool recording_folder = is_recording_folder_name(files::utf8_name(watched));
   if (fs::is_directory(watched, ec)) return recording_folder ? watched.parent_path() : watched;
   if (fs::is_regular_file(watched, ec)) return watched.parent_path();
   return {};

@@ -36,6 +36,7 @@
 #include "app/shell/menus_win.h"
 #include "app/shell/overlay_posts_win.h"
 #include "app/shell/streamer_switch_win.h"
+#include "common/quiet_fs.h"
 #include "library/include/quillfen/library.h"
 
 namespace quillfen::shell {
@@ -131,8 +132,7 @@ bool prepare_run(monitor::RunContext& run, const monitor::LibraryContexts& libra
 battle_history::HistoryOptions history_options(const monitor::RunContext& run) {
   battle_history::HistoryOptions o;
   o.database = monitor::history_database_path();
-  const std::u8string last = run.watched_path.filename().u8string();
-  o.replays_folder = monitor::is_recording_folder_name(std::string(last.begin(), last.end()))
+  o.replays_folder = monitor::is_recording_folder_name(files::utf8_name(run.watched_path))
                          ? run.watched_path.parent_path()
                          : run.watched_path;
   o.reader = monitor::library_battle_reader();
