@@ -14,12 +14,9 @@ std::wstring wide(std::u16string_view s) { return std::wstring(s.begin(), s.end(
 constexpr std::array<Column, 5> kStatisticsColumns = {kBattles, kWinRate, kDamage,
                                                       kTankBattles, kTankWinRate};
 
-}  // namespace
-
-ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
-                           const MeasureText& measure) {
-  auto S = [&](int n) { return scaled(n, input.factor); };
-  const int slot = S(14) + S(4), margin = S(10), pad = S(12);
+// Which columns the window shows: its display fields, and the age column only where
+// a row has remembered numbers.
+ColumnBoxes visible_columns(const WindowTable& table) {
   ColumnBoxes col;
   col[kNick].visible = table.columns.nick;
   col[kTank].visible = table.columns.tank;
@@ -30,8 +27,16 @@ ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
   col[kMetBefore].visible = table.show_met_before;
   col[kAge].visible = std::any_of(table.rows.begin(), table.rows.end(),
                                   [](const TableRow& row) { return !row.age.empty(); });
+  return col;
+}
 
-  std::array<int, kColumnCount> measured{};
+using ColumnWidths = std::array<int, kColumnCount>;
+
+// The widest text of each shown column, at least 32 units.
+ColumnWidths widest_texts(const WindowTable& table, const ColumnBoxes& col,
+                          const MeasureText& measure, float factor) {
+  auto S = [&](int n) { return scaled(n, factor); };
+  ColumnWidths measured{};
   for (int c = 0; c < kColumnCount; ++c) measured[c] = col[c].visible ? S(32) : 0;
   auto widen = [&](Column c, std::u16string_view text) {
     if (col[c].visible) measured[c] = std::max(measured[c], measure(wide(text)));
@@ -39,7 +44,7 @@ ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
   for (const TableRow& row : table.rows) {
     if (col[kNick].visible) {
       // A platoon member's name is drawn beside the platoon icon.
-      const int icon_room = row.platoon_number != 0 ? slot : 0;
+      const int icon_room = row.platoon_number != 0 ? S(14) + S(4) : 0;
       measured[kNick] = std::max(measured[kNick], measure(wide(row.nick)) + icon_room);
     }
     if (!row.tank_measure.empty()) widen(kTank, row.tank_measure);
@@ -60,7 +65,19 @@ ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
     widen(kTankBattles, kBattlesSample);
     widen(kTankWinRate, kWinRateSample);
   }
-  const int nick_low = input.max_nick_chars <= 10 ? S(70) : S(140);
+  return measured;
+}
+
+// The names' narrowest width: short names (at most 10 characters) may go narrower.
+int nick_lower_limit(const LayoutInput& input) {
+  return scaled(input.max_nick_chars <= 10 ? 70 : 140, input.factor);
+}
+
+// Each shown column as wide as its widest text and the padding, within the
+// column's limits.
+void set_widths(ColumnBoxes& col, const ColumnWidths& measured, int nick_low, float factor) {
+  auto S = [&](int n) { return scaled(n, factor); };
+  const int pad = S(12);
   const std::array<std::pair<int, int>, kColumnCount> limits = {{{nick_low, S(480)},
                                                                  {S(60), S(120)},
                                                                  {S(60), S(120)},
@@ -75,6 +92,13 @@ ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
     col[c].width = std::clamp(measured[c] + pad, limits[c].first, limits[c].second);
     if (c != kAge) col[c].width = std::max(col[c].width, pad + S(32));
   }
+}
+
+// Texts that stand over several columns widen the columns under them: the tank
+// statistics' header, the averages row's label and a failure text.
+void widen_under_wide_texts(ColumnBoxes& col, const WindowTable& table,
+                            const LayoutInput& input, const MeasureText& measure) {
+  const int pad = scaled(12, input.factor);
   // The pair of tank columns is at least as wide as its header.
   if (table.show_tank_stats) {
     const int label = measure(input.tank_stats_label) + pad;
@@ -97,11 +121,16 @@ ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
     const int needed = measure(wide(table.statistics_failure)) + pad;
     if (last != kColumnCount && span < needed) col[last].width += needed - span;
   }
-  const int available = input.available_width - S(16);
+}
+
+// On a screen too narrow for the window the names give way, down to their lower
+// limit. Then the columns are placed in reading order, mirrored for the enemies.
+void fit_and_place(ColumnBoxes& col, const LayoutInput& input, int nick_low) {
+  const int available = input.available_width - scaled(16, input.factor);
   if (const int total = columns_width(col, input.factor); available < total && col[kNick].visible) {
     col[kNick].width = std::max(col[kNick].width - (total - available), nick_low);
   }
-  int x = margin;
+  int x = scaled(10, input.factor);  // the left margin
   static constexpr std::array<Column, kColumnCount> kAlliesOrder = {
       kNick, kMetBefore, kTank, kBattles, kWinRate, kDamage, kTankBattles, kTankWinRate, kAge};
   static constexpr std::array<Column, kColumnCount> kEnemiesOrder = {
@@ -111,6 +140,17 @@ ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
     col[c].x = x;
     x += col[c].width;
   }
+}
+
+}  // namespace
+
+ColumnBoxes layout_columns(const WindowTable& table, const LayoutInput& input,
+                           const MeasureText& measure) {
+  ColumnBoxes col = visible_columns(table);
+  const int nick_low = nick_lower_limit(input);
+  set_widths(col, widest_texts(table, col, measure, input.factor), nick_low, input.factor);
+  widen_under_wide_texts(col, table, input, measure);
+  fit_and_place(col, input, nick_low);
   return col;
 }
 
